@@ -1,0 +1,94 @@
+// The one seam between the programs' machine and the host: where pixels, keys, mouse motion,
+// tones and time come from and go to. Nothing here names SDL; the backends live in sdl/ and
+// headless/. The interface is frame- and event-based so that a later backend can let every
+// program of one session share one window.
+//
+// Backend choice (on first use): ZB_VIDEO=sdl|headless; without it sdl when a display is there
+// (DISPLAY or WAYLAND_DISPLAY set), else headless. A text-only program never opens a window:
+// the window (or the headless screen) comes up only when a program calls openScreen().
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace console {
+
+// ---- Time ---------------------------------------------------------------------------------
+// Milliseconds of local wall time since 1970-01-01 00:00:00, as the host clock shows it, or,
+// with ZB_CLOCK="YYYY-MM-DD HH:MM:SS", that start plus the virtual time that has passed (in a
+// headless run only the script's `wait` lets it pass). The DOS clock adds its own offset.
+int64_t clockMs();
+
+// ---- Screen -------------------------------------------------------------------------------
+// A colour-index framebuffer that the graphics library owns; the console presents it.
+struct Screen {
+    const uint8_t* pixels = nullptr;  // width_px * height_px colour numbers, row-major
+    int width_px = 0;
+    int height_px = 0;
+    int colours = 16;  // 2: colour 0 black, 1 white; 16: the standard palette
+};
+
+// Shows `screen` as the visible page from now on (opens the window if needed). The buffer must
+// stay valid until the next call or closeScreen().
+void openScreen(const Screen& screen);
+// Tells the console that the visible page changed; it is presented at the next poll or wait.
+void screenChanged();
+// Back to text mode: the window (if any) shows the 80x25 text screen.
+void closeScreen();
+bool screenOpen();
+
+// ---- Input --------------------------------------------------------------------------------
+// A BIOS key: code 0 with `scan` for extended keys, else the character code.
+struct Key {
+    uint8_t code = 0;
+    uint8_t scan = 0;
+};
+bool keyWaiting();      // presents a pending frame, pumps events, never blocks
+Key readKey();          // blocks (sleeping) until a key comes
+struct MouseState {
+    bool present = false;
+    int buttons = 0;  // bit 0 left, bit 1 right
+};
+MouseState mouseState();
+// Motion counters since the last call (interrupt 33h function 11), in mickeys = pixels.
+void takeMotion(int& dx, int& dy);
+
+// Sleeps until an input event comes or `timeout_ms` passes (a headless run advances its
+// virtual clock by what the script allows). Programs call it when a poll found nothing.
+void waitEvent(int timeout_ms);
+
+// ---- Text screen --------------------------------------------------------------------------
+// Text written while no graphics screen is open: always copied to standard output; a window
+// that is open shows it as an 80x25 text screen.
+void writeText(const std::string& text);
+
+// ---- Sound --------------------------------------------------------------------------------
+void toneOn(int frequency_hz);
+void toneOff();
+// Lets `ms` milliseconds pass on the console's clock (sleep in a window, virtual in headless).
+void delayMs(int ms);
+
+// ---- Trace --------------------------------------------------------------------------------
+// One line to ZB_TRACE (when set): "start NAME ARGS", "end NAME CODE", "tone HZ MS",
+// "snap FILE", and whatever else a backend reports.
+void trace(const std::string& line);
+
+// True when input comes from a headless script (ZB_VIDEO=headless with ZB_SCRIPT).
+bool scripted();
+// True when keys come from the console (a script, or a window that this program opened);
+// otherwise a text program reads the terminal.
+bool ownsKeyboard();
+
+// ---- Program lifetime ---------------------------------------------------------------------
+// Every program calls beginProgram first (trace "start NAME ARGS") and ends through
+// endProgram, which runs the exit hooks (latest first), traces "end NAME CODE", closes the
+// window and exits the process. It is the only place where a program ends.
+void beginProgram(const std::string& name, const std::string& args);
+void atExit(void (*hook)());
+[[noreturn]] void endProgram(int code);
+
+// Ends the program as a power-off would (window closed, script exhausted): a line on standard
+// error and exit code 255, which every caller reads as "nothing done, leave".
+[[noreturn]] void powerOff(const std::string& why);
+
+}  // namespace console

@@ -1,0 +1,53 @@
+// Program lifetime and the trace: the one place where a program of the suite ends.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/console/console.h"
+#include "platform/console/backend.h"
+
+namespace console {
+namespace {
+std::string g_program = "?";
+std::vector<void (*)()> g_hooks;
+bool g_ending = false;
+}  // namespace
+
+void trace(const std::string& line) {
+    const char* path = std::getenv("ZB_TRACE");
+    if (path == nullptr || *path == 0) return;
+    if (FILE* f = std::fopen(path, "a")) {
+        std::fprintf(f, "%s\n", line.c_str());
+        std::fclose(f);
+    }
+}
+
+void beginProgram(const std::string& name, const std::string& args) {
+    g_program = name;
+    trace(args.empty() ? "start " + name : "start " + name + " " + args);
+}
+
+void atExit(void (*hook)()) { g_hooks.push_back(hook); }
+
+void endProgram(int code) {
+    if (!g_ending) {
+        g_ending = true;
+        while (!g_hooks.empty()) {
+            auto hook = g_hooks.back();
+            g_hooks.pop_back();
+            hook();
+        }
+        backend::shutdown();
+        trace("end " + g_program + " " + std::to_string(code & 0xFF));
+    }
+    std::fflush(stdout);
+    std::exit(code & 0xFF);
+}
+
+void powerOff(const std::string& why) {
+    std::fprintf(stderr, "%s: %s\n", g_program.c_str(), why.c_str());
+    endProgram(255);
+}
+
+}  // namespace console

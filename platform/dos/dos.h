@@ -1,0 +1,215 @@
+// DOS services: drives, directories, paths, files, find-first, attributes, clock, environment,
+// program execution and the run-time error report. Programs never touch host files directly.
+//
+// Every call that can fail returns a DOS error number (0 = done). Paths are DOS paths:
+// "C:\ZB\ZB.BAT", "ZB01.DAT", "..\UTIL"; `/` is accepted as a separator as DOS accepts it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace dos {
+
+// ---- Error numbers (the DOS and run-time error numbers of the system) ---------------------
+enum Error : int {
+    kOk = 0,
+    kFileNotFound = 2,
+    kPathNotFound = 3,
+    kTooManyOpenFiles = 4,
+    kAccessDenied = 5,
+    kInvalidHandle = 6,
+    kNotEnoughMemory = 8,
+    kInvalidFormat = 11,   // a real DOS binary: not startable here
+    kInvalidDrive = 15,
+    kCurrentDirectory = 16,  // removing the current directory
+    kNotSameDevice = 17,
+    kNoMoreFiles = 18,
+    kDiskReadError = 100,
+    kDiskWriteError = 101,
+    kFileNotAssigned = 102,
+    kFileNotOpen = 103,
+    kFileNotOpenForInput = 104,
+    kFileNotOpenForOutput = 105,
+};
+
+// ---- Program start and end ------------------------------------------------------------------
+// Reads the DOS state handed down by the parent (drive map, current directories, environment)
+// and traces the start. `name` is the program's DOS name ("ZBADD").
+void init(int argc, char** argv, const std::string& name);
+// The argument text as the parent passed it (DOS command tail, without the program name).
+const std::string& commandTail();
+// Turbo-style parameters: the tail split at blanks and tabs.
+int paramCount();
+std::string paramStr(int i);  // 1-based; "" beyond the count
+// Ends the program with `code` (exit hooks run, trace "end").
+[[noreturn]] void halt(int code);
+// The run-time error report: "Runtime error NNN" on the text screen, exit code NNN.
+[[noreturn]] void runtimeError(int code);
+// Ends with the run-time error report when `error` is not 0 (file errors a program does not
+// test itself).
+inline void check(int error) {
+    if (error != kOk) runtimeError(error);
+}
+
+// ---- Drives and directories ---------------------------------------------------------------
+char currentDrive();                        // 'A'..'Z'
+int setDrive(char drive);                   // kInvalidDrive when unmapped
+bool driveExists(char drive);
+// "C:\ZB" for drive 0 = current, else the drive letter's own current directory.
+int getDir(char drive, std::string& out);
+std::string currentDir();                   // of the current drive, e.g. "C:\ZB"
+int changeDir(const std::string& path);     // also changes the drive's dir, not the drive
+int makeDir(const std::string& path);
+int removeDir(const std::string& path);
+
+// Full DOS form of a path: "C:\ZB\ZB.BAT" (upper case, `.` and `..` folded, never above root).
+int fullPath(const std::string& path, std::string& out);
+// The host file behind a DOS path (existing entry or the name it would be created under).
+int hostPath(const std::string& path, std::string& out);
+
+// ---- Names --------------------------------------------------------------------------------
+// A component as DOS stores it: upper case, name cut to 8, extension to 3.
+std::string to83(const std::string& component);
+bool valid83(const std::string& component);  // already a plain 8.3 name (no `\ / : * ?`)
+// DOS wildcard match of a name against a pattern with `?` and `*` (8.3 semantics).
+bool wildMatch(const std::string& pattern, const std::string& name);
+
+// ---- Attributes ---------------------------------------------------------------------------
+enum Attr : uint8_t {
+    kReadOnly = 0x01,
+    kHidden = 0x02,
+    kSystem = 0x04,
+    kVolumeId = 0x08,
+    kDirectory = 0x10,
+    kArchive = 0x20,
+    kAnyFile = 0x3F,
+};
+int getAttr(const std::string& path, uint8_t& attr);
+int setAttr(const std::string& path, uint8_t attr);
+
+// ---- Find first / find next ---------------------------------------------------------------
+struct SearchRec {
+    std::string name;  // DOS name (alias for a host name that is not 8.3)
+    uint8_t attr = 0;
+    uint32_t size = 0;
+    uint32_t time = 0;  // packed DOS date and time
+    // Search state (private to the DOS layer).
+    std::vector<SearchRec>* pending = nullptr;
+    size_t next = 0;
+    ~SearchRec();
+    SearchRec() = default;
+    SearchRec(const SearchRec&) = delete;
+    SearchRec& operator=(const SearchRec&) = delete;
+};
+// Entries whose attributes are within `attr` (normal files always; hidden, system, directory
+// only when asked), in directory order. kNoMoreFiles (18) at the end, kPathNotFound (3) for
+// a missing directory.
+int findFirst(const std::string& pattern, uint8_t attr, SearchRec& rec);
+int findNext(SearchRec& rec);
+
+// ---- Files --------------------------------------------------------------------------------
+bool exists(const std::string& path);  // a file (not a directory)
+int erase(const std::string& path);
+int rename(const std::string& from, const std::string& to);
+// The atomic replace: flushes `temp` to disk and renames it over `target` (which may or may
+// not exist), so that `target` is always either its old or its new content.
+int replaceFromTemp(const std::string& temp, const std::string& target);
+
+// A DOS text file. Reading accepts CR, LF and CR LF line ends and stops at Ctrl-Z; writing ends
+// lines with CR LF. One object is one open file; the destructor closes it.
+class TextFile {
+public:
+    TextFile() = default;
+    ~TextFile();
+    TextFile(const TextFile&) = delete;
+    TextFile& operator=(const TextFile&) = delete;
+
+    int openRead(const std::string& path);
+    int create(const std::string& path);  // create or truncate
+    int append(const std::string& path);  // open for writing at the end (must exist)
+    int close();
+    bool isOpen() const { return fd_ >= 0; }
+
+    // Reads one line, keeping at most `bound` characters and dropping the rest of the line.
+    // Returns false at end of file (nothing read).
+    bool readLine(std::string& line, size_t bound = 255);
+    bool eof();  // no more characters before the end (or a Ctrl-Z)
+
+    int write(const std::string& text);
+    int writeLine(const std::string& line);
+
+private:
+    int fillBuffer();
+    int fd_ = -1;
+    bool writing_ = false;
+    std::string buf_;
+    size_t pos_ = 0;
+    bool hitEnd_ = false;
+    int error_ = 0;
+};
+
+// A DOS block (untyped) file.
+class BlockFile {
+public:
+    BlockFile() = default;
+    ~BlockFile();
+    BlockFile(const BlockFile&) = delete;
+    BlockFile& operator=(const BlockFile&) = delete;
+
+    int openRead(const std::string& path);
+    int openReadWrite(const std::string& path);
+    int create(const std::string& path);
+    int close();
+    bool isOpen() const { return fd_ >= 0; }
+    // Reads up to `count` bytes; `got` tells how many came.
+    int read(void* data, size_t count, size_t& got);
+    int write(const void* data, size_t count);
+    int size(uint32_t& bytes);
+    int seek(uint32_t offset);
+
+private:
+    int fd_ = -1;
+};
+
+// Reads a whole file (up to `limit` bytes).
+int readFile(const std::string& path, std::string& out, size_t limit = 1u << 20);
+
+// ---- Clock --------------------------------------------------------------------------------
+struct Date {
+    int year = 1980, month = 1, day = 1;
+    int dayOfWeek = 0;  // 0 Sunday
+};
+struct Time {
+    int hour = 0, minute = 0, second = 0, hundredths = 0;
+};
+void getDate(Date& date);
+void getTime(Time& time);
+// DOS refusals: return false for an invalid date (years 1980-2099, real calendar dates) or
+// time (0-23, 0-59, 0-59, 0-99); nothing changes then.
+bool setDate(int year, int month, int day);
+bool setTime(int hour, int minute, int second, int hundredths);
+// Milliseconds since the start of the current day on the DOS clock (the poll's time base).
+int64_t nowMs();
+
+// ---- Environment --------------------------------------------------------------------------
+// DOS environment variables (COMSPEC, PATH, ...), inherited by the programs this one starts.
+std::string getEnv(const std::string& name);
+void setEnv(const std::string& name, const std::string& value);  // "" removes
+std::vector<std::string> envStrings();  // "NAME=value" in order
+
+// ---- Exec ---------------------------------------------------------------------------------
+// Runs a program file with an argument text and waits for it. `program` is a DOS path; with no
+// extension .COM, .EXE, .BAT are tried in that order (a .BAT runs through COMSPEC). An absolute
+// host path (starting with `/`) is run as it is. Returns kFileNotFound / kPathNotFound when no
+// file matches, kInvalidFormat for a real DOS binary, else 0 with the exit code in `exitCode`.
+int exec(const std::string& program, const std::string& args, int& exitCode);
+// Finds a program the way the command processor does: current directory, then each entry of
+// the DOS PATH, with .COM, .EXE, .BAT. Gives the full DOS path.
+bool searchPath(const std::string& command, std::string& found);
+// Runs a host command found on the host's own PATH (the command processor's last resort), in
+// the host folder of the current DOS directory, with the host environment. `args` is split
+// at blanks; double quotes group. kFileNotFound when the host has no such command.
+int execHost(const std::string& command, const std::string& args, int& exitCode);
+
+}  // namespace dos

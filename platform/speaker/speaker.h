@@ -1,0 +1,11 @@
+// The PC speaker: start and stop a square-wave tone, and a millisecond delay. The sound (or,
+// headless, the trace line) comes from the console.
+#pragma once
+
+namespace speaker {
+
+void sound(int frequency_hz);
+void noSound();
+void delay(int ms);
+
+}  // namespace speaker
