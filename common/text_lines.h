@@ -1,0 +1,55 @@
+// DOS text lines of the menu database: each reader keeps its own number of characters per
+// line and silently drops the rest, and every rewrite goes through a temporary that replaces
+// the old file only once it is complete.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "platform/dos/dos.h"
+
+namespace zb {
+
+// Characters kept per line by each reader of the database.
+namespace bound {
+constexpr size_t kSlotTable = 255;  // ZBFREE.DAT, and everything the checker reads
+constexpr size_t kChecker = 255;
+constexpr size_t kTools = 80;      // ZBADD and ZBDEL
+constexpr size_t kShell = 50;      // the shell reading ZB.USR and ZB.CMD
+constexpr size_t kInstaller = 32;  // the installer converting page files
+}  // namespace bound
+
+// Reads every line of a text file (at most `bound` characters each). Returns the DOS error
+// of opening or reading; `lines` holds what was read before an error.
+int readAllLines(const std::string& path, size_t bound, std::vector<std::string>& lines);
+
+// A new version of a file, written to a temporary and put in place by commit(). Until commit()
+// succeeds the old file is untouched; commit() flushes the temporary and renames it over the
+// target in one step, so the target is always either its old or its new content.
+// Write errors are kept: the first one is returned by writeLine() and again by commit().
+class FileRewrite {
+  public:
+    FileRewrite() = default;
+    FileRewrite(const FileRewrite&) = delete;
+    FileRewrite& operator=(const FileRewrite&) = delete;
+
+    // Creates (or truncates) the temporary.
+    int begin(const std::string& tempPath);
+    int writeLine(const std::string& line);
+    // Closes the temporary and replaces `target` with it. Nothing is renamed after an error.
+    int commit(const std::string& target);
+    int error() const { return error_; }
+    const std::string& tempPath() const { return temp_; }
+
+  private:
+    dos::TextFile file_;
+    std::string temp_;
+    int error_ = 0;
+};
+
+// Writes `lines` as the whole new content of `target` through `tempPath` (see FileRewrite).
+int rewriteFile(const std::string& target, const std::string& tempPath,
+                const std::vector<std::string>& lines);
+
+}  // namespace zb
