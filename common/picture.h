@@ -37,7 +37,7 @@ PictureSize pictureSize(PictureKind kind, const DisplayInfo& display);
 size_t pictureBytes(PictureKind kind, const DisplayInfo& display);
 
 // File names: iconFileName("b0a", 'E') = "B0AE.ICN"; standardFileName(kPointer, 'V') =
-// "ZB_V.CUR" (both logo kinds give ZB_{D}.LGO, icon kinds their fixed ZB_{D} names).
+// "ZB_V.CUR" (both logo kinds give ZB_{D}.LGO; kIcon, which has no fixed name, gives "").
 std::string iconFileName(const std::string& name, char display);
 std::string standardFileName(PictureKind kind, char display);
 

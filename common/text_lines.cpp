@@ -1,0 +1,40 @@
+#include "common/text_lines.h"
+
+namespace zb {
+
+int readAllLines(const std::string& path, size_t bound, std::vector<std::string>& lines) {
+    lines.clear();
+    dos::TextFile file;
+    if (int error = file.openRead(path)) return error;
+    std::string line;
+    while (file.readLine(line, bound)) lines.push_back(line);
+    return file.close();
+}
+
+int FileRewrite::begin(const std::string& tempPath) {
+    temp_ = tempPath;
+    error_ = file_.create(tempPath);
+    return error_;
+}
+
+int FileRewrite::writeLine(const std::string& line) {
+    if (error_ == 0) error_ = file_.writeLine(line);
+    return error_;
+}
+
+int FileRewrite::commit(const std::string& target) {
+    int closed = file_.isOpen() ? file_.close() : 0;
+    if (error_ == 0) error_ = closed;
+    if (error_ == 0) error_ = dos::replaceFromTemp(temp_, target);
+    return error_;
+}
+
+int rewriteFile(const std::string& target, const std::string& tempPath,
+                const std::vector<std::string>& lines) {
+    FileRewrite out;
+    out.begin(tempPath);
+    for (const std::string& line : lines) out.writeLine(line);
+    return out.commit(target);
+}
+
+}  // namespace zb
