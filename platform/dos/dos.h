@@ -89,13 +89,15 @@ int getAttr(const std::string& path, uint8_t& attr);
 int setAttr(const std::string& path, uint8_t attr);
 
 // ---- Find first / find next ---------------------------------------------------------------
-struct SearchRec {
+struct FoundEntry {
     std::string name;  // DOS name (alias for a host name that is not 8.3)
     uint8_t attr = 0;
     uint32_t size = 0;
     uint32_t time = 0;  // packed DOS date and time
+};
+struct SearchRec : FoundEntry {
     // Search state (private to the DOS layer).
-    std::vector<SearchRec>* pending = nullptr;
+    std::vector<FoundEntry>* pending = nullptr;
     size_t next = 0;
     ~SearchRec();
     SearchRec() = default;
@@ -211,5 +213,8 @@ bool searchPath(const std::string& command, std::string& found);
 // the host folder of the current DOS directory, with the host environment. `args` is split
 // at blanks; double quotes group. kFileNotFound when the host has no such command.
 int execHost(const std::string& command, const std::string& args, int& exitCode);
+// Called with true just before a child program starts and with false when it has ended (the
+// keyboard layer gives the terminal back to the child meanwhile).
+void addExecHook(void (*hook)(bool starting));
 
 }  // namespace dos

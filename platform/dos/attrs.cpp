@@ -1,0 +1,63 @@
+// File attributes in the extended attribute user.DOSATTRIB ("0x22"); read-only also clears the
+// host write bits. A host file without the attribute counts as an archive file.
+#include <sys/stat.h>
+#include <sys/xattr.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/dos/dos.h"
+#include "platform/dos/internal.h"
+
+namespace dos {
+namespace internal {
+
+bool hostAttr(const std::string& host, unsigned char& attr) {
+    struct stat st{};
+    if (::stat(host.c_str(), &st) != 0) return false;
+    char buf[32] = {};
+    const ssize_t n = ::getxattr(host.c_str(), "user.DOSATTRIB", buf, sizeof buf - 1);
+    if (n > 0) {
+        attr = static_cast<unsigned char>(std::strtoul(buf, nullptr, 0) & 0x27);
+    } else {
+        attr = S_ISDIR(st.st_mode) ? 0 : kArchive;
+    }
+    if (S_ISDIR(st.st_mode)) attr = static_cast<unsigned char>((attr & ~kArchive) | kDirectory);
+    if ((st.st_mode & 0222) == 0) attr |= kReadOnly;
+    return true;
+}
+
+}  // namespace internal
+
+int getAttr(const std::string& path, uint8_t& attr) {
+    ensureInit();
+    internal::Resolved r;
+    if (int err = internal::resolve(path, r)) return err;
+    if (!r.found) return kFileNotFound;
+    unsigned char a = 0;
+    if (!internal::hostAttr(r.host, a)) return kFileNotFound;
+    attr = a;
+    return kOk;
+}
+
+int setAttr(const std::string& path, uint8_t attr) {
+    ensureInit();
+    internal::Resolved r;
+    if (int err = internal::resolve(path, r)) return err;
+    if (!r.found || r.name.empty()) return kFileNotFound;
+    if (attr & (kVolumeId | kDirectory)) return kAccessDenied;
+    struct stat st{};
+    if (::stat(r.host.c_str(), &st) != 0) return kFileNotFound;
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%02x", attr & 0x27);
+    if (::setxattr(r.host.c_str(), "user.DOSATTRIB", text, std::char_traits<char>::length(text),
+                   0) != 0)
+        return kAccessDenied;
+    const mode_t mode = (attr & kReadOnly) ? (st.st_mode & ~mode_t{0222}) : (st.st_mode | 0200);
+    if (mode != st.st_mode && ::chmod(r.host.c_str(), mode & 07777) != 0) return kAccessDenied;
+    return kOk;
+}
+
+}  // namespace dos

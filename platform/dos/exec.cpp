@@ -1,0 +1,238 @@
+// Running program files. A DOS program name resolves like DOS (given extension, else .COM,
+// .EXE, .BAT); our programs are host executables installed under their DOS names and get the
+// DOS state in their environment; a .BAT runs through COMSPEC; a real DOS binary is reported
+// as not startable. Host commands (the command processor's last resort) run from the host PATH.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/dos/dos.h"
+#include "platform/dos/internal.h"
+
+extern char** environ;
+
+namespace dos {
+namespace {
+
+std::vector<void (*)(bool)> g_hooks;
+
+bool hasExtension(const std::string& dosName) {
+    const size_t slash = dosName.find_last_of("\\/:");
+    return dosName.find('.', slash == std::string::npos ? 0 : slash + 1) != std::string::npos;
+}
+
+std::string extensionOf(const std::string& name) {
+    const size_t dot = name.rfind('.');
+    return dot == std::string::npos ? "" : name.substr(dot + 1);
+}
+
+// The DOS program file behind `name`: the name itself when it has an extension, else the
+// first of .COM, .EXE, .BAT that exists.
+int findProgram(const std::string& name, std::string& dosPath, std::string& host) {
+    std::vector<std::string> candidates;
+    if (hasExtension(name)) {
+        candidates.push_back(name);
+    } else {
+        for (const char* ext : {".COM", ".EXE", ".BAT"}) candidates.push_back(name + ext);
+    }
+    int result = kFileNotFound;
+    for (const std::string& c : candidates) {
+        internal::Resolved r;
+        const int err = internal::resolve(c, r);
+        if (err != kOk) {
+            result = err == kAccessDenied ? kFileNotFound : err;
+            continue;
+        }
+        if (r.found && !r.isDir) {
+            fullPath(c, dosPath);
+            host = r.host;
+            return kOk;
+        }
+    }
+    return result;
+}
+
+std::vector<std::string> splitArgs(const std::string& args, bool quotes) {
+    std::vector<std::string> out;
+    std::string cur;
+    bool inQuote = false, any = false;
+    for (char c : args) {
+        if (quotes && c == '"') {
+            inQuote = !inQuote;
+            any = true;
+        } else if ((c == ' ' || c == '\t') && !inQuote) {
+            if (any) out.push_back(cur);
+            cur.clear();
+            any = false;
+        } else {
+            cur += c;
+            any = true;
+        }
+    }
+    if (any) out.push_back(cur);
+    return out;
+}
+
+bool stateVariable(const char* e) {
+    for (const char* prefix : {"ZB_DRIVE_", "ZB_CURDIR_", "ZBENV_", "ZB_CMDLINE="})
+        if (std::strncmp(e, prefix, std::strlen(prefix)) == 0) return true;
+    return false;
+}
+
+// The environment of a child: the host's own, with the DOS state when `dosState`.
+std::vector<std::string> childEnvironment(bool dosState, const std::string& args) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e)
+        if (!stateVariable(*e)) env.emplace_back(*e);
+    if (!dosState) return env;
+    const auto& drives = internal::drives();
+    for (int i = 0; i < 26; ++i) {
+        if (drives[i].root.empty()) continue;
+        const char letter = static_cast<char>('A' + i);
+        env.push_back(std::string("ZB_DRIVE_") + letter + "=" + drives[i].root);
+        env.push_back(std::string("ZB_CURDIR_") + letter + "=" +
+                      (drives[i].current.empty() ? "\\" : drives[i].current));
+    }
+    for (const std::string& v : internal::dosEnvironment()) env.push_back("ZBENV_" + v);
+    env.push_back("ZB_CMDLINE=" + args);
+    return env;
+}
+
+std::string hostCurrentFolder() {
+    internal::Resolved r;
+    if (internal::resolve(currentDir(), r) == kOk && r.isDir) return r.host;
+    return internal::drives()[internal::currentDriveIndex()].root;
+}
+
+// Starts `host` with `argv` and `env` in `folder` and waits. A child that dies of a signal
+// counts as exit code 255.
+int spawn(const std::string& host, const std::vector<std::string>& argv,
+          const std::vector<std::string>& env, const std::string& folder, int& exitCode) {
+    std::vector<char*> av, ev;
+    for (const auto& a : argv) av.push_back(const_cast<char*>(a.c_str()));
+    av.push_back(nullptr);
+    for (const auto& e : env) ev.push_back(const_cast<char*>(e.c_str()));
+    ev.push_back(nullptr);
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0) return kNotEnoughMemory;
+    for (auto hook : g_hooks) hook(true);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(report[0]);
+        if (::chdir(folder.c_str()) != 0) {}
+        ::execve(host.c_str(), av.data(), ev.data());
+        const int err = errno;
+        if (::write(report[1], &err, sizeof err) < 0) {}
+        ::_exit(127);
+    }
+    ::close(report[1]);
+    int childErr = 0;
+    const bool failed = pid > 0 && ::read(report[0], &childErr, sizeof childErr) == sizeof childErr;
+    ::close(report[0]);
+    int status = 0;
+    if (pid > 0)
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+    for (auto it = g_hooks.rbegin(); it != g_hooks.rend(); ++it) (*it)(false);
+    internal::forgetClockOffset();
+    if (pid < 0) return kNotEnoughMemory;
+    if (failed) return childErr == ENOEXEC ? kInvalidFormat : internal::errnoToDos(childErr, kFileNotFound);
+    exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 255;
+    return kOk;
+}
+
+enum class Kind { kHost, kDosBinary };
+
+Kind kindOf(const std::string& host) {
+    char head[4] = {};
+    const int fd = ::open(host.c_str(), O_RDONLY);
+    ssize_t n = 0;
+    if (fd >= 0) {
+        n = ::read(fd, head, sizeof head);
+        ::close(fd);
+    }
+    if (n >= 4 && std::memcmp(head, "\x7f" "ELF", 4) == 0) return Kind::kHost;
+    if (n >= 2 && head[0] == '#' && head[1] == '!') return Kind::kHost;
+    return Kind::kDosBinary;
+}
+
+}  // namespace
+
+void addExecHook(void (*hook)(bool starting)) { g_hooks.push_back(hook); }
+
+int exec(const std::string& program, const std::string& args, int& exitCode) {
+    ensureInit();
+    std::string dosPath, host;
+    if (!program.empty() && program[0] == '/') {
+        host = program;
+        if (::access(host.c_str(), F_OK) != 0) return kFileNotFound;
+    } else if (int err = findProgram(program, dosPath, host)) {
+        return err;
+    }
+    if (!dosPath.empty() && extensionOf(dosPath) == "BAT") {
+        const std::string comspec = getEnv("COMSPEC");
+        if (comspec.empty()) return kFileNotFound;
+        return exec(comspec, "/C " + dosPath + (args.empty() ? "" : " " + args), exitCode);
+    }
+    if (kindOf(host) != Kind::kHost) return kInvalidFormat;
+    if (::access(host.c_str(), X_OK) != 0) return kAccessDenied;
+    std::vector<std::string> argv{host};
+    for (const auto& a : splitArgs(args, false)) argv.push_back(a);
+    return spawn(host, argv, childEnvironment(true, args), hostCurrentFolder(), exitCode);
+}
+
+bool searchPath(const std::string& command, std::string& found) {
+    ensureInit();
+    std::string host;
+    if (command.find_first_of("\\:/") != std::string::npos)
+        return findProgram(command, found, host) == kOk;
+    if (findProgram(command, found, host) == kOk) return true;
+    const std::string path = getEnv("PATH");
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find(';', start);
+        if (end == std::string::npos) end = path.size();
+        std::string dir = path.substr(start, end - start);
+        start = end + 1;
+        if (dir.empty()) continue;
+        if (dir.back() != '\\') dir += '\\';
+        if (findProgram(dir + command, found, host) == kOk) return true;
+    }
+    return false;
+}
+
+int execHost(const std::string& command, const std::string& args, int& exitCode) {
+    ensureInit();
+    if (command.empty()) return kFileNotFound;
+    std::string host;
+    if (command.find('/') != std::string::npos) {
+        host = command[0] == '/' ? command : hostCurrentFolder() + "/" + command;
+        if (::access(host.c_str(), X_OK) != 0) return kFileNotFound;
+    } else {
+        const char* path = ::getenv("PATH");
+        std::string list = path ? path : "/usr/local/bin:/usr/bin:/bin";
+        size_t start = 0;
+        while (host.empty() && start <= list.size()) {
+            size_t end = list.find(':', start);
+            if (end == std::string::npos) end = list.size();
+            const std::string dir = list.substr(start, end - start);
+            start = end + 1;
+            const std::string candidate = (dir.empty() ? "." : dir) + "/" + command;
+            struct stat st{};
+            if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+                ::access(candidate.c_str(), X_OK) == 0)
+                host = candidate;
+        }
+        if (host.empty()) return kFileNotFound;
+    }
+    std::vector<std::string> argv{command};
+    for (const auto& a : splitArgs(args, true)) argv.push_back(a);
+    return spawn(host, argv, childEnvironment(false, args), hostCurrentFolder(), exitCode);
+}
+
+}  // namespace dos

@@ -1,0 +1,314 @@
+// Files: DOS text files (CR LF written; CR, LF or CR LF and a Ctrl-Z end mark read), block
+// files, erase, rename and the atomic replace from a temporary.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "platform/dos/dos.h"
+#include "platform/dos/internal.h"
+
+namespace dos {
+namespace {
+
+constexpr size_t kChunk = 1 << 16;
+constexpr char kCtrlZ = 26;
+
+bool wild(const std::string& name) { return name.find_first_of("*?") != std::string::npos; }
+
+// Host path of an existing file to read. kFileNotFound / kPathNotFound / kAccessDenied.
+int existingFile(const std::string& path, std::string& host) {
+    ensureInit();
+    internal::Resolved r;
+    if (int err = internal::resolve(path, r)) return err;
+    if (r.name.empty() || r.isDir) return r.found ? kAccessDenied : kFileNotFound;
+    if (!r.found || wild(r.name)) return kFileNotFound;
+    host = r.host;
+    return kOk;
+}
+
+// Host path of a file to create or truncate: refused for read-only files and directories.
+int fileToWrite(const std::string& path, std::string& host) {
+    ensureInit();
+    internal::Resolved r;
+    if (int err = internal::resolve(path, r)) return err;
+    if (r.name.empty() || r.isDir || wild(r.name)) return kAccessDenied;
+    if (r.found) {
+        unsigned char attr = 0;
+        if (internal::hostAttr(r.host, attr) && (attr & kReadOnly)) return kAccessDenied;
+    }
+    host = r.host;
+    return kOk;
+}
+
+int writeAll(int fd, const char* data, size_t count) {
+    while (count > 0) {
+        const ssize_t n = ::write(fd, data, count);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return internal::errnoToDos(errno, kDiskWriteError);
+        }
+        data += n;
+        count -= static_cast<size_t>(n);
+    }
+    return kOk;
+}
+
+void syncFolderOf(const std::string& host) {
+    const std::string folder = host.substr(0, host.rfind('/'));
+    const int fd = ::open(folder.empty() ? "/" : folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+}  // namespace
+
+bool exists(const std::string& path) {
+    std::string host;
+    return existingFile(path, host) == kOk;
+}
+
+int erase(const std::string& path) {
+    std::string host;
+    if (int err = existingFile(path, host)) return err;
+    unsigned char attr = 0;
+    if (internal::hostAttr(host, attr) && (attr & kReadOnly)) return kAccessDenied;
+    if (::unlink(host.c_str()) != 0) return internal::errnoToDos(errno, kAccessDenied);
+    return kOk;
+}
+
+int rename(const std::string& from, const std::string& to) {
+    ensureInit();
+    internal::Resolved a, b;
+    if (int err = internal::resolve(from, a)) return err;
+    if (!a.found || a.name.empty() || wild(a.name)) return kFileNotFound;
+    if (int err = internal::resolve(to, b)) return err;
+    internal::DosPath pa, pb;
+    internal::parse(from, pa);
+    internal::parse(to, pb);
+    if (pa.drive != pb.drive) return kNotSameDevice;
+    if (b.name.empty() || wild(b.name)) return kAccessDenied;
+    if (b.found && b.host != a.host) return kAccessDenied;
+    if (::rename(a.host.c_str(), b.folder == a.folder && b.found ? b.host.c_str()
+                                                                 : (b.folder + "/" + b.name).c_str()) != 0)
+        return internal::errnoToDos(errno, kAccessDenied);
+    return kOk;
+}
+
+int replaceFromTemp(const std::string& temp, const std::string& target) {
+    std::string tempHost, targetHost;
+    if (int err = existingFile(temp, tempHost)) return err;
+    if (int err = fileToWrite(target, targetHost)) return err;
+    const int fd = ::open(tempHost.c_str(), O_RDONLY);
+    if (fd < 0) return internal::errnoToDos(errno, kFileNotFound);
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    if (!synced) return kDiskWriteError;
+    if (tempHost != targetHost && ::rename(tempHost.c_str(), targetHost.c_str()) != 0)
+        return internal::errnoToDos(errno, kAccessDenied);
+    syncFolderOf(targetHost);
+    return kOk;
+}
+
+int readFile(const std::string& path, std::string& out, size_t limit) {
+    BlockFile f;
+    out.clear();
+    if (int err = f.openRead(path)) return err;
+    char buf[kChunk];
+    while (out.size() < limit) {
+        size_t got = 0;
+        if (int err = f.read(buf, std::min(sizeof buf, limit - out.size()), got)) return err;
+        if (got == 0) break;
+        out.append(buf, got);
+    }
+    return f.close();
+}
+
+// ---- TextFile -------------------------------------------------------------------------------
+
+TextFile::~TextFile() { close(); }
+
+int TextFile::openRead(const std::string& path) {
+    close();
+    std::string host;
+    if (int err = existingFile(path, host)) return err;
+    fd_ = ::open(host.c_str(), O_RDONLY);
+    if (fd_ < 0) return internal::errnoToDos(errno, kAccessDenied);
+    writing_ = false;
+    buf_.clear();
+    pos_ = 0;
+    hitEnd_ = false;
+    error_ = 0;
+    return kOk;
+}
+
+int TextFile::create(const std::string& path) {
+    close();
+    std::string host;
+    if (int err = fileToWrite(path, host)) return err;
+    fd_ = ::open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (fd_ < 0) return internal::errnoToDos(errno, kAccessDenied);
+    writing_ = true;
+    buf_.clear();
+    error_ = 0;
+    return kOk;
+}
+
+int TextFile::append(const std::string& path) {
+    close();
+    std::string host;
+    if (int err = existingFile(path, host)) return err;
+    std::string check;
+    if (int err = fileToWrite(path, check)) return err;
+    fd_ = ::open(host.c_str(), O_WRONLY | O_APPEND);
+    if (fd_ < 0) return internal::errnoToDos(errno, kAccessDenied);
+    writing_ = true;
+    buf_.clear();
+    error_ = 0;
+    return kOk;
+}
+
+int TextFile::close() {
+    if (fd_ < 0) return kFileNotOpen;
+    int err = error_;
+    if (writing_ && err == 0 && !buf_.empty()) err = writeAll(fd_, buf_.data(), buf_.size());
+    if (::close(fd_) != 0 && err == 0) err = kDiskWriteError;
+    fd_ = -1;
+    buf_.clear();
+    pos_ = 0;
+    return err;
+}
+
+int TextFile::fillBuffer() {
+    if (hitEnd_) return 0;
+    buf_.erase(0, pos_);
+    pos_ = 0;
+    char chunk[kChunk];
+    ssize_t n;
+    do {
+        n = ::read(fd_, chunk, sizeof chunk);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) {
+        error_ = kDiskReadError;
+        hitEnd_ = true;
+        return 0;
+    }
+    if (n == 0) hitEnd_ = true;
+    buf_.append(chunk, static_cast<size_t>(n));
+    return static_cast<int>(n);
+}
+
+bool TextFile::eof() {
+    if (fd_ < 0 || writing_) return true;
+    if (pos_ >= buf_.size()) fillBuffer();
+    return pos_ >= buf_.size() || buf_[pos_] == kCtrlZ;
+}
+
+bool TextFile::readLine(std::string& line, size_t bound) {
+    line.clear();
+    if (eof()) return false;
+    for (;;) {
+        if (pos_ >= buf_.size() && fillBuffer() == 0 && pos_ >= buf_.size()) return true;
+        const char c = buf_[pos_];
+        if (c == kCtrlZ) return true;
+        ++pos_;
+        if (c == '\n') return true;
+        if (c == '\r') {
+            if (pos_ >= buf_.size()) fillBuffer();
+            if (pos_ < buf_.size() && buf_[pos_] == '\n') ++pos_;
+            return true;
+        }
+        if (line.size() < bound) line += c;
+    }
+}
+
+int TextFile::write(const std::string& text) {
+    if (fd_ < 0) return kFileNotOpen;
+    if (!writing_) return kFileNotOpenForOutput;
+    if (error_) return error_;
+    buf_ += text;
+    if (buf_.size() >= kChunk) {
+        error_ = writeAll(fd_, buf_.data(), buf_.size());
+        buf_.clear();
+    }
+    return error_;
+}
+
+int TextFile::writeLine(const std::string& line) { return write(line + "\r\n"); }
+
+// ---- BlockFile ------------------------------------------------------------------------------
+
+BlockFile::~BlockFile() { close(); }
+
+int BlockFile::openRead(const std::string& path) {
+    close();
+    std::string host;
+    if (int err = existingFile(path, host)) return err;
+    fd_ = ::open(host.c_str(), O_RDONLY);
+    return fd_ < 0 ? internal::errnoToDos(errno, kAccessDenied) : kOk;
+}
+
+int BlockFile::openReadWrite(const std::string& path) {
+    close();
+    std::string host, check;
+    if (int err = existingFile(path, host)) return err;
+    if (int err = fileToWrite(path, check)) return err;
+    fd_ = ::open(host.c_str(), O_RDWR);
+    return fd_ < 0 ? internal::errnoToDos(errno, kAccessDenied) : kOk;
+}
+
+int BlockFile::create(const std::string& path) {
+    close();
+    std::string host;
+    if (int err = fileToWrite(path, host)) return err;
+    fd_ = ::open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0666);
+    return fd_ < 0 ? internal::errnoToDos(errno, kAccessDenied) : kOk;
+}
+
+int BlockFile::close() {
+    if (fd_ < 0) return kFileNotOpen;
+    const int err = ::close(fd_) == 0 ? kOk : kDiskWriteError;
+    fd_ = -1;
+    return err;
+}
+
+int BlockFile::read(void* data, size_t count, size_t& got) {
+    got = 0;
+    if (fd_ < 0) return kFileNotOpen;
+    char* p = static_cast<char*>(data);
+    while (got < count) {
+        const ssize_t n = ::read(fd_, p + got, count - got);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return kDiskReadError;
+        }
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+    }
+    return kOk;
+}
+
+int BlockFile::write(const void* data, size_t count) {
+    if (fd_ < 0) return kFileNotOpen;
+    return writeAll(fd_, static_cast<const char*>(data), count);
+}
+
+int BlockFile::size(uint32_t& bytes) {
+    if (fd_ < 0) return kFileNotOpen;
+    struct stat st{};
+    if (::fstat(fd_, &st) != 0) return kDiskReadError;
+    bytes = static_cast<uint32_t>(st.st_size);
+    return kOk;
+}
+
+int BlockFile::seek(uint32_t offset) {
+    if (fd_ < 0) return kFileNotOpen;
+    return ::lseek(fd_, offset, SEEK_SET) < 0 ? kDiskReadError : kOk;
+}
+
+}  // namespace dos

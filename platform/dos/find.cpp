@@ -1,0 +1,64 @@
+// Find first / find next: DOS wildcard search of one directory, in directory order. Hidden,
+// system and directory entries come only when the attribute asks for them.
+#include <sys/stat.h>
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "platform/dos/dos.h"
+#include "platform/dos/internal.h"
+
+namespace dos {
+namespace {
+
+uint32_t packedTime(time_t t) {
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    const int year = tm.tm_year + 1900 < 1980 ? 0 : tm.tm_year + 1900 - 1980;
+    return static_cast<uint32_t>(year) << 25 | static_cast<uint32_t>(tm.tm_mon + 1) << 21 |
+           static_cast<uint32_t>(tm.tm_mday) << 16 | static_cast<uint32_t>(tm.tm_hour) << 11 |
+           static_cast<uint32_t>(tm.tm_min) << 5 | static_cast<uint32_t>(tm.tm_sec / 2);
+}
+
+void take(SearchRec& rec) {
+    static_cast<FoundEntry&>(rec) = (*rec.pending)[rec.next++];
+}
+
+}  // namespace
+
+SearchRec::~SearchRec() { delete pending; }
+
+int findFirst(const std::string& pattern, uint8_t attr, SearchRec& rec) {
+    ensureInit();
+    delete rec.pending;
+    rec.pending = nullptr;
+    rec.next = 0;
+    internal::Resolved r;
+    if (int err = internal::resolve(pattern, r)) return err == kAccessDenied ? kPathNotFound : err;
+    if (r.name.empty()) return kNoMoreFiles;
+    rec.pending = new std::vector<FoundEntry>();
+    constexpr uint8_t kAsked = kHidden | kSystem | kDirectory;
+    for (const internal::Entry& e : internal::listDir(r.folder)) {
+        if (!wildMatch(r.name, e.dos)) continue;
+        const std::string host = r.folder + "/" + e.host;
+        unsigned char a = 0;
+        struct stat st{};
+        if (::stat(host.c_str(), &st) != 0 || !internal::hostAttr(host, a)) continue;
+        if ((a & kAsked & ~attr) != 0) continue;
+        auto& out = rec.pending->emplace_back();
+        out.name = e.dos;
+        out.attr = a;
+        out.size = S_ISDIR(st.st_mode) ? 0 : static_cast<uint32_t>(st.st_size);
+        out.time = packedTime(st.st_mtime);
+    }
+    return findNext(rec);
+}
+
+int findNext(SearchRec& rec) {
+    if (rec.pending == nullptr || rec.next >= rec.pending->size()) return kNoMoreFiles;
+    take(rec);
+    return kOk;
+}
+
+}  // namespace dos

@@ -1,0 +1,131 @@
+// DOS names: the 8.3 form, the characters DOS accepts, wildcard matching, host-name aliases.
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/dos/dos.h"
+#include "platform/dos/internal.h"
+
+namespace dos {
+namespace {
+
+bool validChar(unsigned char c) {
+    if (c >= 128) return true;
+    if (std::isalnum(c)) return true;
+    static const std::string extra = "!#$%&'()-@^_`{}~";
+    return extra.find(static_cast<char>(c)) != std::string::npos;
+}
+
+std::string upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// Name and extension of a pattern or name, blank-padded to 8 and 3 with `*` expanded to `?`.
+std::string fcbForm(const std::string& text) {
+    std::string base = text, ext;
+    const size_t dot = text.find('.');
+    if (dot != std::string::npos) {
+        base = text.substr(0, dot);
+        ext = text.substr(dot + 1);
+    }
+    auto pad = [](const std::string& part, size_t width) {
+        std::string out;
+        for (char c : part) {
+            if (out.size() == width) break;
+            if (c == '*') {
+                out.append(width - out.size(), '?');
+                break;
+            }
+            out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+        out.resize(width, ' ');
+        return out;
+    };
+    return pad(base, 8) + pad(ext, 3);
+}
+
+}  // namespace
+
+std::string to83(const std::string& component) {
+    if (component == "." || component == "..") return component;
+    std::string base = component, ext;
+    const size_t dot = component.find('.');
+    if (dot != std::string::npos) {
+        base = component.substr(0, dot);
+        ext = component.substr(dot + 1);
+        const size_t second = ext.find('.');
+        if (second != std::string::npos) ext.resize(second);
+    }
+    base = upper(base.substr(0, 8));
+    ext = upper(ext.substr(0, 3));
+    return ext.empty() ? base : base + "." + ext;
+}
+
+bool valid83(const std::string& component) {
+    const size_t dot = component.find('.');
+    const std::string base = component.substr(0, dot);
+    const std::string ext = dot == std::string::npos ? "" : component.substr(dot + 1);
+    if (base.empty() || base.size() > 8 || ext.size() > 3) return false;
+    if (dot != std::string::npos && ext.empty()) return false;
+    for (char c : base + ext)
+        if (!validChar(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+bool wildMatch(const std::string& pattern, const std::string& name) {
+    const std::string p = fcbForm(pattern), n = fcbForm(name);
+    for (size_t i = 0; i < p.size(); ++i)
+        if (p[i] != '?' && p[i] != n[i]) return false;
+    return true;
+}
+
+namespace internal {
+
+std::vector<Entry> aliasNames(std::vector<std::string> hostNames) {
+    std::sort(hostNames.begin(), hostNames.end());
+    std::vector<Entry> out;
+    std::set<std::string> taken;
+    std::vector<size_t> needAlias;
+    for (const std::string& h : hostNames) {
+        const std::string u = upper(h);
+        if (valid83(u) && taken.insert(u).second) {
+            out.push_back({h, u});
+        } else {
+            needAlias.push_back(out.size());
+            out.push_back({h, ""});
+        }
+    }
+    for (size_t i : needAlias) {
+        const std::string& h = out[i].host;
+        size_t dot = h.rfind('.');
+        if (dot == 0) dot = std::string::npos;
+        auto clean = [](const std::string& s, size_t width) {
+            std::string r;
+            for (char c : s)
+                if (r.size() < width && validChar(static_cast<unsigned char>(c)))
+                    r += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            return r;
+        };
+        std::string base = clean(h.substr(0, dot), 6);
+        if (base.empty()) base = "_";
+        const std::string ext = dot == std::string::npos ? "" : clean(h.substr(dot + 1), 3);
+        for (int n = 1;; ++n) {
+            std::string b = base;
+            const std::string tail = "~" + std::to_string(n);
+            b.resize(std::min(b.size(), 8 - tail.size()));
+            const std::string alias = b + tail + (ext.empty() ? "" : "." + ext);
+            if (taken.insert(alias).second) {
+                out[i].dos = alias;
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+}  // namespace internal
+}  // namespace dos
