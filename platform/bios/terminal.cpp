@@ -1,0 +1,187 @@
+// Terminal input for text programs. Escape sequences of xterm-like terminals become BIOS
+// two-code keys; a pipe or a file gives its characters, with a line end as Enter.
+#include "platform/bios/terminal.h"
+
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+#include <string>
+
+#include "platform/bios/bios.h"
+#include "platform/console/console.h"
+#include "platform/dos/dos.h"
+
+namespace bios::terminal {
+namespace {
+
+struct Sequence {
+    const char* text;  // after ESC
+    uint8_t scan;
+};
+constexpr Sequence kSequences[] = {
+    {"[A", scan::kUp},         {"[B", scan::kDown},        {"[C", scan::kRight},
+    {"[D", scan::kLeft},       {"[H", scan::kHome},        {"[F", scan::kEnd},
+    {"OH", scan::kHome},       {"OF", scan::kEnd},         {"[1~", scan::kHome},
+    {"[4~", scan::kEnd},       {"[7~", scan::kHome},       {"[8~", scan::kEnd},
+    {"[2~", scan::kIns},       {"[3~", scan::kDel},        {"[5~", scan::kPgUp},
+    {"[6~", scan::kPgDn},      {"OP", scan::kF1},          {"OQ", scan::kF2},
+    {"OR", scan::kF3},         {"OS", scan::kF4},          {"[11~", scan::kF1},
+    {"[12~", scan::kF2},       {"[13~", scan::kF3},        {"[14~", scan::kF4},
+    {"[15~", scan::kF5},       {"[17~", scan::kF6},        {"[18~", scan::kF7},
+    {"[19~", scan::kF8},       {"[20~", scan::kF9},        {"[21~", scan::kF10},
+    {"[23~", scan::kF11},      {"[24~", scan::kF12},       {"[1;5D", scan::kCtrlLeft},
+    {"[1;5C", scan::kCtrlRight}, {"[1;5H", scan::kCtrlHome}, {"[1;5F", scan::kCtrlEnd},
+    {"[5;5~", scan::kCtrlPgUp}, {"[6;5~", scan::kCtrlPgDn},
+};
+
+bool g_raw = false;
+bool g_saved = false;
+bool g_hooked = false;
+termios g_cooked{};
+std::string g_bytes;  // read but not yet decoded
+bool g_ended = false;
+
+void onSignal(int sig) {
+    restore();
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+
+void onExec(bool starting) {
+    if (starting) restore();
+}
+
+void enterRaw() {
+    if (g_raw || !::isatty(0)) return;
+    if (!g_saved) {
+        if (::tcgetattr(0, &g_cooked) != 0) return;
+        g_saved = true;
+    }
+    if (!g_hooked) {
+        g_hooked = true;
+        console::atExit(restore);
+        dos::addExecHook(onExec);
+        for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(sig, onSignal);
+    }
+    termios raw = g_cooked;
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | IXON);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    if (::tcsetattr(0, TCSANOW, &raw) == 0) g_raw = true;
+}
+
+bool readAvailable(int timeout_ms) {
+    pollfd p{0, POLLIN, 0};
+    if (::poll(&p, 1, timeout_ms) <= 0) return false;
+    char buf[256];
+    const ssize_t n = ::read(0, buf, sizeof buf);
+    if (n <= 0) {
+        g_ended = true;
+        return false;
+    }
+    g_bytes.append(buf, static_cast<size_t>(n));
+    return true;
+}
+
+void push(std::deque<uint8_t>& codes, uint8_t code, uint8_t scanCode = 0) {
+    codes.push_back(code);
+    if (code == 0) codes.push_back(scanCode);
+}
+
+// Decodes g_bytes into codes; an ESC at the very end waits briefly for the rest.
+void decode(std::deque<uint8_t>& codes, bool tty) {
+    while (!g_bytes.empty()) {
+        const unsigned char c = static_cast<unsigned char>(g_bytes[0]);
+        if (!tty) {
+            g_bytes.erase(0, 1);
+            if (c == '\n') push(codes, 13);
+            else if (c != '\r') push(codes, c);
+            continue;
+        }
+        if (c != 27) {
+            g_bytes.erase(0, 1);
+            if (c == 127) push(codes, 8);
+            else push(codes, c);
+            continue;
+        }
+        if (g_bytes.size() == 1 && !readAvailable(30)) {
+            g_bytes.clear();
+            push(codes, 27);
+            continue;
+        }
+        bool matched = false;
+        for (const Sequence& s : kSequences) {
+            const size_t len = std::strlen(s.text);
+            if (g_bytes.compare(1, len, s.text) == 0) {
+                g_bytes.erase(0, 1 + len);
+                push(codes, 0, s.scan);
+                matched = true;
+                break;
+            }
+        }
+        if (matched) continue;
+        const char next = g_bytes[1];
+        if (const uint8_t alt = scan::altLetter(next)) {
+            g_bytes.erase(0, 2);
+            push(codes, 0, alt);
+        } else if (next >= '1' && next <= '9') {
+            g_bytes.erase(0, 2);
+            push(codes, 0, static_cast<uint8_t>(scan::kAlt1 + (next - '1')));
+        } else if (next == '0') {
+            g_bytes.erase(0, 2);
+            push(codes, 0, static_cast<uint8_t>(scan::kAlt1 + 9));
+        } else if (next == '[' || next == 'O') {
+            // An unknown sequence: drop it up to its final character.
+            size_t end = 2;
+            while (end < g_bytes.size() && !(g_bytes[end] >= '@' && g_bytes[end] <= '~')) ++end;
+            g_bytes.erase(0, std::min(end + 1, g_bytes.size()));
+        } else {
+            g_bytes.erase(0, 1);
+            push(codes, 27);
+        }
+    }
+}
+
+}  // namespace
+
+bool fill(std::deque<uint8_t>& codes, bool block) {
+    const bool tty = ::isatty(0);
+    if (tty) enterRaw();
+    do {
+        if (!g_ended) readAvailable(block && codes.empty() ? -1 : 0);
+        decode(codes, tty);
+    } while (block && codes.empty() && !g_ended);
+    return !codes.empty();
+}
+
+void restore() {
+    if (g_raw && g_saved) ::tcsetattr(0, TCSANOW, &g_cooked);
+    g_raw = false;
+}
+
+bool readLine(std::string& line) {
+    restore();
+    line.clear();
+    // Bytes already read ahead by a key poll come first.
+    for (;;) {
+        const size_t nl = g_bytes.find('\n');
+        if (nl != std::string::npos) {
+            line += g_bytes.substr(0, nl);
+            g_bytes.erase(0, nl + 1);
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            return true;
+        }
+        if (g_ended || !readAvailable(-1)) {
+            if (g_bytes.empty() && line.empty()) return false;
+            line += g_bytes;
+            g_bytes.clear();
+            return true;
+        }
+    }
+}
+
+}  // namespace bios::terminal
