@@ -1,0 +1,212 @@
+// CHKZB: reads the menu database of the current directory and reports duplicate section
+// headers and labels, missing files and icons whose sections are missing. It never writes.
+//
+// The stages run in a fixed order (version, ZB.USR, ZB.CMD, ZB.BAT, ZBFREE.DAT, pages) and the
+// run stops after the first stage that found a problem; inside the page stage every used page
+// is examined. Each problem is a line indented by four blanks with a short 500 Hz beep.
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "common/icon_code.h"
+#include "common/text_lines.h"
+#include "platform/bios/bios.h"
+#include "platform/dos/dos.h"
+#include "platform/speaker/speaker.h"
+
+namespace {
+
+constexpr size_t kLineBound = zb::bound::kChecker;
+constexpr int kBeepHz = 500;
+constexpr int kBeepMs = 10;
+
+// What the stages have found so far.
+struct CheckState {
+    bool errorsFound = false;
+    std::string version;
+    std::vector<std::string> usrKeys, cmdKeys, batKeys;
+    std::string pageLine;
+};
+CheckState g_check;
+
+// Characters `index` (1-based) .. `index + count - 1` of `text`, as far as they exist.
+std::string midText(const std::string& text, size_t index, size_t count) {
+    if (index < 1 || index > text.size()) return "";
+    return text.substr(index - 1, count);
+}
+
+void ReportProblem(const std::string& message) {
+    speaker::sound(kBeepHz);
+    bios::writeLine("    " + message);
+    g_check.errorsFound = true;
+    speaker::delay(kBeepMs);
+    speaker::noSound();
+    speaker::delay(kBeepMs);
+}
+
+// One report for every earlier key equal to `key`.
+void ReportDuplicates(const std::vector<std::string>& earlier, const std::string& key,
+                      const std::string& where) {
+    for (const std::string& other : earlier) {
+        if (other == key) ReportProblem("Duplicate " + key + " found in " + where);
+    }
+}
+
+// The keys of all lines that begin with a colon: the `keyLength` characters after it.
+void CollectKeys(dos::TextFile& file, size_t keyLength, const std::string& where,
+                 std::vector<std::string>& keys) {
+    std::string line;
+    while (file.readLine(line, kLineBound)) {
+        if (line.empty() || line[0] != ':') continue;
+        const std::string key = midText(line, 2, keyLength);
+        ReportDuplicates(keys, key, where);
+        keys.push_back(key);
+    }
+}
+
+void CheckVersion() {
+    dos::TextFile root;
+    if (root.openRead("zb01.dat") != dos::kOk) {
+        ReportProblem("Run CHKZB in ZENOBAR directory");
+        return;
+    }
+    std::string header;
+    if (!root.readLine(header, kLineBound)) header.clear();
+    if (header.size() < 8) {
+        g_check.version = "2.1 or earlier";
+    } else {
+        g_check.version =
+            header.substr(header.size() - 3, 1) + "." + header.substr(header.size() - 2);
+    }
+    bios::writeLine("ZENOBAR version is " + g_check.version);
+}
+
+void CheckSections(const std::string& fileName, std::vector<std::string>& keys) {
+    bios::writeLine("Checking " + fileName + "...");
+    dos::TextFile file;
+    if (file.openRead(fileName) != dos::kOk) {
+        ReportProblem("Missing " + fileName);
+        return;
+    }
+    CollectKeys(file, 3, fileName, keys);
+}
+
+void CheckBatchFile() {
+    bios::writeLine("Checking ZB.BAT...");
+    dos::TextFile file;
+    // A ZB.BAT kept in the root directory of the drive also serves.
+    if (file.openRead("zb.bat") != dos::kOk && file.openRead("\\zb.bat") != dos::kOk) {
+        ReportProblem("Missing ZB.BAT");
+        return;
+    }
+    CollectKeys(file, 4, "ZB.BAT", g_check.batKeys);
+}
+
+void CheckSlotTable() {
+    bios::writeLine("Checking ZBFREE.DAT...");
+    dos::TextFile file;
+    if (file.openRead("zbfree.dat") != dos::kOk) {
+        ReportProblem("ZBFREE.DAT missing");
+        return;
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (!file.readLine(g_check.pageLine, kLineBound)) g_check.pageLine.clear();
+    }
+}
+
+// Page names: decimal for installations of version 2.1 and earlier, IconCodes since.
+std::string pageNumber(int code) {
+    if (g_check.version.compare(0, 3, "2.1") == 0) {
+        return code < 10 ? "0" + std::to_string(code) : std::to_string(code);
+    }
+    return zb::iconCode(code);
+}
+
+// A page code read from a page file names a file only when it cannot lead out of the
+// installation directory; any other code names a page that cannot exist.
+bool pageFileOpens(const std::string& code) {
+    for (char c : code) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u <= ' ' || u >= 127 || std::string_view("\\/:.*?").find(c) != std::string::npos) {
+            return false;
+        }
+    }
+    dos::TextFile file;
+    return file.openRead("ZB" + code + ".DAT") == dos::kOk;
+}
+
+struct KeyIndex {
+    std::unordered_set<std::string> usr, cmd, batCodes;
+};
+
+void CheckPage(int code, const KeyIndex& index) {
+    const std::string nn = pageNumber(code);
+    const std::string name = "ZB" + nn + ".DAT";
+    bios::writeLine("Checking " + name + "...");
+    dos::TextFile page;
+    if (page.openRead(name) != dos::kOk) {
+        ReportProblem("Missing " + name);
+        return;
+    }
+    std::string line;
+    if (nn == "01") page.readLine(line, kLineBound);  // the PageHeader
+
+    std::vector<std::string> pageKeys;
+    while (page.readLine(line, kLineBound)) {
+        if (line == "0") continue;
+        const std::string key = midText(line, 1, 3);
+        ReportDuplicates(pageKeys, key, name);
+        pageKeys.push_back(key);
+
+        const char type = key.empty() ? '\0' : key[0];
+        const std::string iconCode = midText(key, 2, 2);
+        const std::string from = " from " + name;
+        if (type == 'S') {
+            if (!pageFileOpens(iconCode))
+                ReportProblem("ZB" + iconCode + ".DAT" + from + " not found");
+        } else {
+            if (!index.usr.contains(key)) ReportProblem(key + from + " not found in ZB.USR");
+            if (zb::isResidentType(type) && !index.cmd.contains(key)) {
+                ReportProblem(key + from + " not found in ZB.CMD");
+            }
+            if (type == 'B' && !index.batCodes.contains(iconCode)) {
+                ReportProblem(key + from + " not found in ZB.BAT");
+            }
+        }
+        for (int i = 0; i < 3 && page.readLine(line, kLineBound); ++i) {
+        }
+    }
+}
+
+void CheckPages() {
+    KeyIndex index;
+    index.usr.insert(g_check.usrKeys.begin(), g_check.usrKeys.end());
+    index.cmd.insert(g_check.cmdKeys.begin(), g_check.cmdKeys.end());
+    for (const std::string& key : g_check.batKeys) index.batCodes.insert(midText(key, 3, 2));
+
+    for (size_t i = 1; i <= g_check.pageLine.size(); ++i) {
+        if (g_check.pageLine[i - 1] == 'X') CheckPage(static_cast<int>(i), index);
+    }
+}
+
+void CheckDatabase() {
+    bios::writeLine("CHKZB version 1.1");
+    CheckVersion();
+    if (!g_check.errorsFound) CheckSections("ZB.USR", g_check.usrKeys);
+    if (!g_check.errorsFound) CheckSections("ZB.CMD", g_check.cmdKeys);
+    if (!g_check.errorsFound) CheckBatchFile();
+    if (!g_check.errorsFound) CheckSlotTable();
+    if (!g_check.errorsFound) CheckPages();
+    bios::writeLine("");
+    bios::writeLine(g_check.errorsFound ? "Errors found.  Please investigate."
+                                        : "No errors found.");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    dos::init(argc, argv, "CHKZB");
+    CheckDatabase();
+    dos::halt(0);
+}

@@ -1,0 +1,176 @@
+// A menu installation in a temporary folder, and the built programs run on it as a user would:
+// drive C: is <base>/C, the installation directory C:\ZB is <base>/C/ZB and the host working
+// directory of a program; standard output, standard error and the trace land beside drive C.
+#pragma once
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace zbtest {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out;  // standard output, line ends as written
+    std::string err;
+};
+
+// Splits DOS text at CR LF (a lone LF ends a line too); a last line without a line end counts.
+inline std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        if (text[i] == '\n') {
+            lines.push_back(line);
+            line.clear();
+        } else {
+            line += text[i];
+        }
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+inline std::string joinDosLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    return text;
+}
+
+class Installation {
+  public:
+    Installation() {
+        std::string pattern = (fs::temp_directory_path() / "zbtest-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        base_ = pattern;
+        fs::create_directories(dir());
+    }
+    ~Installation() {
+        std::error_code ignored;
+        fs::remove_all(base_, ignored);
+    }
+    Installation(const Installation&) = delete;
+    Installation& operator=(const Installation&) = delete;
+
+    fs::path drive() const { return base_ / "C"; }
+    fs::path dir() const { return drive() / "ZB"; }
+    fs::path tracePath() const { return base_ / "trace.txt"; }
+
+    // Files of the installation directory (or of any folder given as a host path).
+    void writeLines(const std::string& name, const std::vector<std::string>& lines) const {
+        writeBytes(name, joinDosLines(lines));
+    }
+    void writeBytes(const std::string& name, const std::string& bytes) const {
+        std::ofstream out(at(name), std::ios::binary | std::ios::trunc);
+        out << bytes;
+        if (!out) throw std::runtime_error("cannot write " + name);
+    }
+    std::string readBytes(const std::string& name) const {
+        std::ifstream in(at(name), std::ios::binary);
+        if (!in) return "";
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    std::vector<std::string> readLines(const std::string& name) const {
+        return splitLines(readBytes(name));
+    }
+    bool exists(const std::string& name) const { return fs::exists(at(name)); }
+    void remove(const std::string& name) const { fs::remove(at(name)); }
+
+    // The DOS attributes the DOS layer keeps for a file ("" when none are recorded).
+    std::string dosAttributes(const std::string& name) const {
+        char value[32] = {};
+        const ssize_t got = getxattr(at(name).c_str(), "user.DOSATTRIB", value, sizeof value - 1);
+        return got < 0 ? "" : std::string(value, static_cast<size_t>(got));
+    }
+    void setDosAttributes(const std::string& name, const std::string& value) const {
+        if (setxattr(at(name).c_str(), "user.DOSATTRIB", value.data(), value.size(), 0) != 0) {
+            throw std::runtime_error("cannot set attributes of " + name);
+        }
+    }
+
+    std::string trace() const {
+        std::ifstream in(tracePath(), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    void clearTrace() const { fs::remove(tracePath()); }
+
+    // Runs build/bin/<program> with `args` (each one argument), headless, with the host working
+    // directory `cwd` (default: the installation directory).
+    RunResult run(const std::string& program, const std::vector<std::string>& args = {},
+                  const fs::path& cwd = {}) const {
+        const std::string path = std::string(ZB_BIN_DIR) + "/" + program;
+        const fs::path outPath = base_ / "stdout.txt";
+        const fs::path errPath = base_ / "stderr.txt";
+        const std::string workDir = (cwd.empty() ? dir() : cwd).string();
+
+        std::vector<std::string> argStrings{path};
+        argStrings.insert(argStrings.end(), args.begin(), args.end());
+        std::vector<std::string> envStrings{"ZB_DRIVE_C=" + drive().string(), "ZB_VIDEO=headless",
+                                            "ZB_TRACE=" + tracePath().string(),
+                                            "ZB_CLOCK=1994-06-01 12:00:00", "PATH=/usr/bin:/bin"};
+        std::vector<char*> argv, envp;
+        for (auto& s : argStrings) argv.push_back(s.data());
+        for (auto& s : envStrings) envp.push_back(s.data());
+        argv.push_back(nullptr);
+        envp.push_back(nullptr);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        pid_t pid = 0;
+        const int spawned =
+            posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) throw std::runtime_error("cannot start " + path);
+
+        int status = 0;
+        waitpid(pid, &status, 0);
+        RunResult result;
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+        result.out = readHost(outPath);
+        result.err = readHost(errPath);
+        return result;
+    }
+
+  private:
+    fs::path at(const std::string& name) const {
+        const fs::path p(name);
+        return p.is_absolute() ? p : dir() / p;
+    }
+    static std::string readHost(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    fs::path base_;
+};
+
+// Counts the lines of `text` that begin with `prefix`.
+inline int countLinesStartingWith(const std::string& text, const std::string& prefix) {
+    int count = 0;
+    for (const std::string& line : splitLines(text)) {
+        if (line.compare(0, prefix.size(), prefix) == 0) ++count;
+    }
+    return count;
+}
+
+}  // namespace zbtest
