@@ -14,7 +14,7 @@ namespace dos::internal {
 namespace {
 
 bool refusedChar(char c) {
-    static const std::string refused = "\"+,;<=>[]|";
+    static const std::string refused = " \"+,;<=>[]|";
     return static_cast<unsigned char>(c) < 32 || refused.find(c) != std::string::npos;
 }
 

@@ -1,0 +1,148 @@
+// The virtual clock, the environment, exec and the run-time error report.
+#include <sys/stat.h>
+
+#include <array>
+#include <cstdio>
+
+#include "platform/dos/tests/fixture.h"
+
+TEST_F(DosTree, ClockStartsAtZbClockAndKeepsItsOffsetAcrossPrograms) {
+    ::setenv("ZB_CLOCK", "2024-02-28 23:59:58", 1);
+    chdirTo("/c/ZB");
+    dos::Date d;
+    dos::Time t;
+    dos::getDate(d);
+    dos::getTime(t);
+    EXPECT_EQ(std::make_tuple(d.year, d.month, d.day, d.dayOfWeek), std::make_tuple(2024, 2, 28, 3));
+    EXPECT_EQ(std::make_tuple(t.hour, t.minute, t.second), std::make_tuple(23, 59, 58));
+
+    struct Refused {
+        int y, m, d;
+    } refusedDates[] = {{1979, 12, 31}, {2100, 1, 1}, {2023, 2, 29}, {2024, 4, 31}, {2024, 13, 1},
+                        {2024, 0, 10}, {2024, 1, 0}};
+    for (const auto& r : refusedDates) EXPECT_FALSE(dos::setDate(r.y, r.m, r.d)) << r.y << r.m << r.d;
+    EXPECT_FALSE(dos::setTime(24, 0, 0, 0));
+    EXPECT_FALSE(dos::setTime(12, 60, 0, 0));
+    EXPECT_FALSE(dos::setTime(12, 0, 60, 0));
+    EXPECT_FALSE(dos::setTime(12, 0, 0, 100));
+    dos::getDate(d);
+    EXPECT_EQ(d.day, 28);
+
+    EXPECT_TRUE(dos::setDate(2000, 2, 29));
+    EXPECT_TRUE(dos::setTime(10, 54, 30, 0));
+    chdirTo("/c/ZB");  // another program of the same installation
+    dos::getDate(d);
+    dos::getTime(t);
+    EXPECT_EQ(std::make_tuple(d.year, d.month, d.day, d.dayOfWeek), std::make_tuple(2000, 2, 29, 2));
+    EXPECT_EQ(std::make_tuple(t.hour, t.minute, t.second), std::make_tuple(10, 54, 30));
+    EXPECT_EQ(dos::nowMs(), (10 * 3600 + 54 * 60 + 30) * 1000);
+}
+
+TEST_F(DosTree, EnvironmentKeepsOrderAndUpperCaseNames) {
+    dos::setEnv("path", "C:\\ZB;C:\\UTIL");
+    dos::setEnv("PROMPT", "$P$G");
+    EXPECT_EQ(dos::getEnv("Path"), "C:\\ZB;C:\\UTIL");
+    dos::setEnv("PROMPT", "");
+    EXPECT_EQ(dos::getEnv("PROMPT"), "");
+    bool sawPath = false;
+    for (const auto& e : dos::envStrings()) sawPath = sawPath || e == "PATH=C:\\ZB;C:\\UTIL";
+    EXPECT_TRUE(sawPath);
+}
+
+class DosExec : public DosTree {
+protected:
+    void SetUp() override {
+        DosTree::SetUp();
+        fs::copy_file(ZB_TEST_BIN_DIR "/dos_exec_child", root_ + "/c/ZB/CHILD.EXE");
+        put("c/ZB/OLD.COM", "MZ\x90\x00 a real DOS program");
+        fs::permissions(root_ + "/c/ZB/OLD.COM", fs::perms::owner_all);
+    }
+    // Runs `program` through dos::exec in a forked copy of this test, so that the child's
+    // output can be captured from a pipe.
+    std::string run(const std::string& program, const std::string& args, int& err, int& code) {
+        std::fflush(stdout);
+        int fds[2];
+        EXPECT_EQ(::pipe(fds), 0);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::dup2(fds[1], 1);
+            ::close(fds[0]);
+            int c = -1;
+            const int e = dos::exec(program, args, c);
+            std::printf("err=%d code=%d\n", e, c);
+            std::fflush(stdout);
+            ::_exit(0);
+        }
+        ::close(fds[1]);
+        std::string out;
+        char buf[512];
+        for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
+        ::close(fds[0]);
+        ::waitpid(pid, nullptr, 0);
+        std::sscanf(out.substr(out.rfind("err=")).c_str(), "err=%d code=%d", &err, &code);
+        return out.substr(0, out.rfind("err="));
+    }
+};
+
+TEST_F(DosExec, ProgramsGetTheArgumentTextAndReturnTheirExitCode) {
+    ASSERT_EQ(dos::makeDir("\\UTIL"), 0);
+    ASSERT_EQ(dos::changeDir("\\UTIL"), 0);
+    dos::setEnv("PATH", "C:\\ZB");
+    for (int want : {0, 1, 254, 255}) {
+        int err = -1, code = -1;
+        const std::string args = std::to_string(want) + "  two  words ";
+        const std::string out = run("C:\\ZB\\CHILD", args, err, code);
+        EXPECT_EQ(err, 0);
+        EXPECT_EQ(code, want);
+        EXPECT_EQ(out, "tail=[" + args + "]\r\ndir=C:\\UTIL\r\npath=C:\\ZB\r\n");
+    }
+}
+
+TEST_F(DosExec, MissingAndForeignProgramsAreReportedNotRun) {
+    int err = -1, code = -1;
+    run("NOSUCH", "", err, code);
+    EXPECT_EQ(err, dos::kFileNotFound);
+    run("\\NODIR\\NOSUCH.EXE", "", err, code);
+    EXPECT_EQ(err, dos::kPathNotFound);
+    run("OLD", "", err, code);
+    EXPECT_EQ(err, dos::kInvalidFormat);
+    std::string found;
+    EXPECT_TRUE(dos::searchPath("child", found));
+    EXPECT_EQ(found, "C:\\ZB\\CHILD.EXE");
+}
+
+TEST_F(DosExec, BatchFilesRunThroughComspec) {
+    put("c/ZB/FAKECMD", "#!/bin/sh\necho \"comspec got: $ZB_CMDLINE\"\nexit 7\n");
+    fs::permissions(root_ + "/c/ZB/FAKECMD", fs::perms::owner_all);
+    put("c/ZB/GO.BAT", "@echo off\r\n");
+    dos::setEnv("COMSPEC", root_ + "/c/ZB/FAKECMD");
+    int err = -1, code = -1;
+    const std::string out = run("GO", "x y", err, code);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(code, 7);
+    EXPECT_EQ(out, "comspec got: /C C:\\ZB\\GO.BAT x y\n");
+}
+
+TEST_F(DosExec, RuntimeErrorReportPrintsTheNumberAndExitsWithIt) {
+    int err = -1, code = -1;
+    const std::string out = run("CHILD", "rt 101", err, code);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(code, 101);
+    EXPECT_EQ(out, "Runtime error 101\r\n");
+}
+
+TEST_F(DosExec, HostCommandsRunFromTheHostPath) {
+    int err = -1, code = -1;
+    std::fflush(stdout);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        int c = -1;
+        const int e = dos::execHost("sh", "-c \"exit 42\"", c);
+        ::_exit(e == 0 ? c : 200 + e);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_EQ(WEXITSTATUS(status), 42);
+    EXPECT_EQ(dos::execHost("no-such-host-command-zb", "", code), dos::kFileNotFound);
+    (void)err;
+}

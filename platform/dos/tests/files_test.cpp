@@ -1,0 +1,135 @@
+// Text and block files, errors, attributes, the atomic replace.
+#include <signal.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+
+#include "platform/dos/tests/fixture.h"
+
+TEST_F(DosTree, TextLinesEndInCrLfCrOrLfAndStopAtCtrlZ) {
+    put("c/ZB/MIXED.TXT", std::string("one\r\ntwo\nthree\rfour\r\n\r\nlast") + '\x1a' + "junk");
+    dos::TextFile f;
+    ASSERT_EQ(f.openRead("mixed.txt"), 0);
+    std::vector<std::string> lines;
+    std::string line;
+    while (f.readLine(line, 3)) lines.push_back(line);
+    EXPECT_EQ(lines, (std::vector<std::string>{"one", "two", "thr", "fou", "", "las"}));
+    EXPECT_TRUE(f.eof());
+
+    ASSERT_EQ(f.create("OUT.TXT"), 0);
+    f.writeLine("a");
+    f.write("b");
+    f.writeLine("");
+    EXPECT_EQ(f.close(), 0);
+    EXPECT_EQ(get("c/ZB/OUT.TXT"), "a\r\nb\r\n");
+    ASSERT_EQ(f.append("out.txt"), 0);
+    f.writeLine("c");
+    f.close();
+    EXPECT_EQ(get("c/ZB/OUT.TXT"), "a\r\nb\r\nc\r\n");
+}
+
+TEST_F(DosTree, LongLinesAreCutAtTheBoundAndTheRestDropped) {
+    put("c/ZB/LONG.TXT", std::string(300, 'x') + "\r\nnext\r\n");
+    dos::TextFile f;
+    ASSERT_EQ(f.openRead("LONG.TXT"), 0);
+    std::string line;
+    ASSERT_TRUE(f.readLine(line, 80));
+    EXPECT_EQ(line, std::string(80, 'x'));
+    ASSERT_TRUE(f.readLine(line, 80));
+    EXPECT_EQ(line, "next");
+    EXPECT_FALSE(f.readLine(line, 80));
+}
+
+TEST_F(DosTree, FailuresGiveDosErrorNumbers) {
+    put("c/ZB/RO.TXT", "keep");
+    ASSERT_EQ(dos::setAttr("RO.TXT", dos::kReadOnly), 0);
+    fs::create_symlink("/dev/full", root_ + "/c/ZB/FULL.TXT");
+    dos::TextFile f;
+    dos::BlockFile b;
+    EXPECT_EQ(f.openRead("MISSING.TXT"), dos::kFileNotFound);
+    EXPECT_EQ(f.openRead("\\NODIR\\X.TXT"), dos::kPathNotFound);
+    EXPECT_EQ(f.openRead("Q:\\X.TXT"), dos::kInvalidDrive);
+    EXPECT_EQ(f.create("A<B.TXT"), dos::kAccessDenied);
+    EXPECT_EQ(f.create("RO.TXT"), dos::kAccessDenied);
+    EXPECT_EQ(b.create("RO.TXT"), dos::kAccessDenied);
+    EXPECT_EQ(dos::erase("RO.TXT"), dos::kAccessDenied);
+    EXPECT_EQ(dos::erase("MISSING.TXT"), dos::kFileNotFound);
+    EXPECT_EQ(f.create("\\ZB"), dos::kAccessDenied);
+    EXPECT_EQ(get("c/ZB/RO.TXT"), "keep");
+    ASSERT_EQ(f.create("FULL.TXT"), 0);
+    f.writeLine("no room");
+    EXPECT_EQ(f.close(), dos::kDiskWriteError);
+    ASSERT_EQ(b.create("FULL.TXT"), 0);
+    EXPECT_EQ(b.write("x", 1), dos::kDiskWriteError);
+}
+
+TEST_F(DosTree, AttributesLiveInTheExtendedAttribute) {
+    put("c/ZB/ZB02.DAT", "0\r\n");
+    uint8_t attr = 0;
+    ASSERT_EQ(dos::getAttr("ZB02.DAT", attr), 0);
+    EXPECT_EQ(attr, dos::kArchive);
+    ASSERT_EQ(dos::setAttr("zb02.dat", dos::kHidden | dos::kArchive), 0);
+    char buf[16] = {};
+    ASSERT_GT(::getxattr((root_ + "/c/ZB/ZB02.DAT").c_str(), "user.DOSATTRIB", buf, 15), 0);
+    EXPECT_STREQ(buf, "0x22");
+    ASSERT_EQ(dos::getAttr("ZB02.DAT", attr), 0);
+    EXPECT_EQ(attr, dos::kHidden | dos::kArchive);
+    ASSERT_EQ(dos::setAttr("ZB02.DAT", dos::kReadOnly | dos::kSystem), 0);
+    EXPECT_EQ(fs::status(root_ + "/c/ZB/ZB02.DAT").permissions() & fs::perms::owner_write,
+              fs::perms::none);
+    ASSERT_EQ(dos::setAttr("ZB02.DAT", dos::kArchive), 0);
+    dos::TextFile f;
+    EXPECT_EQ(f.append("ZB02.DAT"), 0);
+    EXPECT_EQ(dos::getAttr("NONE.DAT", attr), dos::kFileNotFound);
+    ASSERT_EQ(dos::getAttr("\\ZB", attr), 0);
+    EXPECT_EQ(attr, dos::kDirectory);
+}
+
+TEST_F(DosTree, RenameAndReplaceFromTemporary) {
+    put("c/ZB/zb.usr", "old\r\n");
+    put("c/ZB/ZBUSR.TMP", "new\r\n");
+    ASSERT_EQ(dos::replaceFromTemp("ZBUSR.TMP", "ZB.USR"), 0);
+    EXPECT_EQ(get("c/ZB/zb.usr"), "new\r\n");  // replaced under its own host name
+    EXPECT_FALSE(fs::exists(root_ + "/c/ZB/ZBUSR.TMP"));
+    EXPECT_FALSE(fs::exists(root_ + "/c/ZB/ZB.USR"));
+    EXPECT_EQ(dos::replaceFromTemp("ZBUSR.TMP", "ZB.USR"), dos::kFileNotFound);
+
+    put("c/ZB/A.TXT", "a");
+    put("c/ZB/B.TXT", "b");
+    EXPECT_EQ(dos::rename("A.TXT", "B.TXT"), dos::kAccessDenied);
+    EXPECT_EQ(dos::rename("NONE.TXT", "C.TXT"), dos::kFileNotFound);
+    EXPECT_EQ(dos::rename("a.txt", "c.txt"), 0);
+    EXPECT_TRUE(fs::exists(root_ + "/c/ZB/C.TXT"));
+
+    put("c/ZB/RO.DAT", "ro");
+    put("c/ZB/RO.TMP", "rw");
+    ASSERT_EQ(dos::setAttr("RO.DAT", dos::kReadOnly), 0);
+    EXPECT_EQ(dos::replaceFromTemp("RO.TMP", "RO.DAT"), dos::kAccessDenied);
+    EXPECT_EQ(get("c/ZB/RO.DAT"), "ro");
+}
+
+TEST_F(DosTree, AWriterKilledBeforeTheRenameLeavesTheOldFile) {
+    put("c/ZB/ZB.CMD", ":R01\r\n&quit\r\n:\r\n");
+    for (int round = 0; round < 20; ++round) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            dos::TextFile t;
+            t.create("ZBCMD.TMP");
+            for (int i = 0;; ++i) {
+                t.writeLine(std::string(70, 'x'));
+                if (i % 500 == 499) {
+                    t.close();
+                    dos::replaceFromTemp("ZBCMD.TMP", "ZB.CMD");
+                    t.create("ZBCMD.TMP");
+                }
+            }
+        }
+        ::usleep(1000 + round * 700);
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        const std::string now = get("c/ZB/ZB.CMD");
+        const bool old = now == ":R01\r\n&quit\r\n:\r\n";
+        std::string whole;
+        for (int i = 0; i < 500; ++i) whole += std::string(70, 'x') + "\r\n";
+        EXPECT_TRUE(old || now == whole) << "round " << round << " size " << now.size();
+    }
+}

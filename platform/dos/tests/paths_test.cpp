@@ -1,0 +1,124 @@
+// Paths, names, lookup, find first/next.
+#include <set>
+
+#include "platform/dos/tests/fixture.h"
+
+TEST_F(DosTree, PathsFoldDotsAndNeverClimbAboveTheRoot) {
+    struct Case {
+        const char* path;
+        int error;
+        const char* full;
+    } cases[] = {
+        {"ZB.BAT", 0, "C:\\ZB\\ZB.BAT"},
+        {"..\\..\\..\\X", 0, "C:\\X"},
+        {"\\", 0, "C:\\"},
+        {"C:", 0, "C:\\ZB"},
+        {"c:\\zb\\..\\.\\util\\", 0, "C:\\UTIL"},
+        {"a/b", 0, "C:\\ZB\\A\\B"},
+        {"longfilename.text", 0, "C:\\ZB\\LONGFILE.TEX"},
+        {"D:FOO", dos::kInvalidDrive, ""},
+        {"1:FOO", dos::kInvalidDrive, ""},
+        {"", dos::kPathNotFound, ""},
+        {"BAD|NAME", dos::kAccessDenied, ""},
+    };
+    for (const Case& c : cases) {
+        std::string full;
+        EXPECT_EQ(dos::fullPath(c.path, full), c.error) << c.path;
+        if (c.error == 0) EXPECT_EQ(full, c.full) << c.path;
+    }
+}
+
+TEST_F(DosTree, DrivesKeepTheirOwnCurrentDirectoryAndChildrenInheritThem) {
+    fs::create_directories(root_ + "/d/WORK");
+    ::setenv("ZB_DRIVE_D", (root_ + "/d").c_str(), 1);
+    chdirTo("/c/ZB");
+    EXPECT_EQ(dos::currentDrive(), 'C');
+    EXPECT_EQ(dos::changeDir("D:\\WORK"), 0);
+    EXPECT_EQ(dos::currentDir(), "C:\\ZB");  // the drive's directory changed, not the drive
+    EXPECT_EQ(dos::setDrive('D'), 0);
+    EXPECT_EQ(dos::currentDir(), "D:\\WORK");
+    EXPECT_EQ(dos::setDrive('Q'), dos::kInvalidDrive);
+    EXPECT_EQ(dos::changeDir("\\NOWHERE"), dos::kPathNotFound);
+    std::string out;
+    EXPECT_EQ(dos::getDir('C', out), 0);
+    EXPECT_EQ(out, "C:\\ZB");
+}
+
+TEST_F(DosTree, LookupIgnoresCaseAndCreatedNamesAreUpperCase83) {
+    put("c/ZB/Zb.Bat", "x");
+    put("c/ZB/SubDir/readme.txt", "y");
+    dos::TextFile f;
+    EXPECT_EQ(f.openRead("zb.bat"), 0);
+    EXPECT_EQ(f.openRead("SUBDIR\\README.TXT"), 0);
+    f.close();
+    EXPECT_EQ(dos::changeDir("subdir"), 0);
+    EXPECT_EQ(dos::currentDir(), "C:\\ZB\\SUBDIR");
+    EXPECT_EQ(f.create("new file.text"), dos::kAccessDenied);  // a blank is no DOS character
+    EXPECT_EQ(f.create("newfile.text"), 0);
+    f.close();
+    EXPECT_TRUE(fs::exists(root_ + "/c/ZB/SubDir/NEWFILE.TEX"));
+    EXPECT_EQ(dos::makeDir("\\ZB\\verylongdirectory"), 0);
+    EXPECT_TRUE(fs::is_directory(root_ + "/c/ZB/VERYLONG"));
+    EXPECT_EQ(dos::makeDir("\\ZB\\VERYLONG"), dos::kAccessDenied);
+}
+
+TEST_F(DosTree, LongHostNamesAppearUnderStableAliases) {
+    put("c/ZB/Long Name Folder/x.txt", "1");
+    put("c/ZB/Long Name Other/y.txt", "2");
+    put("c/ZB/archive.tar.gz", "3");
+    put("c/ZB/.hidden", "4");
+    dos::SearchRec r;
+    std::set<std::string> names;
+    for (int e = dos::findFirst("*.*", dos::kAnyFile, r); e == 0; e = dos::findNext(r))
+        names.insert(r.name);
+    EXPECT_EQ(names, (std::set<std::string>{"LONGNA~1", "LONGNA~2", "ARCHIV~1.GZ"}));
+    std::string out;
+    dos::TextFile f;
+    EXPECT_EQ(f.openRead("LONGNA~2\\Y.TXT"), 0);
+    ASSERT_TRUE(f.readLine(out));
+    EXPECT_EQ(out, "2");
+}
+
+TEST(DosNames, WildcardsMatchAsDosDoes) {
+    struct Case {
+        const char* pattern;
+        const char* name;
+        bool match;
+    } cases[] = {
+        {"*.*", "ZB.BAT", true},       {"*.*", "README", true},
+        {"*", "README", true},         {"*", "ZB.BAT", false},
+        {"???E.ICN", "ABCE.ICN", true}, {"???E.ICN", "ABE.ICN", false},
+        {"???E.ICN", "ABCDE.ICN", false}, {"???E.ICN", "ABCV.ICN", false},
+        {"ZB0?.DAT", "ZB01.DAT", true}, {"ZB0?.DAT", "ZB1A.DAT", false},
+        {"ZB*.DAT", "ZBFREE.DAT", true}, {"zb?.b*", "ZB.BAT", true},
+        {"A*B.TXT", "AXYZ.TXT", true},  // everything after `*` in a part is ignored, as in DOS
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(dos::wildMatch(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
+    EXPECT_EQ(dos::to83("verylongname.text"), "VERYLONG.TEX");
+    EXPECT_EQ(dos::to83("a.b.c"), "A.B");
+    EXPECT_TRUE(dos::valid83("ZB01.DAT"));
+    EXPECT_FALSE(dos::valid83("ZB01.DATA"));
+    EXPECT_FALSE(dos::valid83("..\\X"));
+}
+
+TEST_F(DosTree, FindFirstHonoursTheAttributeFilterAndOrder) {
+    put("c/ZB/ABCE.ICN", "a");
+    put("c/ZB/XYZE.ICN", "b");
+    put("c/ZB/ABE.ICN", "c");
+    fs::create_directories(root_ + "/c/ZB/DIRE.ICN");
+    ASSERT_EQ(dos::setAttr("XYZE.ICN", dos::kHidden | dos::kArchive), 0);
+    auto list = [](const char* pattern, uint8_t attr) {
+        std::string s;
+        dos::SearchRec r;
+        for (int e = dos::findFirst(pattern, attr, r); e == 0; e = dos::findNext(r))
+            s += r.name + " ";
+        return s;
+    };
+    EXPECT_EQ(list("???E.ICN", 0), "ABCE.ICN ");
+    EXPECT_EQ(list("???E.ICN", dos::kAnyFile), "ABCE.ICN DIRE.ICN XYZE.ICN ");
+    EXPECT_EQ(list("???E.ICN", dos::kHidden), "ABCE.ICN XYZE.ICN ");
+    dos::SearchRec r;
+    EXPECT_EQ(dos::findFirst("*.XYZ", dos::kAnyFile, r), dos::kNoMoreFiles);
+    EXPECT_EQ(dos::findFirst("\\NONE\\*.*", dos::kAnyFile, r), dos::kPathNotFound);
+}
