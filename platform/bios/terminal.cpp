@@ -43,6 +43,7 @@ bool g_hooked = false;
 termios g_cooked{};
 std::string g_bytes;  // read but not yet decoded
 bool g_ended = false;
+bool g_skipLf = false;  // a line read ended at a CR whose LF has not come yet
 
 void onSignal(int sig) {
     restore();
@@ -92,9 +93,11 @@ void push(std::deque<uint8_t>& codes, uint8_t code, uint8_t scanCode = 0) {
     if (code == 0) codes.push_back(scanCode);
 }
 
-// Decodes g_bytes into codes; an ESC at the very end waits briefly for the rest.
+// Decodes one key from g_bytes into codes (the rest stays for later keys or a line read); an
+// ESC at the very end waits briefly for the rest of its sequence.
 void decode(std::deque<uint8_t>& codes, bool tty) {
-    while (!g_bytes.empty()) {
+    const size_t before = codes.size();
+    while (!g_bytes.empty() && codes.size() == before) {
         const unsigned char c = static_cast<unsigned char>(g_bytes[0]);
         if (!tty) {
             g_bytes.erase(0, 1);
@@ -152,7 +155,7 @@ bool fill(std::deque<uint8_t>& codes, bool block) {
     const bool tty = ::isatty(0);
     if (tty) enterRaw();
     do {
-        if (!g_ended) readAvailable(block && codes.empty() ? -1 : 0);
+        if (!g_ended) readAvailable(block && codes.empty() && g_bytes.empty() ? -1 : 0);
         decode(codes, tty);
     } while (block && codes.empty() && !g_ended);
     return !codes.empty();
@@ -168,11 +171,17 @@ bool readLine(std::string& line) {
     line.clear();
     // Bytes already read ahead by a key poll come first.
     for (;;) {
-        const size_t nl = g_bytes.find('\n');
-        if (nl != std::string::npos) {
-            line += g_bytes.substr(0, nl);
-            g_bytes.erase(0, nl + 1);
-            if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (g_skipLf && !g_bytes.empty()) {
+            if (g_bytes[0] == '\n') g_bytes.erase(0, 1);
+            g_skipLf = false;
+        }
+        const size_t end = g_bytes.find_first_of("\r\n");
+        if (end != std::string::npos) {
+            line += g_bytes.substr(0, end);
+            const bool cr = g_bytes[end] == '\r';
+            const size_t skip = g_bytes.compare(end, 2, "\r\n") == 0 ? 2 : 1;
+            g_bytes.erase(0, end + skip);
+            g_skipLf = cr && skip == 1 && g_bytes.empty();  // its LF may still be on its way
             return true;
         }
         if (g_ended || !readAvailable(-1)) {
