@@ -2,6 +2,11 @@
 
 namespace zb {
 
+std::string inDirectory(const std::string& dir, const std::string& name) {
+    if (!dir.empty() && dir.back() == '\\') return dir + name;
+    return dir + "\\" + name;
+}
+
 int readAllLines(const std::string& path, size_t bound, std::vector<std::string>& lines) {
     lines.clear();
     dos::TextFile file;

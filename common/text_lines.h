@@ -20,6 +20,10 @@ constexpr size_t kShell = 50;      // the shell reading ZB.USR and ZB.CMD
 constexpr size_t kInstaller = 32;  // the installer converting page files
 }  // namespace bound
 
+// `name` in the directory `dir` as DOS reports it ("C:\ZB" or the root "C:\"): one backslash
+// between them either way.
+std::string inDirectory(const std::string& dir, const std::string& name);
+
 // Reads every line of a text file (at most `bound` characters each). Returns the DOS error
 // of opening or reading; `lines` holds what was read before an error.
 int readAllLines(const std::string& path, size_t bound, std::vector<std::string>& lines);

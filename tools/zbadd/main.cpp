@@ -1,0 +1,124 @@
+// ZBADD main sequence: code allocation, then the sub-menu's page file or the application's
+// sections with its converted commands.
+#include "common/icon_code.h"
+#include "common/page_file.h"
+#include "common/sections.h"
+#include "common/slot_table.h"
+#include "platform/bios/bios.h"
+#include "tools/zbadd/zbadd.h"
+
+namespace zbadd {
+
+AddState add;
+
+std::string installFile(const std::string& name) {
+    return zb::inDirectory(add.installDir, name);
+}
+
+void put(zb::FileRewrite& out, const std::string& line) {
+    dos::check(out.writeLine(line));
+}
+
+namespace {
+
+// The shell passes "B", "R", "P", or "S" + the code of the page that holds the new icon.
+// Anything else is no call of the shell's; it must never reach a file.
+bool validTypeArg(const std::string& arg) {
+    if (arg == "B" || arg == "R" || arg == "P") return true;
+    return arg.size() == 3 && arg[0] == 'S' && zb::isIconCode(arg.substr(1));
+}
+
+void returnToInstallDir() {
+    dos::setDrive(add.installDir[0]);
+    dos::changeDir(add.installDir);
+}
+
+// Copies a command file up to (not including) its EndLine, or to its end.
+void copyToEndLine(const std::string& name, zb::FileRewrite& out, const std::string& temp) {
+    dos::TextFile in;
+    dos::check(in.openRead(installFile(name)));
+    dos::check(out.begin(installFile(temp)));
+    std::string line;
+    while (in.readLine(line, zb::bound::kTools) && !zb::isEndLine(line)) put(out, line);
+    dos::check(in.close());
+}
+
+void createPage() {
+    const auto lines = zb::goBackPageLines(add.typeArg.substr(1));
+    dos::check(zb::rewriteFile(zb::pageFileName(add.slot), "ZB" + add.iconCode + ".TMP",
+                               {lines.begin(), lines.end()}));
+}
+
+void addApplication() {
+    copyToEndLine(zb::kUserCommandsFile, add.usrOut, "ZBUSR.TMP");
+    put(add.usrOut, zb::sectionHeader(add.key));
+    if (add.resident) {
+        copyToEndLine(zb::kResidentCommandsFile, add.cmdOut, "ZBCMD.TMP");
+        put(add.cmdOut, zb::sectionHeader(add.key));
+    } else {
+        mergeBatchHead();
+    }
+
+    // ZB.TMP is read as at least one line: an application without commands gets one empty line.
+    dos::TextFile commands;
+    dos::check(commands.openRead(installFile(zb::kHandOverFile)));
+    do {
+        std::string line;
+        commands.readLine(line, zb::bound::kTools);
+        put(add.usrOut, line);
+        convertLine(line);
+    } while (!commands.eof());
+    dos::check(commands.close());
+
+    returnToInstallDir();
+    put(add.usrOut, zb::kEndLine);
+    dos::check(add.usrOut.commit(installFile(zb::kUserCommandsFile)));
+    if (add.resident) {
+        put(add.cmdOut, zb::kEndLine);
+        dos::check(add.cmdOut.commit(installFile(zb::kResidentCommandsFile)));
+    } else {
+        finishBatchFile();
+    }
+}
+
+}  // namespace
+
+int run() {
+    if (dos::paramCount() != 1 || !validTypeArg(dos::paramStr(1))) {
+        bios::writeLine("Run ZB.BAT");
+        return 0;
+    }
+    add.typeArg = dos::paramStr(1);
+    add.installDir = dos::currentDir();
+    const char type = add.typeArg[0];
+    zb::CodeKind kind;
+    zb::kindOfType(type, kind);
+    add.resident = zb::isResidentType(type);
+
+    zb::SlotTable table;
+    dos::check(zb::readSlotTable(installFile(zb::kSlotTableFile), table));
+    add.slot = zb::allocateSlot(table, kind);
+    if (add.slot == zb::kNoCode) {
+        bios::writeLine("No free icon code left");
+        return 0;
+    }
+    dos::check(
+        zb::writeSlotTable(installFile(zb::kSlotTableFile), installFile("ZBFREE.TMP"), table));
+
+    add.iconCode = zb::iconCode(add.slot);
+    add.key = add.typeArg.substr(0, 4) + add.iconCode;
+    if (type == 'S') {
+        createPage();
+    } else {
+        addApplication();
+    }
+    returnToInstallDir();
+    return add.slot;
+}
+
+}  // namespace zbadd
+
+int main(int argc, char** argv) {
+    dos::init(argc, argv, "ZBADD");
+    dos::halt(zbadd::run());
+}

@@ -1,0 +1,158 @@
+// Fixture installations for the icon tools: a temporary folder with drive C (and more drives
+// on request) holding the installation directory C:\ZB, and the built programs run there as
+// the shell runs them, with the installation directory as working directory.
+#pragma once
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace tooltest {
+
+namespace fs = std::filesystem;
+
+using Lines = std::vector<std::string>;
+
+struct Run {
+    int code = -1;    // exit code; 1000 + signal when killed
+    std::string out;  // standard output as written
+};
+
+class ToolFixture {
+  public:
+    ToolFixture() {
+        std::string pattern = (fs::temp_directory_path() / "zbtools-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
+        base_ = pattern;
+        addDrive('C');
+        fs::create_directories(dir());
+    }
+    ~ToolFixture() {
+        std::error_code ignored;
+        fs::remove_all(base_, ignored);
+    }
+    ToolFixture(const ToolFixture&) = delete;
+    ToolFixture& operator=(const ToolFixture&) = delete;
+
+    fs::path drive(char letter) const { return base_ / std::string(1, letter); }
+    fs::path dir() const { return drive('C') / "ZB"; }
+    void addDrive(char letter) {
+        fs::create_directories(drive(letter));
+        drives_[letter] = drive(letter);
+    }
+    // A folder below a drive, e.g. mkdir('C', "UTIL").
+    fs::path mkdir(char letter, const std::string& sub) const {
+        fs::create_directories(drive(letter) / sub);
+        return drive(letter) / sub;
+    }
+
+    // Files by host path, or by name in the installation directory.
+    fs::path at(const fs::path& name) const { return name.is_absolute() ? name : dir() / name; }
+    void write(const fs::path& name, const Lines& lines) const {
+        std::string text;
+        for (const std::string& line : lines) text += line + "\r\n";
+        writeBytes(name, text);
+    }
+    void writeBytes(const fs::path& name, const std::string& bytes) const {
+        std::ofstream out(at(name), std::ios::binary | std::ios::trunc);
+        out << bytes;
+        if (!out) throw std::runtime_error("cannot write " + name.string());
+    }
+    std::string bytes(const fs::path& name) const {
+        std::ifstream in(at(name), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    // The file's lines, which must all end in CR LF (a file without any gives {}).
+    Lines read(const fs::path& name) const {
+        Lines lines;
+        const std::string text = bytes(name);
+        size_t from = 0;
+        for (size_t end; (end = text.find("\r\n", from)) != std::string::npos; from = end + 2) {
+            lines.push_back(text.substr(from, end - from));
+        }
+        if (from != text.size()) lines.push_back("<no CR LF>" + text.substr(from));
+        return lines;
+    }
+    bool exists(const fs::path& name) const { return fs::exists(at(name)); }
+    // The names in the installation directory, sorted.
+    std::vector<std::string> names() const {
+        std::vector<std::string> found;
+        for (const auto& entry : fs::directory_iterator(dir())) {
+            found.push_back(entry.path().filename().string());
+        }
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+
+    // Starts build/bin/<program> with its arguments in the installation directory; standard
+    // output goes to a file beside the drives.
+    pid_t start(const std::string& program, const Lines& args) const {
+        const std::string path = std::string(ZB_BIN_DIR) + "/" + program;
+        Lines argStrings{path};
+        argStrings.insert(argStrings.end(), args.begin(), args.end());
+        Lines envStrings{"ZB_VIDEO=headless", "PATH=/usr/bin:/bin"};
+        for (const auto& [letter, folder] : drives_) {
+            envStrings.push_back(std::string("ZB_DRIVE_") + letter + "=" + folder.string());
+        }
+        std::vector<char*> argv, envp;
+        for (std::string& s : argStrings) argv.push_back(s.data());
+        for (std::string& s : envStrings) envp.push_back(s.data());
+        argv.push_back(nullptr);
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addchdir_np(&actions, dir().c_str());
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, outPath().c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        pid_t pid = 0;
+        const int failed =
+            posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (failed) throw std::runtime_error("cannot start " + path);
+        return pid;
+    }
+    Run finish(pid_t pid) const {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        Run run;
+        run.code = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+        std::ifstream in(outPath(), std::ios::binary);
+        run.out = {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        return run;
+    }
+    Run run(const std::string& program, const Lines& args) const {
+        return finish(start(program, args));
+    }
+
+  private:
+    fs::path outPath() const { return base_ / "stdout.txt"; }
+    fs::path base_;
+    std::map<char, fs::path> drives_;
+};
+
+// A slot-table line of 254 characters with the codes in `used` marked "X".
+inline std::string slots(const std::vector<int>& used) {
+    std::string line(254, '0');
+    for (int code : used) line[code - 1] = 'X';
+    return line;
+}
+
+// The ZB.BAT loop head of an EGA installation in C:\ZB.
+inline Lines batchHead() {
+    return {":top", "echo off", "cls", "C:", "cd \\ZB", "zb_c E", "if errorlevel 255 goto ZBFF"};
+}
+
+}  // namespace tooltest

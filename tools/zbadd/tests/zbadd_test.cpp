@@ -1,0 +1,267 @@
+// ZBADD run as the shell runs it, on fixture installations; whole files are compared.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "tools/zbadd/tests/tool_fixture.h"
+
+namespace {
+
+using tooltest::batchHead;
+using tooltest::Lines;
+using tooltest::slots;
+
+Lines concat(std::initializer_list<Lines> parts) {
+    Lines all;
+    for (const Lines& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+// An installation with batch icons `batch` (ascending), each section holding "rem NN", and the
+// slot table marking them; resident code 1 and page 1 in use.
+class ZbaddTest : public ::testing::Test {
+  protected:
+    void install(const std::vector<int>& batch) {
+        Lines chain, sections;
+        for (auto it = batch.rbegin(); it != batch.rend(); ++it) {
+            char line[40];
+            std::snprintf(line, sizeof line, "if errorlevel %d goto ZB%02X", *it, *it);
+            chain.push_back(line);
+        }
+        for (int code : batch) {
+            char label[8];
+            std::snprintf(label, sizeof label, ":ZB%02X", code);
+            sections.insert(sections.end(), {label, "rem " + std::string(label + 3), "goto top"});
+        }
+        bat = concat({batchHead(), chain, {"goto ZBFF"}, sections, {":ZBFF", "cd \\"}});
+        fx.write("ZB.BAT", bat);
+        fx.write("ZBFREE.DAT", {slots({1}), slots(batch), slots({1})});
+        fx.write("ZB.USR", {":B01", "zbedit E", ":R01", "wp", ":"});
+        fx.write("ZB.CMD", {":R01", "&wp", ":"});
+    }
+    // Adds an icon of `type` with the command lines `commands`; expects exit code `code`.
+    void add(const std::string& type, const Lines& commands, int code) {
+        fx.write("ZB.TMP", commands);
+        tooltest::Run run = fx.run("zbadd", {type});
+        EXPECT_EQ(run.code, code);
+        EXPECT_EQ(run.out, "");
+    }
+
+    tooltest::ToolFixture fx;
+    Lines bat;
+};
+
+TEST_F(ZbaddTest, ReusesTheLowestFreeCodeInChainAndSections) {
+    install({1, 2, 4});
+    add("B", {"dir"}, 3);
+    EXPECT_EQ(fx.read("ZB.BAT"),
+              concat({batchHead(),
+                      {"if errorlevel 4 goto ZB04", "if errorlevel 3 goto ZB03",
+                       "if errorlevel 2 goto ZB02", "if errorlevel 1 goto ZB01", "goto ZBFF",
+                       ":ZB01", "rem 01", "goto top", ":ZB02", "rem 02", "goto top", ":ZB03", "dir",
+                       "goto top", ":ZB04", "rem 04", "goto top", ":ZBFF", "cd \\"}}));
+    EXPECT_EQ(fx.read("ZB.USR"), (Lines{":B01", "zbedit E", ":R01", "wp", ":B03", "dir", ":"}));
+    EXPECT_EQ(fx.read("ZBFREE.DAT"), (Lines{slots({1}), slots({1, 2, 3, 4}), slots({1})}));
+    EXPECT_EQ(fx.read("ZB.CMD"), (Lines{":R01", "&wp", ":"}));
+    EXPECT_EQ(fx.names(), (Lines{"ZB.BAT", "ZB.CMD", "ZB.TMP", "ZB.USR", "ZBFREE.DAT"}));
+}
+
+TEST_F(ZbaddTest, ChainNumbersAreDecimalAndLabelsHexadecimal) {
+    std::vector<int> used;
+    for (int code = 1; code <= 25; ++code) used.push_back(code);
+    used.push_back(27);
+    install(used);
+    add("B", {"dir"}, 26);
+    const Lines merged = fx.read("ZB.BAT");
+    auto at = [&](const std::string& line) {
+        return std::find(merged.begin(), merged.end(), line) - merged.begin();
+    };
+    EXPECT_EQ(at("if errorlevel 26 goto ZB1A"), at("if errorlevel 27 goto ZB1B") + 1);
+    EXPECT_EQ(at("if errorlevel 25 goto ZB19"), at("if errorlevel 26 goto ZB1A") + 1);
+    EXPECT_EQ(at(":ZB1A"), at(":ZB19") + 3);
+    EXPECT_EQ(at(":ZB1B"), at(":ZB1A") + 3);
+    EXPECT_EQ(merged[at(":ZB1A") + 1], "dir");
+    EXPECT_EQ(merged.size(), bat.size() + 4);
+}
+
+TEST_F(ZbaddTest, ConvertsResidentCommandsWhereTheyWillRun) {
+    install({1});
+    fx.mkdir('C', "UTIL");
+    fx.writeBytes(fx.drive('C') / "UTIL" / "WP.EXE", "MZ");
+    fx.writeBytes(fx.drive('C') / "UTIL" / "CALC.COM", "");
+    fx.write(fx.drive('C') / "UTIL" / "SETUP.BAT", {"echo setup"});
+    add("R",
+        {"cd\\util", "wp report", "wp", "calc 1+1", "setup now", "edit %1", "zb", "quit",
+         "cd nowhere", "cd util", "cd..", "cdplayer", "ZB"},
+        2);
+    EXPECT_EQ(fx.read("ZB.CMD"),
+              (Lines{":R01", "&wp", ":R02", "@\\util", "$wp.exe report ", "$wp.exe ",
+                     "$calc.com 1+1 ", "&setup now", "&edit %1", "&quit",
+                     "cd nowhere REM dir error", "@\\util", "@..", "&cdplayer", ":"}));
+    EXPECT_EQ(fx.read("ZB.USR"),
+              (Lines{":B01", "zbedit E", ":R01", "wp", ":R02", "cd\\util", "wp report", "wp",
+                     "calc 1+1", "setup now", "edit %1", "zb", "quit", "cd nowhere", "cd util",
+                     "cd..", "cdplayer", "ZB", ":"}));
+    EXPECT_EQ(fx.read("ZB.BAT"), bat);
+    EXPECT_EQ(fx.read("ZBFREE.DAT")[0], slots({1, 2}));
+}
+
+TEST_F(ZbaddTest, ConvertsBatchCommandsAndInlinesBatchFiles) {
+    install({1});
+    fx.mkdir('C', "UTIL");
+    fx.write("SETUP.BAT", {"echo one", "echo two"});
+    fx.write(fx.drive('C') / "UTIL" / "SETUP.BAT", {"echo in util"});
+    add("B", {"setup", "cd\\util", "setup", "cd util", "cd ..", "cd nowhere", "zb", "wp report"},
+        2);
+    const Lines section{":ZB02",        "echo one",  "echo two", "cd \\util",
+                        "echo in util", "cd \\util", "cd ..",    "cd nowhere REM dir error",
+                        "wp report",    "goto top"};
+    EXPECT_EQ(fx.read("ZB.BAT"), concat({batchHead(),
+                                         {"if errorlevel 2 goto ZB02", "if errorlevel 1 goto ZB01",
+                                          "goto ZBFF", ":ZB01", "rem 01", "goto top"},
+                                         section,
+                                         {":ZBFF", "cd \\"}}));
+}
+
+TEST_F(ZbaddTest, ReturnsToTheInstallationDriveAfterADriveChange) {
+    install({1});
+    fx.addDrive('D');
+    fx.mkdir('D', "GAMES");
+    add("B", {"d:", "cd \\games", "play"}, 2);
+    const Lines merged = fx.read("ZB.BAT");
+    const Lines expected{":ZB02", "d:", "cd \\games", "play", "C:", "goto top", ":ZBFF", "cd \\"};
+    EXPECT_EQ(Lines(merged.end() - expected.size(), merged.end()), expected);
+
+    // Back on C before the end: no drive line. A drive that is not there is kept as written,
+    // and the lines after it are converted on the drive that stays current (C has no \games).
+    add("B", {"d:", "c:", "dir"}, 3);
+    add("B", {"q:", "cd \\games", "play"}, 4);
+    const Lines later = fx.read("ZB.BAT");
+    const Lines tail{
+        ":ZB03", "d:", "c:",       "dir",   "goto top", ":ZB04", "q:", "cd \\games REM dir error",
+        "play",  "C:", "goto top", ":ZBFF", "cd \\"};
+    EXPECT_EQ(Lines(later.end() - tail.size(), later.end()), tail);
+
+    add("R", {"d:", "cd \\games", "play"}, 2);
+    EXPECT_EQ(fx.read("ZB.CMD"), (Lines{":R01", "&wp", ":R02", "@d:", "@\\games", "&play", ":"}));
+}
+
+TEST_F(ZbaddTest, CreatesASubMenuPage) {
+    install({1});
+    fx.write("ZBFREE.DAT", {slots({1}), slots({1}), slots({1, 2})});
+    tooltest::Run run = fx.run("zbadd", {"S01"});
+    EXPECT_EQ(run.code, 3);
+    EXPECT_EQ(fx.read("ZB03.DAT"), (Lines{"S01S", "Go to", "previous", "menu"}));
+    EXPECT_EQ(fx.read("ZBFREE.DAT"), (Lines{slots({1}), slots({1}), slots({1, 2, 3})}));
+    EXPECT_EQ(fx.read("ZB.BAT"), bat);
+    EXPECT_EQ(fx.names(), (Lines{"ZB.BAT", "ZB.CMD", "ZB.USR", "ZB03.DAT", "ZBFREE.DAT"}));
+}
+
+TEST_F(ZbaddTest, AnEmptyHandOverFileIsOneEmptyCommand) {
+    install({1});
+    fx.writeBytes("ZB.TMP", "");
+    EXPECT_EQ(fx.run("zbadd", {"B"}).code, 2);
+    fx.writeBytes("ZB.TMP", "");
+    EXPECT_EQ(fx.run("zbadd", {"P"}).code, 2);
+    EXPECT_EQ(fx.read("ZB.USR"),
+              (Lines{":B01", "zbedit E", ":R01", "wp", ":B02", "", ":P02", "", ":"}));
+    EXPECT_EQ(fx.read("ZB.CMD"), (Lines{":R01", "&wp", ":P02", "&", ":"}));
+    const Lines merged = fx.read("ZB.BAT");
+    EXPECT_EQ(Lines(merged.end() - 5, merged.end()),
+              (Lines{":ZB02", "", "goto top", ":ZBFF", "cd \\"}));
+}
+
+TEST_F(ZbaddTest, KeepsFiftyCharacterLinesAndCutsLongerThanEighty) {
+    install({1});
+    const std::string fifty(50, 'f'), eighty(80, 'e');
+    fx.write("ZB.USR", {":B01", fifty, eighty + "X", ":", "after the end line"});
+    fx.write("ZB.CMD", {":R01", eighty + "XYZ", ":"});
+    add("R", {fifty, eighty + "Q"}, 2);
+    EXPECT_EQ(fx.read("ZB.USR"), (Lines{":B01", fifty, eighty, ":R02", fifty, eighty, ":"}));
+    EXPECT_EQ(fx.read("ZB.CMD"), (Lines{":R01", eighty, ":R02", "&" + fifty, "&" + eighty, ":"}));
+}
+
+TEST_F(ZbaddTest, RefusesWrongCallsWithoutTouchingAFile) {
+    install({1});
+    fx.write("ZB.TMP", {"dir"});
+    const Lines before = fx.names();
+    const std::vector<Lines> calls{{},      {"B", "R"}, {"S.."},  {"B/x"}, {"S0\\"},
+                                   {"S0:"}, {"SFF"},    {"S00"},  {"S"},   {"b"},
+                                   {"X"},   {"BB"},     {"S01/"}, {"RR"}};
+    for (const Lines& args : calls) {
+        tooltest::Run run = fx.run("zbadd", args);
+        EXPECT_EQ(run.code, 0) << testing::PrintToString(args);
+        EXPECT_EQ(run.out, "Run ZB.BAT\r\n") << testing::PrintToString(args);
+    }
+    EXPECT_EQ(fx.names(), before);
+    EXPECT_EQ(fx.read("ZB.BAT"), bat);
+    EXPECT_EQ(fx.read("ZBFREE.DAT"), (Lines{slots({1}), slots({1}), slots({1})}));
+}
+
+TEST_F(ZbaddTest, WithNoFreeCodeNothingChanges) {
+    install({1});
+    const std::string full(254, 'X');
+    fx.write("ZBFREE.DAT", {full, full, full});
+    for (const char* type : {"B", "R", "S01"}) {
+        fx.write("ZB.TMP", {"dir"});
+        tooltest::Run run = fx.run("zbadd", {type});
+        EXPECT_EQ(run.code, 0);
+        EXPECT_EQ(run.out, "No free icon code left\r\n");
+    }
+    EXPECT_EQ(fx.read("ZBFREE.DAT"), (Lines{full, full, full}));
+    EXPECT_EQ(fx.read("ZB.BAT"), bat);
+    EXPECT_EQ(fx.read("ZB.USR"), (Lines{":B01", "zbedit E", ":R01", "wp", ":"}));
+    // A damaged line longer than 254 characters never hands out the leave code 255.
+    fx.write("ZBFREE.DAT", {full, full + "0", full});
+    EXPECT_EQ(fx.run("zbadd", {"B"}).code, 0);
+}
+
+TEST_F(ZbaddTest, ASectionLeftUnderAFreeCodeIsReplaced) {
+    install({1});
+    fx.write("ZB.BAT", concat({batchHead(),
+                               {"if errorlevel 2 goto ZB02", "if errorlevel 1 goto ZB01",
+                                "goto ZBFF", ":ZB01", "rem 01", "goto top", ":ZB02", "old",
+                                "goto top", ":ZBFF", "cd \\"}}));
+    add("B", {"new"}, 2);
+    EXPECT_EQ(fx.read("ZB.BAT"), concat({batchHead(),
+                                         {"if errorlevel 2 goto ZB02", "if errorlevel 1 goto ZB01",
+                                          "goto ZBFF", ":ZB01", "rem 01", "goto top", ":ZB02",
+                                          "new", "goto top", ":ZBFF", "cd \\"}}));
+}
+
+TEST_F(ZbaddTest, DamagedFilesAreScannedToTheirEnd) {
+    install({1});
+    // No EndLine, no "ZBFF" line, a line of 300 characters and binary garbage.
+    const std::string garbage("\x01\x02\xff\xfe\x7f", 5);
+    fx.write("ZB.USR", {":B01", std::string(300, 'u'), garbage});
+    fx.write("ZB.BAT", {":top", "zb_c E", garbage, std::string(300, 'b')});
+    add("B", {"dir"}, 2);
+    EXPECT_EQ(fx.read("ZB.USR"),
+              (Lines{":B01", std::string(80, 'u'), garbage, ":B02", "dir", ":"}));
+    EXPECT_EQ(fx.read("ZB.BAT"), (Lines{":top", "zb_c E", garbage, std::string(80, 'b'),
+                                        "if errorlevel 2 goto ZB02", ":ZB02", "dir", "goto top"}));
+    fx.write("ZB.BAT", {":top", "if errorlevel 255 goto ZBFF", "if errorlevel 1 goto ZB01"});
+    // A chain that runs to the end of the file: its last line is held behind the new section.
+    add("B", {"ver"}, 3);
+    EXPECT_EQ(fx.read("ZB.BAT"),
+              (Lines{":top", "if errorlevel 255 goto ZBFF", "if errorlevel 3 goto ZB03", ":ZB03",
+                     "ver", "goto top", "if errorlevel 1 goto ZB01"}));
+}
+
+TEST_F(ZbaddTest, AWriteErrorKeepsTheOldFile) {
+    install({1});
+    const std::string usr = fx.bytes("ZB.USR");
+    ASSERT_EQ(chmod(fx.at("ZB.USR").c_str(), 0444), 0);
+    fx.write("ZB.TMP", {"dir"});
+    tooltest::Run run = fx.run("zbadd", {"B"});
+    EXPECT_EQ(run.code, 5);
+    EXPECT_EQ(run.out, "Runtime error 5\r\n");
+    EXPECT_EQ(fx.bytes("ZB.USR"), usr);
+    EXPECT_EQ(fx.read("ZB.BAT"), bat);
+
+    // A missing database file is a run-time error too (file not found).
+    fx.write("ZB.TMP", {"dir"});
+    std::filesystem::remove(fx.at("ZB.CMD"));
+    EXPECT_EQ(fx.run("zbadd", {"R"}).code, 2);
+}
+
+}  // namespace
