@@ -1,13 +1,56 @@
-// What the console's front (clock.cpp, lifetime.cpp) asks of the backend in use.
+// What the console's front asks of the backend in use: the window (sdl/) or the headless
+// console (headless/). The front keeps what both share: the visible page, the text screen,
+// the trace of tones and the program's lifetime.
 #pragma once
 
 #include <cstdint>
+#include <string>
+
+#include "platform/console/console.h"
 
 namespace console::backend {
 
-// Closes the window or writes the headless state back; safe to call when nothing is open.
+class Backend {
+  public:
+    virtual ~Backend() = default;
+    // The visible page changed, or another buffer became the visible page (front().page).
+    virtual void pageShown() = 0;
+    virtual void pageChanged() = 0;
+    // Back to text mode, or the text screen's content changed.
+    virtual void textShown() = 0;
+    virtual void textChanged() = 0;
+
+    virtual bool keyWaiting() = 0;
+    virtual Key readKey() = 0;
+    virtual MouseState mouseState() = 0;
+    virtual void takeMotion(int& dx, int& dy) = 0;
+    virtual void waitEvent(int timeout_ms) = 0;
+
+    virtual void toneOn(int frequency_hz) = 0;
+    virtual void toneOff() = 0;
+    virtual void delayMs(int ms) = 0;
+    // Milliseconds that have passed in this session (virtual in a scripted run).
+    virtual int64_t elapsedMs() = 0;
+
+    virtual bool scripted() const = 0;
+    virtual bool ownsKeyboard() const = 0;
+    virtual void runningChild(bool starting) = 0;
+    // Closes the window or lets go of the session's state; safe to call more than once.
+    virtual void shutdown() = 0;
+};
+
+// The backend, chosen on first use from ZB_VIDEO (and the presence of a display).
+Backend& current();
+// True when the chosen backend is the headless one driven by ZB_SCRIPT.
+bool scriptedMode();
+// Ends the backend if one was made (program end).
 void shutdown();
-// Virtual milliseconds that have passed since ZB_CLOCK's start in this session.
-int64_t virtualElapsedMs();
+
+// The program's name as given to beginProgram ("?" before it).
+const std::string& programName();
+
+// Backend makers (each in its own folder).
+Backend* makeHeadless();
+Backend* makeSdl();
 
 }  // namespace console::backend

@@ -1,11 +1,10 @@
 // The console's time source: host local time, or ZB_CLOCK's fixed start plus virtual time.
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 
 #include "platform/console/backend.h"
 #include "platform/console/console.h"
+#include "platform/console/session.h"
 
 namespace console {
 namespace {
@@ -25,7 +24,8 @@ int64_t fixedStartMs() {
     static const int64_t start = [] {
         const char* text = std::getenv("ZB_CLOCK");
         int y, mo, d, h, mi, s;
-        if (text == nullptr || std::sscanf(text, "%d-%d-%d %d:%d:%d", &y, &mo, &d, &h, &mi, &s) != 6)
+        if (text == nullptr ||
+            std::sscanf(text, "%d-%d-%d %d:%d:%d", &y, &mo, &d, &h, &mi, &s) != 6)
             return int64_t{-1};
         return (daysFromCivil(y, mo, d) * 86400 + h * 3600 + mi * 60 + s) * 1000;
     }();
@@ -36,14 +36,16 @@ int64_t fixedStartMs() {
 
 int64_t clockMs() {
     const int64_t fixed = fixedStartMs();
-    if (fixed >= 0) return fixed + backend::virtualElapsedMs();
-    using namespace std::chrono;
-    const auto now = system_clock::now();
-    const std::time_t secs = system_clock::to_time_t(now);
-    std::tm local{};
-    localtime_r(&secs, &local);
-    const int64_t ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
-    return (static_cast<int64_t>(secs) + local.tm_gmtoff) * 1000 + ms;
+    // A scripted run lives on virtual time only: minutes pass in milliseconds of wall time.
+    if (backend::scriptedMode()) {
+        const int64_t start =
+            fixed >= 0 ? fixed
+                       : session::startWallMs() + session::localOffsetMs(session::startWallMs());
+        return start + backend::current().elapsedMs();
+    }
+    const int64_t now = session::wallNowMs();
+    if (fixed >= 0) return fixed + (now - session::startWallMs());
+    return now + session::localOffsetMs(now);
 }
 
 }  // namespace console

@@ -6,6 +6,23 @@
 // Backend choice (on first use): ZB_VIDEO=sdl|headless; without it sdl when a display is there
 // (DISPLAY or WAYLAND_DISPLAY set), else headless. A text-only program never opens a window:
 // the window (or the headless screen) comes up only when a program calls openScreen().
+//
+// Sessions. All programs started from one top-level run form a session: the first program
+// (one that finds no ZB_SESSION in its environment) makes a session id and exports it in
+// ZB_SESSION, which child programs inherit. A top-level run thus always starts fresh; setting
+// ZB_SESSION by hand chains several top-level runs into one session. The session carries the
+// clock (real-time clocks count from the session's start) and, in a scripted run, the state
+// of the script: position, virtual time, unread keys, buttons and motion, in a file
+// "${TMPDIR:-/tmp}/zb-session-<id>.state" shared by the session's programs (each continues
+// where the last one stopped) and removed by the program that made the session.
+//
+// Headless script (ZB_VIDEO=headless, ZB_SCRIPT=file; commands in headless/script.h): input
+// commands are handed over one at a time, each when the program next waits for input
+// (waitEvent or readKey); `snap FILE` is taken at that moment, FILE relative to the script's
+// folder. `wait MS` lets MS virtual milliseconds pass before the next command; delayMs counts
+// towards it but never takes a command. A program that waits for input when the script has
+// ended is powered off; one that polls input a million times without waiting is powered off
+// too (it could never see time pass). ZB_SCRIPT is ignored by the window backend.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +53,9 @@ void screenChanged();
 // Back to text mode: the window (if any) shows the 80x25 text screen.
 void closeScreen();
 bool screenOpen();
+// Size of the visible page: the graphics page, or 640x200 for the text screen (the range of
+// mouse positions).
+void screenSize(int& width_px, int& height_px);
 
 // ---- Input --------------------------------------------------------------------------------
 // A BIOS key: code 0 with `scan` for extended keys, else the character code.
@@ -43,8 +63,8 @@ struct Key {
     uint8_t code = 0;
     uint8_t scan = 0;
 };
-bool keyWaiting();      // presents a pending frame, pumps events, never blocks
-Key readKey();          // blocks (sleeping) until a key comes
+bool keyWaiting();  // presents a pending frame, pumps events, never blocks
+Key readKey();      // blocks (sleeping) until a key comes
 struct MouseState {
     bool present = false;
     int buttons = 0;  // bit 0 left, bit 1 right
@@ -61,16 +81,26 @@ void waitEvent(int timeout_ms);
 // Text written while no graphics screen is open: always copied to standard output; a window
 // that is open shows it as an 80x25 text screen.
 void writeText(const std::string& text);
+// Blanks the console's text screen and puts its cursor at the top left (standard output
+// gets nothing).
+void clearText();
 
 // ---- Sound --------------------------------------------------------------------------------
 void toneOn(int frequency_hz);
 void toneOff();
-// Lets `ms` milliseconds pass on the console's clock (sleep in a window, virtual in headless).
+// Lets `ms` milliseconds pass on the console's clock (sleep in a window, virtual in a scripted
+// run). The program is busy meanwhile: the window is not served and no script command comes.
 void delayMs(int ms);
 
+// ---- Child programs ---------------------------------------------------------------------
+// Called (as a DOS exec hook) with true before a child program starts and with false when it
+// has ended: the window steps aside (hidden, pointer released) while the child runs.
+void runningChild(bool starting);
+
 // ---- Trace --------------------------------------------------------------------------------
-// One line to ZB_TRACE (when set): "start NAME ARGS", "end NAME CODE", "tone HZ MS",
-// "snap FILE", and whatever else a backend reports.
+// One line to ZB_TRACE (when set): "start NAME ARGS", "end NAME CODE", "tone HZ MS" (written
+// when the tone ends; MS on the console's clock), "snap FILE", and whatever else a backend
+// reports.
 void trace(const std::string& line);
 
 // True when input comes from a headless script (ZB_VIDEO=headless with ZB_SCRIPT).

@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/console/console.h"
 #include "platform/console/backend.h"
+#include "platform/console/console.h"
+#include "platform/console/session.h"
 
 namespace console {
 namespace {
@@ -13,6 +14,12 @@ std::string g_program = "?";
 std::vector<void (*)()> g_hooks;
 bool g_ending = false;
 }  // namespace
+
+namespace backend {
+const std::string& programName() {
+    return g_program;
+}
+}  // namespace backend
 
 void trace(const std::string& line) {
     const char* path = std::getenv("ZB_TRACE");
@@ -25,10 +32,15 @@ void trace(const std::string& line) {
 
 void beginProgram(const std::string& name, const std::string& args) {
     g_program = name;
+    session::join();  // before any child can be started, so that children share the session
     trace(args.empty() ? "start " + name : "start " + name + " " + args);
+    // A scripted run reads its script now: a bad script stops the program before it acts.
+    if (backend::scriptedMode()) backend::current();
 }
 
-void atExit(void (*hook)()) { g_hooks.push_back(hook); }
+void atExit(void (*hook)()) {
+    g_hooks.push_back(hook);
+}
 
 void endProgram(int code) {
     if (!g_ending) {

@@ -1,0 +1,176 @@
+// The console's front: the public functions, the state that both backends share, and the trace
+// of tones. Everything host-specific goes to the backend in use.
+#include <cstdio>
+#include <vector>
+
+#include "platform/console/backend.h"
+#include "platform/console/console.h"
+#include "platform/console/front.h"
+#include "platform/console/snapshot.h"
+
+namespace console {
+namespace front {
+
+Display& display() {
+    static Display d;
+    return d;
+}
+
+Screen visiblePage(bool cursor) {
+    const Display& d = display();
+    if (d.graphics) return d.page;
+    static std::vector<uint8_t> pixels;
+    d.text.render(pixels, cursor);
+    return Screen{pixels.data(), TextScreen::kWidth_px, TextScreen::kHeight_px, 16};
+}
+
+bool snap(const std::string& path, const std::string& name) {
+    std::string error;
+    if (!writeSnapshot(path, visiblePage(false), error)) {
+        std::fprintf(stderr, "snapshot not written: %s\n", error.c_str());
+        return false;
+    }
+    trace("snap " + name);
+    return true;
+}
+
+}  // namespace front
+
+namespace {
+int g_tone_hz = 0;
+int64_t g_tone_start_ms = 0;
+
+// One trace line per tone, written when it ends: "tone HZ MS".
+void finishTone() {
+    if (g_tone_hz == 0) return;
+    trace("tone " + std::to_string(g_tone_hz) + " " + std::to_string(clockMs() - g_tone_start_ms));
+    g_tone_hz = 0;
+}
+}  // namespace
+
+void openScreen(const Screen& screen) {
+    front::Display& d = front::display();
+    d.page = screen;
+    d.graphics = true;
+    backend::current().pageShown();
+}
+
+void screenChanged() {
+    if (front::display().graphics) backend::current().pageChanged();
+}
+
+void closeScreen() {
+    front::Display& d = front::display();
+    if (!d.graphics) return;
+    d.graphics = false;
+    d.page = Screen{};
+    d.text.clear();  // as the mode change to text does
+    backend::current().textShown();
+}
+
+bool screenOpen() {
+    return front::display().graphics;
+}
+
+void screenSize(int& width_px, int& height_px) {
+    const front::Display& d = front::display();
+    width_px = d.graphics ? d.page.width_px : TextScreen::kWidth_px;
+    height_px = d.graphics ? d.page.height_px : TextScreen::kHeight_px;
+}
+
+bool keyWaiting() {
+    return backend::current().keyWaiting();
+}
+Key readKey() {
+    return backend::current().readKey();
+}
+MouseState mouseState() {
+    return backend::current().mouseState();
+}
+void takeMotion(int& dx, int& dy) {
+    backend::current().takeMotion(dx, dy);
+}
+void waitEvent(int timeout_ms) {
+    backend::current().waitEvent(timeout_ms);
+}
+
+void writeText(const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+    front::display().text.write(text);
+    if (!front::display().graphics) backend::current().textChanged();
+}
+
+void clearText() {
+    front::display().text.clear();
+    if (!front::display().graphics) backend::current().textChanged();
+}
+
+void toneOn(int frequency_hz) {
+    if (frequency_hz <= 0) return toneOff();
+    finishTone();
+    g_tone_hz = frequency_hz;
+    g_tone_start_ms = clockMs();
+    backend::current().toneOn(frequency_hz);
+}
+
+void toneOff() {
+    finishTone();
+    backend::current().toneOff();
+}
+
+void delayMs(int ms) {
+    if (ms > 0) backend::current().delayMs(ms);
+}
+
+bool scripted() {
+    return backend::current().scripted();
+}
+bool ownsKeyboard() {
+    return backend::current().ownsKeyboard();
+}
+void runningChild(bool starting) {
+    backend::current().runningChild(starting);
+}
+
+namespace backend {
+namespace {
+Backend* g_backend = nullptr;
+bool g_shut = false;
+
+enum class Kind { kSdl, kHeadless };
+Kind chosenKind() {
+    const char* video = std::getenv("ZB_VIDEO");
+    const std::string choice = video != nullptr ? video : "";
+    if (choice == "headless") return Kind::kHeadless;
+    if (choice == "sdl") return Kind::kSdl;
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x != nullptr && *x) || (wayland != nullptr && *wayland) ? Kind::kSdl : Kind::kHeadless;
+}
+}  // namespace
+
+bool scriptedMode() {
+    static const bool scripted = [] {
+        const char* script = std::getenv("ZB_SCRIPT");
+        return chosenKind() == Kind::kHeadless && script != nullptr && *script != 0;
+    }();
+    return scripted;
+}
+
+Backend& current() {
+    if (g_backend == nullptr) g_backend = chosenKind() == Kind::kSdl ? makeSdl() : makeHeadless();
+    return *g_backend;
+}
+
+void shutdown() {
+    finishTone();
+    if (g_backend != nullptr && !g_shut) {
+        g_shut = true;
+        g_backend->toneOff();
+        g_backend->shutdown();
+    }
+}
+
+}  // namespace backend
+}  // namespace console

@@ -1,0 +1,195 @@
+// The headless console: no window and no sound. With ZB_SCRIPT it is driven by the script
+// (see script.h) on a virtual clock shared by all programs of the session; without one, time
+// is real and no keys or mouse come from the console (a text program reads the terminal).
+//
+// Script timing. Input commands (key, mouse, down, up) are handed to the program one at a
+// time, each when the program next waits for input (waitEvent or readKey), so that every
+// command meets a program that has dealt with the one before; a `snap` is taken at that same
+// moment, after what came before it was handled. `wait MS` lets MS milliseconds of virtual
+// time pass before the next command; the program's waits and its speaker delays both count
+// towards it (a delay is time in which the program is busy, so it never takes a command).
+// A program that waits for input when the script has nothing left is powered off.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "platform/console/backend.h"
+#include "platform/console/front.h"
+#include "platform/console/headless/script.h"
+#include "platform/console/headless/state.h"
+#include "platform/console/session.h"
+
+namespace console::backend {
+namespace {
+
+using headless::SharedState;
+using script::Command;
+
+// More input polls than this without one wait means the program spins instead of waiting,
+// which a scripted run (whose time passes only in waits) can never get out of.
+constexpr int kBusyPolls = 1000000;
+// Unscripted waits sleep for real, but never long: the program's poll wants to come back.
+constexpr int kLongestSleep_ms = 100;
+
+class Headless final : public Backend {
+  public:
+    Headless() {
+        const char* path = std::getenv("ZB_SCRIPT");
+        if (path == nullptr || *path == 0) return;
+        scripted_ = true;
+        loadScript(path);
+    }
+
+    void pageShown() override {}
+    void pageChanged() override {}
+    void textShown() override {}
+    void textChanged() override {}
+
+    bool keyWaiting() override {
+        countPoll();
+        return state_ != nullptr && state_->key_count > 0;
+    }
+
+    Key readKey() override {
+        polls_ = 0;
+        if (!scripted_) powerOff("no keyboard: the headless console reads keys from ZB_SCRIPT");
+        while (state_->key_count == 0) step(-1);
+        const Key key = state_->keys[0];
+        for (uint32_t i = 1; i < state_->key_count; ++i) state_->keys[i - 1] = state_->keys[i];
+        --state_->key_count;
+        return key;
+    }
+
+    MouseState mouseState() override {
+        countPoll();
+        if (!scripted_) return {};
+        return MouseState{true, state_->buttons};
+    }
+
+    void takeMotion(int& dx, int& dy) override {
+        countPoll();
+        dx = dy = 0;
+        if (!scripted_) return;
+        dx = state_->motion_dx;
+        dy = state_->motion_dy;
+        state_->motion_dx = state_->motion_dy = 0;
+    }
+
+    void waitEvent(int timeout_ms) override {
+        polls_ = 0;
+        if (scripted_) return step(std::max(0, timeout_ms));
+        sleepMs(std::min(timeout_ms, kLongestSleep_ms));
+    }
+
+    void toneOn(int) override {}
+    void toneOff() override {}
+
+    void delayMs(int ms) override {
+        if (!scripted_) return sleepMs(ms);
+        state_->elapsed_ms += ms;
+        state_->wait_left_ms = std::max<int64_t>(0, state_->wait_left_ms - ms);
+    }
+
+    int64_t elapsedMs() override {
+        if (scripted_) return state_->elapsed_ms;
+        return session::wallNowMs() - session::startWallMs();
+    }
+
+    bool scripted() const override { return scripted_; }
+    bool ownsKeyboard() const override { return scripted_; }
+    void runningChild(bool) override {}
+
+    void shutdown() override {
+        if (!scripted_) return;
+        headless::releaseState(state_, session::createdHere());
+        state_ = nullptr;
+        scripted_ = false;
+    }
+
+  private:
+    void loadScript(const std::string& path) {
+        char* full = ::realpath(path.c_str(), nullptr);
+        std::ifstream in(full != nullptr ? full : path);
+        const std::string fullPath = full != nullptr ? full : path;
+        std::free(full);
+        if (!in) powerOff("cannot read the script " + path);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string error;
+        if (!script::parse(text.str(), commands_, error)) powerOff(path + ", " + error);
+        const size_t slash = fullPath.rfind('/');
+        folder_ = slash == std::string::npos ? "." : fullPath.substr(0, slash);
+        state_ = headless::mapState(fullPath, error);
+        if (state_ == nullptr) powerOff("cannot keep the script's state: " + error);
+    }
+
+    void countPoll() {
+        if (scripted_ && ++polls_ > kBusyPolls)
+            powerOff("input polled " + std::to_string(kBusyPolls) +
+                     " times without waiting for it");
+    }
+
+    static void sleepMs(int ms) {
+        if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    }
+
+    // Lets virtual time pass, up to `budget_ms` (unbounded when negative), through the waits
+    // of the script, and hands over at most one input command. Snapshots on the way are taken.
+    void step(int64_t budget_ms) {
+        for (;;) {
+            if (state_->wait_left_ms > 0) {
+                if (budget_ms >= 0 && budget_ms < state_->wait_left_ms) {
+                    state_->elapsed_ms += budget_ms;
+                    state_->wait_left_ms -= budget_ms;
+                    return;
+                }
+                state_->elapsed_ms += state_->wait_left_ms;
+                if (budget_ms >= 0) budget_ms -= state_->wait_left_ms;
+                state_->wait_left_ms = 0;
+            }
+            if (state_->next >= commands_.size())
+                powerOff("the script has ended while the program waits for input");
+            const Command& c = commands_[state_->next++];
+            switch (c.kind) {
+                case Command::Kind::kWait:
+                    state_->wait_left_ms = c.ms;
+                    continue;
+                case Command::Kind::kSnap:
+                    front::snap(c.file[0] == '/' ? c.file : folder_ + "/" + c.file, c.file);
+                    continue;
+                case Command::Kind::kKey:
+                    // A full keyboard buffer takes no more keys, as the BIOS's.
+                    if (state_->key_count < SharedState::kKeyCapacity)
+                        state_->keys[state_->key_count++] = c.key;
+                    return;
+                case Command::Kind::kMouse:
+                    state_->motion_dx += c.dx;
+                    state_->motion_dy += c.dy;
+                    return;
+                case Command::Kind::kButton:
+                    state_->buttons =
+                        c.down ? state_->buttons | c.button : state_->buttons & ~c.button;
+                    return;
+            }
+        }
+    }
+
+    bool scripted_ = false;
+    std::vector<Command> commands_;
+    std::string folder_;
+    SharedState* state_ = nullptr;
+    int polls_ = 0;
+};
+
+}  // namespace
+
+Backend* makeHeadless() {
+    return new Headless();
+}
+
+}  // namespace console::backend

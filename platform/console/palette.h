@@ -1,0 +1,40 @@
+// The colours behind colour numbers: the standard 16-colour palette, and black and white for
+// the two-colour displays.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace console {
+
+struct Rgb {
+    uint8_t r, g, b;
+};
+
+constexpr std::array<Rgb, 16> kPalette16{{
+    {0x00, 0x00, 0x00},
+    {0x00, 0x00, 0xAA},
+    {0x00, 0xAA, 0x00},
+    {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00},
+    {0xAA, 0x00, 0xAA},
+    {0xAA, 0x55, 0x00},
+    {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55},
+    {0x55, 0x55, 0xFF},
+    {0x55, 0xFF, 0x55},
+    {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55},
+    {0xFF, 0x55, 0xFF},
+    {0xFF, 0xFF, 0x55},
+    {0xFF, 0xFF, 0xFF},
+}};
+constexpr std::array<Rgb, 2> kPalette2{{{0x00, 0x00, 0x00}, {0xFF, 0xFF, 0xFF}}};
+
+// The colour of colour number `index` on a screen of `colours` colours (2 or 16); numbers
+// beyond the palette wrap as the display hardware would decode them.
+constexpr Rgb paletteColour(int colours, uint8_t index) {
+    return colours == 2 ? kPalette2[index & 1] : kPalette16[index & 15];
+}
+
+}  // namespace console

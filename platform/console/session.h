@@ -1,0 +1,27 @@
+// The session: every program started, directly or indirectly, from one top-level run. Its id
+// travels to child processes in ZB_SESSION; the first program of a run (one that finds no
+// ZB_SESSION) makes a new id and exports it, so a top-level run always starts fresh, while a
+// caller that sets ZB_SESSION itself chains several top-level runs into one session.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace console::session {
+
+// Makes sure this process belongs to a session (exporting a new id if needed).
+void join();
+const std::string& id();
+// True when this process made the session (it then removes the session's files at its end).
+bool createdHere();
+// Host wall time (UTC milliseconds since 1970) at which the session began; real-time clocks
+// count from it, so that time keeps running across the programs of a session.
+int64_t startWallMs();
+// Host wall time now (UTC milliseconds since 1970).
+int64_t wallNowMs();
+// Offset of local time from UTC at `wall_ms`, in milliseconds.
+int64_t localOffsetMs(int64_t wall_ms);
+// A file of the session's own: "${TMPDIR:-/tmp}/zb-session-<id>.<suffix>".
+std::string filePath(const std::string& suffix);
+
+}  // namespace console::session

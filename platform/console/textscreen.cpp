@@ -1,0 +1,67 @@
+#include "platform/console/textscreen.h"
+
+#include <algorithm>
+
+#include "platform/fonts/fonts.h"
+
+namespace console {
+
+void TextScreen::clear() {
+    cells_.fill(' ');
+    column_ = row_ = 0;
+}
+
+void TextScreen::newLine() {
+    column_ = 0;
+    if (++row_ < kRows) return;
+    row_ = kRows - 1;
+    std::copy(cells_.begin() + kColumns, cells_.end(), cells_.begin());
+    std::fill(cells_.end() - kColumns, cells_.end(), ' ');
+}
+
+void TextScreen::write(std::string_view text) {
+    for (const char c : text) {
+        const uint8_t code = static_cast<uint8_t>(c);
+        switch (code) {
+            case '\r':
+                column_ = 0;
+                break;
+            case '\n':
+                newLine();
+                break;
+            case '\b':
+                if (column_ > 0) --column_;
+                break;
+            case '\t':
+                column_ = std::min(kColumns - 1, (column_ / 8 + 1) * 8);
+                break;
+            case '\a':
+                break;
+            default:
+                cells_[row_ * kColumns + column_] = code;
+                if (++column_ == kColumns) newLine();
+        }
+    }
+}
+
+void TextScreen::render(std::vector<uint8_t>& pixels, bool cursor) const {
+    pixels.assign(static_cast<size_t>(kWidth_px) * kHeight_px, kBackground);
+    for (int row = 0; row < kRows; ++row) {
+        for (int column = 0; column < kColumns; ++column) {
+            const uint8_t* glyph = fonts::bitmapGlyph(cell(column, row));
+            for (int y = 0; y < kCell_px; ++y) {
+                uint8_t* out = &pixels[static_cast<size_t>(row * kCell_px + y) * kWidth_px +
+                                       column * kCell_px];
+                for (int x = 0; x < kCell_px; ++x)
+                    if (glyph[y] & (0x80 >> x)) out[x] = kForeground;
+            }
+        }
+    }
+    if (!cursor) return;
+    // The cursor is the cell's bottom line, as the text mode's default cursor shape.
+    uint8_t* line = &pixels[static_cast<size_t>(row_ * kCell_px + kCell_px - 1) * kWidth_px +
+                            column_ * kCell_px];
+    std::fill(line, line + kCell_px, kForeground);
+}
+
+}  // namespace console
