@@ -1,0 +1,192 @@
+// Scripted headless runs of the probe program: script order, sessions across processes,
+// virtual clock, trace, snapshots and power-off.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "platform/console/tests/run_helpers.h"
+
+namespace console_test {
+namespace {
+
+class Headless : public ::testing::Test {
+  protected:
+    // Runs the probe with `script` under ZB_VIDEO=headless, with its trace and a clock.
+    Outcome probe(const std::string& script, std::vector<std::string> args = {},
+                  std::map<std::string, std::string> env = {}) {
+        dir.write("run.zbs", script);
+        env.emplace("ZB_VIDEO", "headless");
+        env.emplace("ZB_SCRIPT", dir.file("run.zbs"));
+        env.emplace("ZB_TRACE", dir.file("trace.txt"));
+        env.emplace("ZB_CLOCK", "2024-03-01 12:00:00");
+        env.emplace("TMPDIR", dir.path().string());
+        args.insert(args.begin(), probePath());
+        return run(args, env, dir.path().string());
+    }
+    // Session state files left in the temporary folder.
+    int stateFiles() const {
+        int n = 0;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+            n += e.path().filename().string().rfind("zb-session-", 0) == 0;
+        return n;
+    }
+    TempDir dir;
+};
+
+// Midday of 2024-03-01 as the console's clock counts (local milliseconds since 1970).
+constexpr long long kStart = 1709294400000LL;
+
+TEST_F(Headless, ScriptCommandsReachTheProgramInOrder) {
+    const Outcome r = probe(
+        "# every kind of input\n"
+        "key a\n"
+        "mouse 5 -3\n"
+        "down left\n"
+        "up left\n"
+        "key F1\n"
+        "type Hi\r\n"
+        "key Alt+X\n"
+        "key Ctrl+Enter\n"
+        "key q\n",
+        {"A"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    const std::vector<std::string> expected = {
+        "start A clock " + std::to_string(kStart),
+        "mouse -1 2",
+        "key 97 0",
+        "motion 5 -3",
+        "buttons 1 at 325 172",
+        "buttons 0 at 325 172",
+        "key 0 59",
+        "key 72 0",
+        "key 105 0",
+        "key 0 45",
+        "key 10 0",
+        "key 113 0",
+    };
+    EXPECT_EQ(lines(r.out), expected);
+}
+
+TEST_F(Headless, ScriptContinuesAcrossProgramsOfOneSession) {
+    // The parent starts a child at "c"; the child takes the next keys up to its "q".
+    const Outcome r = probe("key c\nkey 5\nmouse 1 1\nkey q\nkey n\nkey q\n", {"PARENT"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    const std::vector<std::string> expected = {
+        "start PARENT clock " + std::to_string(kStart),
+        "mouse -1 2",
+        "key 99 0",
+        "start CHILD clock " + std::to_string(kStart),
+        "mouse -1 2",
+        "key 53 0",
+        "motion 1 1",
+        "key 113 0",
+        "child 7",
+        "key 110 0",
+        "clock " + std::to_string(kStart),
+        "key 113 0",
+    };
+    EXPECT_EQ(lines(r.out), expected);
+    const std::vector<std::string> trace = {"start PARENT", "start CHILD", "end CHILD 7",
+                                            "end PARENT 0"};
+    EXPECT_EQ(lines(dir.read("trace.txt")), trace);
+    EXPECT_EQ(stateFiles(), 0) << "the session's maker removes its state";
+}
+
+TEST_F(Headless, EveryTopLevelRunStartsFreshUnlessTheSessionIsNamed) {
+    const std::string script = "key 1\nkey q\nkey 2\nkey q\n";
+    for (int i = 0; i < 2; ++i) {
+        const Outcome r = probe(script, {"A"});
+        EXPECT_EQ(lines(r.out).at(2), "key 49 0") << "run " << i;
+    }
+    const std::map<std::string, std::string> named = {{"ZB_SESSION", "chained"}};
+    EXPECT_EQ(lines(probe(script, {"A"}, named).out).at(2), "key 49 0");
+    EXPECT_EQ(lines(probe(script, {"A"}, named).out).at(2), "key 50 0");
+    EXPECT_EQ(stateFiles(), 1) << "a named session keeps its state for the next run";
+}
+
+TEST_F(Headless, VirtualMinutesPassInMillisecondsOfWallTime) {
+    const auto began = std::chrono::steady_clock::now();
+    const Outcome r = probe("wait 600000\nkey n\nwait 1500\nkey n\nkey q\n", {"A"});
+    const auto wall = std::chrono::steady_clock::now() - began;
+    EXPECT_EQ(r.code, 0) << r.err;
+    const auto out = lines(r.out);
+    ASSERT_EQ(out.size(), 7u);
+    EXPECT_EQ(out[3], "clock " + std::to_string(kStart + 600000));
+    EXPECT_EQ(out[5], "clock " + std::to_string(kStart + 601500));
+    RecordProperty("wall_ms_for_601500_virtual_ms",
+                   std::chrono::duration_cast<std::chrono::milliseconds>(wall).count());
+}
+
+TEST_F(Headless, SpeakerDelaysPassVirtualTimeAndTraceTheTone) {
+    const Outcome r = probe("key t\nkey n\nkey q\n", {"A"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(lines(r.out).at(4), "clock " + std::to_string(kStart + 100));
+    const std::vector<std::string> trace = {"start A", "tone 440 100", "end A 0"};
+    EXPECT_EQ(lines(dir.read("trace.txt")), trace);
+}
+
+TEST_F(Headless, ExhaustedScriptPowersTheProgramOff) {
+    const Outcome r = probe("key 1\n", {"A"});
+    EXPECT_EQ(r.code, 255);
+    EXPECT_NE(r.err.find("A: the script has ended"), std::string::npos) << r.err;
+    EXPECT_EQ(lines(dir.read("trace.txt")).back(), "end A 255");
+    EXPECT_EQ(stateFiles(), 0);
+}
+
+TEST_F(Headless, ProgramThatPollsWithoutWaitingIsPoweredOff) {
+    const Outcome r = probe("key b\nkey q\n", {"A"});
+    EXPECT_EQ(r.code, 255);
+    EXPECT_NE(r.err.find("without waiting"), std::string::npos) << r.err;
+}
+
+TEST_F(Headless, BadScriptStopsTheProgramBeforeItActs) {
+    const Outcome r = probe("key a\n\n  jump 3\n", {"A"});
+    EXPECT_EQ(r.code, 255);
+    EXPECT_NE(r.err.find("line 3: unknown command \"jump\""), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+}
+
+TEST_F(Headless, SnapWritesTheVisiblePageWhenTheProgramHasHandledWhatCameBefore) {
+    const Outcome r = probe("key 4\nsnap four.png\nkey x\nsnap text.png\nkey q\n", {"A"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    Png four, text;
+    ASSERT_TRUE(readPng(dir.file("four.png"), four));
+    EXPECT_TRUE(four.indexed);
+    EXPECT_EQ(four.width, 640);
+    EXPECT_EQ(four.height, 350);
+    EXPECT_EQ(four.palette.size(), 16u);
+    EXPECT_EQ(four.at(0, 0), 4);
+    EXPECT_EQ(four.at(639, 349), 4);
+    // Back in text mode the snapshot is the 80x25 text screen with "hello" at the top.
+    ASSERT_TRUE(readPng(dir.file("text.png"), text));
+    EXPECT_EQ(text.width, 640);
+    EXPECT_EQ(text.height, 200);
+    int lit = 0;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 40; ++x) lit += text.at(x, y) == 7;
+    EXPECT_GT(lit, 20) << "the text shows in the first cells";
+    EXPECT_EQ(text.at(0, 100), 0);
+    const std::vector<std::string> trace = {"start A", "snap four.png", "snap text.png", "end A 0"};
+    EXPECT_EQ(lines(dir.read("trace.txt")), trace);
+    EXPECT_NE(r.out.find("hello\r\n"), std::string::npos) << "text goes to standard output too";
+}
+
+TEST_F(Headless, TextProgramReadsScriptKeysAndHasNoMouse) {
+    const Outcome r = probe("type az\nkey Esc\nkey q\n", {"T", "text", "exit=3"});
+    EXPECT_EQ(r.code, 3) << r.err;
+    const std::vector<std::string> expected = {"start T clock " + std::to_string(kStart),
+                                               "key 97 0", "key 122 0", "key 27 0", "key 113 0"};
+    EXPECT_EQ(lines(r.out), expected);
+}
+
+TEST_F(Headless, WithoutAScriptThereIsNoMouseAndNoConsoleKeyboard) {
+    std::map<std::string, std::string> env = {{"ZB_VIDEO", "headless"},
+                                              {"TMPDIR", dir.path().string()}};
+    const Outcome r = run({probePath(), "T", "text"}, env, dir.path().string());
+    EXPECT_EQ(r.code, 255);
+    EXPECT_NE(r.err.find("no keyboard"), std::string::npos) << r.err;
+}
+
+}  // namespace
+}  // namespace console_test

@@ -1,0 +1,133 @@
+#include "platform/console/tests/run_helpers.h"
+
+#include <fcntl.h>
+#include <png.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+extern char** environ;
+
+namespace console_test {
+
+TempDir::TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zbcon-XXXXXX").string();
+    path_ = ::mkdtemp(pattern.data());
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+void TempDir::write(const std::string& name, const std::string& text) const {
+    std::ofstream(file(name), std::ios::binary) << text;
+}
+
+std::string TempDir::read(const std::string& name) const {
+    std::ifstream in(file(name), std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+Outcome run(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
+            const std::string& folder) {
+    std::vector<std::string> envText;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry = *e;
+        const std::string name = entry.substr(0, entry.find('='));
+        if (name.rfind("ZB_", 0) != 0 && name != "DISPLAY" && env.count(name) == 0)
+            envText.push_back(entry);
+    }
+    for (const auto& [name, value] : env) envText.push_back(name + "=" + value);
+    std::vector<char*> av, ev;
+    for (const auto& a : argv) av.push_back(const_cast<char*>(a.c_str()));
+    av.push_back(nullptr);
+    for (const auto& e : envText) ev.push_back(const_cast<char*>(e.c_str()));
+    ev.push_back(nullptr);
+    const std::string outPath = folder + "/.out", errPath = folder + "/.err";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int none = ::open("/dev/null", O_RDONLY);
+        ::dup2(out, 1);
+        ::dup2(err, 2);
+        ::dup2(none, 0);
+        if (::chdir(folder.c_str()) != 0) ::_exit(126);
+        ::execve(av[0], av.data(), ev.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    Outcome r;
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+    auto slurp = [](const std::string& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    };
+    r.out = slurp(outPath);
+    r.err = slurp(errPath);
+    std::remove(outPath.c_str());
+    std::remove(errPath.c_str());
+    return r;
+}
+
+std::string probePath() {
+    return std::string(ZB_TEST_BIN_DIR) + "/console_probe";
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        out.push_back(line);
+    }
+    return out;
+}
+
+}  // namespace console_test
+
+namespace console_test {
+
+bool readPng(const std::string& path, Png& png) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return false;
+    png_structp reader = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(reader);
+    if (setjmp(png_jmpbuf(reader))) {
+        png_destroy_read_struct(&reader, &info, nullptr);
+        std::fclose(file);
+        return false;
+    }
+    png_init_io(reader, file);
+    png_read_info(reader, info);
+    png.width = static_cast<int>(png_get_image_width(reader, info));
+    png.height = static_cast<int>(png_get_image_height(reader, info));
+    png.indexed = png_get_color_type(reader, info) == PNG_COLOR_TYPE_PALETTE;
+    png_colorp palette = nullptr;
+    int count = 0;
+    png_get_PLTE(reader, info, &palette, &count);
+    png.palette.clear();
+    for (int i = 0; i < count; ++i)
+        png.palette.push_back((palette[i].red << 16) | (palette[i].green << 8) | palette[i].blue);
+    png_set_packing(reader);
+    png_read_update_info(reader, info);
+    png.pixels.assign(static_cast<size_t>(png.width) * png.height, 0);
+    for (int y = 0; y < png.height; ++y)
+        png_read_row(reader, &png.pixels[static_cast<size_t>(y) * png.width], nullptr);
+    png_destroy_read_struct(&reader, &info, nullptr);
+    std::fclose(file);
+    return true;
+}
+
+}  // namespace console_test

@@ -1,0 +1,48 @@
+// Running the console's probe program (or any program) as a user would, with its own
+// environment, in a temporary folder of the test.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace console_test {
+
+struct Outcome {
+    int code = -1;
+    std::string out, err;
+};
+
+// A fresh folder under the test binary's temporary area, removed by the destructor.
+class TempDir {
+  public:
+    TempDir();
+    ~TempDir();
+    const std::filesystem::path& path() const { return path_; }
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+    void write(const std::string& name, const std::string& text) const;
+    std::string read(const std::string& name) const;
+
+  private:
+    std::filesystem::path path_;
+};
+
+// Runs `argv` with the test's environment less every ZB_ variable, plus `env`, and waits.
+Outcome run(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
+            const std::string& folder);
+
+std::string probePath();
+
+// An indexed PNG as read back: pixel values are palette indices; palette entries 0xRRGGBB.
+struct Png {
+    int width = 0, height = 0;
+    bool indexed = false;
+    std::vector<int> palette;
+    std::vector<unsigned char> pixels;
+    int at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+bool readPng(const std::string& path, Png& png);
+std::vector<std::string> lines(const std::string& text);
+
+}  // namespace console_test
