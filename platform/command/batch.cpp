@@ -1,0 +1,148 @@
+#include "platform/command/batch.h"
+
+#include <cstdint>
+
+#include "platform/command/dispatch.h"
+#include "platform/command/names.h"
+#include "platform/command/output.h"
+#include "platform/command/parse.h"
+#include "platform/command/state.h"
+#include "platform/dos/dos.h"
+
+namespace command {
+namespace {
+
+constexpr char kCtrlZ = 26;
+// Labels count on their first eight characters, as in DOS.
+constexpr size_t kLabelLength = 8;
+
+// Bytes of an open batch file from a given offset.
+class ByteReader {
+  public:
+    ByteReader(dos::BlockFile& file, uint32_t offset) : file_(file), pos_(offset) {}
+    bool peek(char& c) {
+        if (next_ == got_) {
+            next_ = got_ = 0;
+            if (file_.read(buf_, sizeof buf_, got_) != dos::kOk) got_ = 0;
+            if (got_ == 0) return false;
+        }
+        c = buf_[next_];
+        return true;
+    }
+    void take() {
+        ++next_;
+        ++pos_;
+    }
+    uint32_t pos() const { return pos_; }
+
+  private:
+    dos::BlockFile& file_;
+    char buf_[512];
+    size_t got_ = 0, next_ = 0;
+    uint32_t pos_;
+};
+
+// One line from `in`: CR, LF or CR LF ends it, Ctrl-Z ends the file (and stays unread, so the
+// next read ends at once). False when the file has ended before the line began.
+bool nextLine(ByteReader& in, std::string& line) {
+    line.clear();
+    char c = 0;
+    if (!in.peek(c) || c == kCtrlZ) return false;
+    while (in.peek(c) && c != kCtrlZ) {
+        in.take();
+        if (c == '\n') break;
+        if (c == '\r') {
+            if (in.peek(c) && c == '\n') in.take();
+            break;
+        }
+        if (line.size() < kLineBound) line += c;
+    }
+    return true;
+}
+
+std::string labelKey(const std::string& text) {
+    size_t end = 0;
+    while (end < text.size() && !isDelimiter(text[end])) ++end;
+    return upper(text.substr(0, std::min(end, kLabelLength)));
+}
+
+// Runs batch lines until the stack is back at `depth` entries (or an exit).
+void runBatches(size_t depth) {
+    while (g_state.batches.size() > depth && !g_state.exitRequested) {
+        BatchContext& batch = g_state.batches.back();
+        std::string line;
+        const LineResult r = readBatchLine(batch.path, batch.offset, line);
+        if (r == LineResult::kMissing) outLine("Batch file missing");
+        if (r != LineResult::kLine) {
+            g_state.batches.pop_back();
+            continue;
+        }
+        const std::string text = skipBlanks(expandBatchLine(line, batch.args));
+        if (text.empty() || text[0] == ':') continue;
+        if (g_state.echoOn && text[0] != '@') {
+            outLine("");
+            outLine(prompt() + text);
+        }
+        runLine(text);
+    }
+}
+
+}  // namespace
+
+LineResult readBatchLine(const std::string& path, uint32_t& offset, std::string& line) {
+    dos::BlockFile file;
+    if (file.openRead(path) != dos::kOk) return LineResult::kMissing;
+    if (file.seek(offset) != dos::kOk) return LineResult::kEnd;
+    ByteReader in(file, offset);
+    if (!nextLine(in, line)) return LineResult::kEnd;
+    offset = in.pos();
+    return LineResult::kLine;
+}
+
+void startBatch(const std::string& path, std::vector<std::string> args, bool call) {
+    BatchContext batch{path, 0, std::move(args)};
+    if (!call && inBatch()) {
+        g_state.batches.back() = std::move(batch);
+        return;  // the running loop goes on with the new file
+    }
+    const bool outermost = !inBatch();
+    const bool sessionEcho = g_state.echoOn;
+    if (outermost) g_state.echoOn = true;  // every batch run starts with echo on
+    const size_t depth = g_state.batches.size();
+    g_state.batches.push_back(std::move(batch));
+    runBatches(depth);
+    if (outermost) g_state.echoOn = sessionEcho;
+}
+
+void gotoLabel(const std::string& label) {
+    if (!inBatch()) return;
+    BatchContext& batch = g_state.batches.back();
+    std::string target = skipBlanks(label);
+    while (!target.empty() && isDelimiter(target[0])) target.erase(0, 1);
+    if (!target.empty() && target[0] == ':') target.erase(0, 1);
+    const std::string key = labelKey(target);
+    dos::BlockFile file;
+    if (file.openRead(batch.path) != dos::kOk) {
+        outLine("Batch file missing");
+        g_state.batches.pop_back();
+        return;
+    }
+    ByteReader in(file, 0);
+    std::string line;
+    while (!key.empty() && nextLine(in, line)) {
+        const std::string text = skipBlanks(line);
+        if (!text.empty() && text[0] == ':' && labelKey(text.substr(1)) == key) {
+            batch.offset = in.pos();
+            return;
+        }
+    }
+    outLine("Label not found");
+    g_state.batches.pop_back();
+}
+
+void shiftArgs() {
+    if (inBatch() && !g_state.batches.back().args.empty())
+        g_state.batches.back().args.erase(g_state.batches.back().args.begin());
+}
+
+}  // namespace command

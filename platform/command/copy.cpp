@@ -1,0 +1,178 @@
+// copy: one file, many (wildcards, with a template for the target names) or several joined
+// into one ("a+b c", or a wildcard source with a single target file).
+#include <vector>
+
+#include "platform/command/builtins.h"
+#include "platform/command/names.h"
+#include "platform/command/output.h"
+#include "platform/command/parse.h"
+#include "platform/dos/dos.h"
+
+namespace command {
+namespace {
+
+constexpr char kCtrlZ = 26;
+// Where a joined copy is put together before it replaces its target (the target may be one
+// of its own sources).
+constexpr const char* kJoinTemp = "ZBCOPY.$$$";
+
+struct Source {
+    std::string path;  // as the command line gave its directory, with the found name
+    std::string name;  // the found name
+};
+
+// Appends the file at `from` to `to`; ASCII mode stops at the first Ctrl-Z.
+int appendFile(dos::BlockFile& to, const std::string& from, bool ascii) {
+    dos::BlockFile in;
+    if (int err = in.openRead(from)) return err;
+    char buf[1 << 15];
+    for (;;) {
+        size_t got = 0;
+        if (int err = in.read(buf, sizeof buf, got)) return err;
+        if (got == 0) return dos::kOk;
+        size_t keep = got;
+        if (ascii)
+            for (size_t i = 0; i < got; ++i)
+                if (buf[i] == kCtrlZ) {
+                    keep = i;
+                    break;
+                }
+        if (int err = to.write(buf, keep)) return err;
+        if (keep < got) return dos::kOk;
+    }
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+    std::string fa, fb;
+    return dos::fullPath(a, fa) == dos::kOk && dos::fullPath(b, fb) == dos::kOk && fa == fb;
+}
+
+void reportWriteError(int err) {
+    outLine(err == dos::kAccessDenied ? "Access denied" : "File creation error");
+}
+
+// The files of one source pattern; a directory stands for all its files.
+std::vector<Source> expand(const std::string& pattern) {
+    std::string p = pattern;
+    if (!hasWild(p) && isDirectory(p)) p = dirPrefix(p) + "*.*";
+    std::string dir, name;
+    splitPath(p, dir, name);
+    std::vector<Source> out;
+    for (const std::string& n : matches(p)) out.push_back({upper(dirPrefix(dir)) + n, n});
+    return out;
+}
+
+bool targetIsDirectory(const std::string& target) {
+    if (target.empty()) return true;
+    const char last = target.back();
+    return last == '\\' || last == '/' || (target.size() == 2 && last == ':') ||
+           (!hasWild(target) && isDirectory(target));
+}
+
+// The name a source gets: in the target directory, through the target's template, or the
+// target itself.
+std::string targetFor(const std::string& target, const std::string& name) {
+    if (targetIsDirectory(target)) return dirPrefix(target) + name;
+    if (!hasWild(target)) return target;
+    std::string dir, pattern;
+    splitPath(target, dir, pattern);
+    return dirPrefix(dir) + wildTarget(pattern, name);
+}
+
+int copyOne(const Source& from, const std::string& to) {
+    if (sameFile(from.path, to)) {
+        outLine("File cannot be copied onto itself");
+        return 0;
+    }
+    dos::BlockFile out;
+    int err = out.create(to);
+    if (err == dos::kOk) err = appendFile(out, from.path, false);
+    if (int closeErr = out.close(); err == dos::kOk) err = closeErr;
+    if (err != dos::kOk) {
+        reportWriteError(err);
+        return 0;
+    }
+    return 1;
+}
+
+// Joins the sources into `target` (the first source when none is given: "copy a+b").
+int join(const std::vector<Source>& sources, std::string target, bool ascii) {
+    target = target.empty() ? sources[0].path : targetFor(target, sources[0].name);
+    std::string dir, name;
+    splitPath(target, dir, name);
+    const std::string temp = dirPrefix(dir) + kJoinTemp;
+    dos::BlockFile out;
+    int err = out.create(temp);
+    for (size_t i = 0; err == dos::kOk && i < sources.size(); ++i) {
+        outLine(sources[i].path);
+        err = appendFile(out, sources[i].path, ascii);
+    }
+    if (err == dos::kOk && ascii) err = out.write(&kCtrlZ, 1);
+    if (int closeErr = out.close(); err == dos::kOk) err = closeErr;
+    if (err == dos::kOk) err = dos::replaceFromTemp(temp, target);
+    if (err != dos::kOk) {
+        dos::erase(temp);
+        reportWriteError(err);
+        return 0;
+    }
+    return 1;
+}
+
+void reportCount(int count) {
+    std::string n = std::to_string(count);
+    outLine(std::string(n.size() < 9 ? 9 - n.size() : 0, ' ') + n + " file(s) copied");
+}
+
+}  // namespace
+
+void cmdCopy(const std::string& args) {
+    // Blanks around `+` join the sources as if they were not there.
+    std::string text;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == '+') {
+            while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
+            text += '+';
+            while (i + 1 < args.size() && (args[i + 1] == ' ' || args[i + 1] == '\t')) ++i;
+        } else {
+            text += args[i];
+        }
+    }
+    std::vector<std::string> names;
+    std::string switches;
+    if (!takeSwitches(text, "ABVY", names, switches)) return;
+    if (names.empty()) return outLine("Required parameter missing");
+    if (names.size() > 2) return outLine("Too many parameters - " + names[2]);
+    const std::string target = names.size() == 2 ? names[1] : "";
+
+    std::vector<std::string> patterns;
+    for (size_t start = 0; start <= names[0].size();) {
+        size_t plus = names[0].find('+', start);
+        if (plus == std::string::npos) plus = names[0].size();
+        if (plus > start) patterns.push_back(names[0].substr(start, plus - start));
+        start = plus + 1;
+    }
+    std::vector<Source> sources;
+    for (const std::string& p : patterns) {
+        const std::vector<Source> found = expand(p);
+        if (found.empty()) outLine("File not found - " + upper(p));
+        sources.insert(sources.end(), found.begin(), found.end());
+    }
+    int copied = 0;
+    const bool joined = patterns.size() > 1 || (patterns.size() == 1 && hasWild(patterns[0]) &&
+                                                !targetIsDirectory(target) && !hasWild(target));
+    if (sources.empty()) {
+        // nothing to copy: the messages are out
+    } else if (joined) {
+        const bool ascii = switches.find('B') == std::string::npos;
+        copied = join(sources, target, ascii);
+    } else {
+        const bool listNames = hasWild(patterns[0]) || isDirectory(patterns[0]);
+        for (const Source& s : sources) {
+            if (listNames) outLine(s.path);
+            copied += copyOne(s, targetFor(target, s.name));
+        }
+    }
+    reportCount(copied);
+}
+
+}  // namespace command

@@ -1,0 +1,114 @@
+// POSIX side of the command processor (see host.h).
+#include "platform/command/host.h"
+
+#include <fcntl.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "platform/dos/dos.h"
+
+namespace command::host {
+namespace {
+
+int dosError(int err) {
+    switch (err) {
+        case ENOENT:
+            return dos::kFileNotFound;
+        case ENOTDIR:
+            return dos::kPathNotFound;
+        case EMFILE:
+        case ENFILE:
+            return dos::kTooManyOpenFiles;
+        case ENOSPC:
+            return dos::kDiskWriteError;
+        default:
+            return dos::kAccessDenied;
+    }
+}
+
+}  // namespace
+
+int openOutput(const std::string& hostPath, bool append, int& fd) {
+    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
+    fd = ::open(hostPath.c_str(), flags, 0666);
+    return fd < 0 ? dosError(errno) : dos::kOk;
+}
+
+int openInput(const std::string& hostPath, int& fd) {
+    fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+    return fd < 0 ? dosError(errno) : dos::kOk;
+}
+
+int openNull(bool forWriting, int& fd) {
+    fd = ::open("/dev/null", (forWriting ? O_WRONLY : O_RDONLY) | O_CLOEXEC);
+    return fd < 0 ? dosError(errno) : dos::kOk;
+}
+
+int makeTemp(std::string& hostPath, int& fd) {
+    const char* dir = std::getenv("TMPDIR");
+    std::string pattern =
+        std::string(dir != nullptr && *dir != 0 ? dir : "/tmp") + "/zbcmd-pipe-XXXXXX";
+    fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0) return dosError(errno);
+    hostPath = pattern;
+    return dos::kOk;
+}
+
+void removeFile(const std::string& hostPath) {
+    ::unlink(hostPath.c_str());
+}
+
+void closeFd(int fd) {
+    if (fd >= 0) ::close(fd);
+}
+
+int moveStd(int which, int fd) {
+    const int saved = ::fcntl(which, F_DUPFD_CLOEXEC, 10);
+    ::dup2(fd, which);
+    return saved;
+}
+
+void restoreStd(int which, int saved) {
+    if (saved < 0) {
+        ::close(which);
+        return;
+    }
+    ::dup2(saved, which);
+    ::close(saved);
+}
+
+void writeFd(int fd, const std::string& text) {
+    const char* p = text.data();
+    size_t left = text.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;  // a full disk or a closed pipe: DOS went on without a word too
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+}
+
+bool readStdinByte(char& c) {
+    for (;;) {
+        const ssize_t n = ::read(0, &c, 1);
+        if (n == 1) return true;
+        if (n < 0 && errno == EINTR) continue;
+        return false;
+    }
+}
+
+bool isTerminal(int fd) {
+    return ::isatty(fd) != 0;
+}
+
+uint64_t freeBytes(const std::string& hostFolder) {
+    struct statvfs st {};
+    if (::statvfs(hostFolder.c_str(), &st) != 0) return 0;
+    return static_cast<uint64_t>(st.f_bavail) * st.f_frsize;
+}
+
+}  // namespace command::host

@@ -1,0 +1,34 @@
+// The few host calls the command processor makes itself: descriptors for redirection and
+// pipes, the temporary files between pipe stages, terminal tests and free disk space. All
+// other host access goes through platform/dos and platform/bios.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace command::host {
+
+// Open a host file for a redirection; the result is a DOS error number, `fd` the descriptor.
+int openOutput(const std::string& hostPath, bool append, int& fd);
+int openInput(const std::string& hostPath, int& fd);
+int openNull(bool forWriting, int& fd);
+// A fresh temporary file between two pipe stages (outside every DOS drive).
+int makeTemp(std::string& hostPath, int& fd);
+void removeFile(const std::string& hostPath);
+void closeFd(int fd);
+
+// Standard input (0) or output (1) of this process, and so of the programs it starts, moved to
+// `fd`; gives the saved descriptor for restoreStd.
+int moveStd(int which, int fd);
+void restoreStd(int which, int saved);
+
+void writeFd(int fd, const std::string& text);
+// One byte of standard input without reading ahead, so that the programs we start find the
+// rest of a piped session where we stopped. False at the end of input.
+bool readStdinByte(char& c);
+bool isTerminal(int fd);
+
+// Bytes free on the file system that holds a host folder.
+uint64_t freeBytes(const std::string& hostFolder);
+
+}  // namespace command::host

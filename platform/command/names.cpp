@@ -1,0 +1,76 @@
+#include "platform/command/names.h"
+
+#include <cctype>
+
+#include "platform/dos/dos.h"
+
+namespace command {
+namespace {
+
+void splitName(const std::string& name, std::string& base, std::string& ext) {
+    const size_t dot = name.find('.');
+    base = name.substr(0, dot);
+    ext = dot == std::string::npos ? "" : name.substr(dot + 1);
+}
+
+std::string templatePart(const std::string& pattern, const std::string& source) {
+    std::string out;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '*') {
+            if (i < source.size()) out += source.substr(i);
+            break;
+        }
+        if (pattern[i] == '?') {
+            if (i < source.size()) out += source[i];
+        } else {
+            out += pattern[i];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool hasWild(const std::string& name) {
+    return name.find_first_of("*?") != std::string::npos;
+}
+
+void splitPath(const std::string& path, std::string& dir, std::string& name) {
+    size_t cut = path.find_last_of("\\/");
+    if (cut == std::string::npos && path.size() >= 2 && path[1] == ':') cut = 1;
+    if (cut == std::string::npos) {
+        dir.clear();
+        name = path;
+    } else {
+        dir = path.substr(0, cut + 1);
+        name = path.substr(cut + 1);
+    }
+}
+
+std::string dirPrefix(const std::string& dir) {
+    if (dir.empty()) return dir;
+    const char last = dir.back();
+    if (last == '\\' || last == '/' || (dir.size() == 2 && last == ':')) return dir;
+    return dir + "\\";
+}
+
+std::string wildTarget(const std::string& pattern, const std::string& source) {
+    std::string pb, pe, sb, se;
+    splitName(upper(pattern), pb, pe);
+    splitName(upper(source), sb, se);
+    const std::string base = templatePart(pb, sb);
+    const std::string ext = templatePart(pe, se);
+    return ext.empty() ? base : base + "." + ext;
+}
+
+bool isDirectory(const std::string& path) {
+    uint8_t attr = 0;
+    return dos::getAttr(path, attr) == dos::kOk && (attr & dos::kDirectory) != 0;
+}
+
+}  // namespace command

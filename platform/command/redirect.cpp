@@ -1,0 +1,124 @@
+#include "platform/command/redirect.h"
+
+#include "platform/command/dispatch.h"
+#include "platform/command/host.h"
+#include "platform/command/names.h"
+#include "platform/command/output.h"
+#include "platform/command/state.h"
+#include "platform/dos/dos.h"
+
+namespace command {
+namespace {
+
+// The DOS devices a redirection may name: NUL swallows, CON is the screen and keyboard.
+enum class Device { kNone, kNul, kCon };
+
+Device deviceOf(const std::string& path) {
+    std::string dir, name;
+    splitPath(path, dir, name);
+    const std::string base = upper(name.substr(0, name.find('.')));
+    if (base == "NUL") return Device::kNul;
+    if (base == "CON") return Device::kCon;
+    return Device::kNone;
+}
+
+// Opens the file of a `<`; fd -1 with true means the keyboard.
+bool openInput(const std::string& path, int& fd) {
+    fd = -1;
+    switch (deviceOf(path)) {
+        case Device::kNul:
+            return host::openNull(false, fd) == dos::kOk;
+        case Device::kCon:
+            return true;
+        case Device::kNone:
+            break;
+    }
+    std::string host;
+    if (!dos::exists(path) || dos::hostPath(path, host) != dos::kOk) return false;
+    return host::openInput(host, fd) == dos::kOk;
+}
+
+// Opens the file of a `>` or `>>` (created under its 8.3 name); fd -1 with true is the screen.
+bool openOutput(const std::string& path, bool append, int& fd) {
+    fd = -1;
+    switch (deviceOf(path)) {
+        case Device::kNul:
+            return host::openNull(true, fd) == dos::kOk;
+        case Device::kCon:
+            return true;
+        case Device::kNone:
+            break;
+    }
+    std::string host;
+    if (dos::hostPath(path, host) != dos::kOk || isDirectory(path)) return false;
+    uint8_t attr = 0;
+    if (dos::getAttr(path, attr) == dos::kOk && (attr & dos::kReadOnly)) return false;
+    return host::openOutput(host, append, fd) == dos::kOk;
+}
+
+// Runs one stage with standard input and output moved to `in` and `out` (-1 = leave).
+void runRedirected(const std::string& text, int in, int out) {
+    int savedIn = -1, savedOut = -1;
+    if (in >= 0) {
+        savedIn = host::moveStd(0, in);
+        pushInput();
+    }
+    if (out >= 0) {
+        savedOut = host::moveStd(1, out);
+        pushOutput(1);
+    }
+    runCommand(text);
+    if (out >= 0) {
+        popOutput();
+        host::restoreStd(1, savedOut);
+    }
+    if (in >= 0) {
+        popInput();
+        host::restoreStd(0, savedIn);
+    }
+}
+
+}  // namespace
+
+void runPipeline(const std::vector<Stage>& stages) {
+    std::string pipeIn;  // the temporary the previous stage wrote
+    for (size_t k = 0; k < stages.size() && !g_state.exitRequested; ++k) {
+        const Stage& stage = stages[k];
+        int in = -1, out = -1;
+        if (!stage.input.empty()) {
+            if (!openInput(stage.input, in)) {
+                outLine("File not found");
+                break;
+            }
+        } else if (!pipeIn.empty()) {
+            host::openInput(pipeIn, in);
+        }
+        std::string pipeOut;
+        int pipeFd = -1;
+        if (k + 1 < stages.size() && host::makeTemp(pipeOut, pipeFd) != dos::kOk) {
+            host::closeFd(in);
+            outLine("Intermediate file error during pipe");
+            break;
+        }
+        if (!stage.output.empty()) {
+            if (!openOutput(stage.output, stage.append, out)) {
+                host::closeFd(in);
+                host::closeFd(pipeFd);
+                if (!pipeOut.empty()) host::removeFile(pipeOut);
+                outLine("File creation error");
+                break;
+            }
+            host::closeFd(pipeFd);  // the next stage reads an empty pipe, as in DOS
+        } else {
+            out = pipeFd;
+        }
+        runRedirected(stage.text, in, out);
+        host::closeFd(in);
+        host::closeFd(out);
+        if (!pipeIn.empty()) host::removeFile(pipeIn);
+        pipeIn = pipeOut;
+    }
+    if (!pipeIn.empty()) host::removeFile(pipeIn);
+}
+
+}  // namespace command

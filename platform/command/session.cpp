@@ -1,0 +1,56 @@
+// The processor's three ways of running: one /C line, a batch file, or a session at the
+// prompt (typed, or driven through a pipe or a file just the same).
+#include "platform/command/batch.h"
+#include "platform/command/command.h"
+#include "platform/command/dispatch.h"
+#include "platform/command/output.h"
+#include "platform/command/parse.h"
+#include "platform/command/state.h"
+#include "platform/dos/dos.h"
+
+namespace command {
+namespace {
+
+constexpr const char* kAutoexec = "C:\\AUTOEXEC.BAT";
+
+int finish() {
+    return g_state.exitRequested ? g_state.exitCode : g_state.errorLevel;
+}
+
+void session() {
+    if (dos::exists(kAutoexec)) {
+        startBatch(kAutoexec, {kAutoexec}, false);
+        if (g_state.echoOn) outLine("");
+    }
+    while (!g_state.exitRequested) {
+        if (g_state.echoOn) out(prompt());
+        std::string line;
+        if (!inLine(line)) {
+            if (g_state.echoOn) outLine("");
+            return;
+        }
+        if (line.size() > kLineBound) line.resize(kLineBound);
+        runLine(line);
+        if (g_state.echoOn && !skipBlanks(line).empty()) outLine("");
+    }
+}
+
+}  // namespace
+
+int runProcessor(const std::string& tail) {
+    std::string text = skipBlanks(tail);
+    if (text.size() >= 2 && text[0] == '/' && (text[1] == 'C' || text[1] == 'c')) {
+        text = text.substr(2);
+        if (text.size() > kLineBound) text.resize(kLineBound);
+        runLine(text);
+        return finish();
+    }
+    if (!text.empty()) {
+        runLine(text);
+        return finish();
+    }
+    session();
+    return finish();
+}
+
+}  // namespace command

@@ -1,0 +1,188 @@
+// Batch file semantics: labels and goto, if, echo, substitution, call and chaining, drive
+// changes, and bad input that must end in a message, never a crash or a hang.
+#include "platform/command/tests/fixture.h"
+
+namespace zbtest {
+namespace {
+
+class ZbcmdBatch : public DosFixture {
+  protected:
+    // Runs `body` as C:\T.BAT with `args`; echo is off unless the body turns it on.
+    Result runBatch(const std::string& body, const std::string& args = "") {
+        write(c("T.BAT"), "@echo off\r\n" + body);
+        return run("T.BAT" + (args.empty() ? "" : " " + args));
+    }
+};
+
+TEST_F(ZbcmdBatch, LabelsMatchWithoutCaseOnEightCharacters) {
+    const Result r = runBatch(
+        "goto LongLabel9\r\n"
+        "echo skipped\r\n"
+        ":longlabel1 trailing words\r\n"
+        "echo found\r\n"
+        "goto :END\r\n"
+        ":end\r\n");
+    EXPECT_EQ(r.out, "found\r\n");
+}
+
+TEST_F(ZbcmdBatch, MissingLabelEndsTheBatch) {
+    const Result r = runBatch("echo before\r\ngoto nowhere\r\necho after\r\n");
+    EXPECT_EQ(r.out, "before\r\nLabel not found\r\n");
+}
+
+TEST_F(ZbcmdBatch, IfErrorlevelExistAndStrings) {
+    installStandin(c("RET.EXE"));
+    write(c("THERE.TXT"), "x");
+    write(c("SUB/F.TXT"), "x");
+    const Result r = runBatch(
+        "ret 26 > nul\r\n"
+        "if errorlevel 27 echo 27\r\n"
+        "if errorlevel 26 echo 26\r\n"
+        "if errorlevel 1 echo 1\r\n"
+        "if not errorlevel 27 echo not 27\r\n"
+        "if exist there.txt echo exists\r\n"
+        "if exist th*.t?t echo wild exists\r\n"
+        "if not exist gone.txt echo gone\r\n"
+        "if exist sub echo a directory is no file\r\n"
+        "if exist sub\\nul echo directory\r\n"
+        "if %1==abc echo same\r\n"
+        "if %1==ABC echo case counts\r\n"
+        "if \"%2\"==\"\" echo no second\r\n"
+        "if not a==b echo differ\r\n"
+        "if exist\r\n"
+        "if errorlevel x echo x\r\n",
+        "abc");
+    EXPECT_EQ(lines(r.out), (std::vector<std::string>{"26", "1", "not 27", "exists", "wild exists",
+                                                      "gone", "directory", "same", "no second",
+                                                      "differ", "Syntax error", "Syntax error"}));
+}
+
+TEST_F(ZbcmdBatch, EchoStatesAndAtSign) {
+    write(c("E.BAT"),
+          "echo first\r\n"
+          "@echo quiet\r\n"
+          ":label\r\n"
+          "echo\r\n"
+          "echo off\r\n"
+          "echo\r\n"
+          "echo.\r\n"
+          "echo   spaced\r\n"
+          "echo on\r\n"
+          "rem shown\r\n");
+    const Result r = run("E.BAT");
+    EXPECT_EQ(lines(r.out),
+              (std::vector<std::string>{"", "C:\\>echo first", "first", "quiet", "", "C:\\>echo",
+                                        "ECHO is on", "", "C:\\>echo off", "ECHO is off", "",
+                                        "spaced", "", "C:\\>rem shown"}));
+}
+
+TEST_F(ZbcmdBatch, ParametersVariablesAndShift) {
+    const Result r = runBatch(
+        "set GREETING=hello there\r\n"
+        "echo %GREETING%, %greeting%! 100%% %1-%2 [%9]\r\n"
+        "shift\r\n"
+        "echo %0 %1\r\n"
+        "set GREETING=\r\n"
+        "echo [%GREETING%] 50%\r\n",
+        "a b");
+    EXPECT_EQ(lines(r.out),
+              (std::vector<std::string>{"hello there, hello there! 100% a-b []", "a b", "[] 50"}));
+}
+
+TEST_F(ZbcmdBatch, CallReturnsAndAPlainBatchCommandChains) {
+    write(c("SUB.BAT"), "echo in sub %1\r\n");
+    const Result r = runBatch(
+        "call sub one\r\n"
+        "echo back\r\n"
+        "sub two\r\n"
+        "echo never\r\n");
+    EXPECT_EQ(lines(r.out), (std::vector<std::string>{"in sub one", "back", "in sub two"}));
+}
+
+TEST_F(ZbcmdBatch, DriveChangesAndBadCommands) {
+    drive('D');
+    write(drive('D') / "D.TXT", "on d\r\n");
+    installStandin(c("RET.EXE"));
+    const Result r = runBatch(
+        "ret 3 > nul\r\n"
+        "d:\r\n"
+        "type d.txt\r\n"
+        "q:\r\n"
+        "nosuchprogram arg\r\n"
+        "c:\\nodir\\prog\r\n"
+        "if errorlevel 3 echo errorlevel kept\r\n"
+        "c:\r\n"
+        "cd\r\n");
+    EXPECT_EQ(lines(r.out), (std::vector<std::string>{
+                                "on d", "Invalid drive specification", "Bad command or file name",
+                                "Bad command or file name", "errorlevel kept", "C:\\"}));
+}
+
+TEST_F(ZbcmdBatch, HostCommandsAreTheLastResort) {
+    const Result r = runBatch(
+        "false\r\n"
+        "if errorlevel 1 echo host false gave 1\r\n"
+        "TRUE\r\n"
+        "if not errorlevel 1 echo host true found in capitals\r\n"
+        "printf \"%%s|\" \"two words\" x\r\n");
+    EXPECT_EQ(lines(r.out),
+              (std::vector<std::string>{"host false gave 1", "host true found in capitals",
+                                        "two words|x|"}));
+}
+
+TEST_F(ZbcmdBatch, ExitEndsEverythingWithItsCode) {
+    write(c("INNER.BAT"), "exit 42\r\n");
+    const Result r = runBatch("call inner\r\necho never\r\n");
+    EXPECT_EQ(r.code, 42);
+    EXPECT_EQ(r.out, "");
+}
+
+TEST_F(ZbcmdBatch, LineEndsAndTheEndMark) {
+    // CR, LF and CR LF all end lines; Ctrl-Z ends the file; no line end at the very end.
+    write(c("T.BAT"),
+          "@echo off\recho one\necho two\r\necho three\x1a"
+          "echo hidden\r\n");
+    EXPECT_EQ(run("T.BAT").out, "one\r\ntwo\r\nthree\r\n");
+    write(c("T.BAT"), "@echo off\r\necho last");
+    EXPECT_EQ(run("T.BAT").out, "last\r\n");
+}
+
+TEST_F(ZbcmdBatch, LongLinesAreCutAtTheDosBound) {
+    const std::string longText(10000, 'x');
+    const Result r = runBatch("echo " + longText + "\r\necho next\r\n");
+    EXPECT_EQ(lines(r.out), (std::vector<std::string>{std::string(122, 'x'), "next"}));
+}
+
+TEST_F(ZbcmdBatch, BinaryFileRunsAsBadCommandsAndEnds) {
+    std::string junk;
+    for (int i = 0; i < 4096; ++i) junk += static_cast<char>((i * 7919) % 256);
+    write(c("JUNK.BAT"), "@echo off\r\n" + junk.substr(0, 2000));
+    const Result r = run("JUNK.BAT");
+    EXPECT_NE(r.code, -1);
+    EXPECT_EQ(r.code, 0);
+}
+
+TEST_F(ZbcmdBatch, BatchFileDeletedWhileItRuns) {
+    const Result r = runBatch("echo deleting\r\ndel t.bat\r\necho never\r\n");
+    EXPECT_EQ(r.out, "deleting\r\nBatch file missing\r\n");
+}
+
+TEST_F(ZbcmdBatch, EndlessGotoLoopRunsUntilStopped) {
+    write(c("T.BAT"), ":a\r\ngoto a\r\n");
+    const Result r = run("T.BAT", "", {}, 2);
+    EXPECT_EQ(r.code, 137);  // still looping, without a crash, when the time-out's KILL came
+}
+
+TEST_F(ZbcmdBatch, OddLinesGetMessagesNotCrashes) {
+    const Result r = runBatch(
+        "echo \"unterminated > quote\r\n"
+        "echo >\r\n"
+        "| sort\r\n"
+        "%\r\n"
+        "echo done%\r\n");
+    EXPECT_EQ(lines(r.out), (std::vector<std::string>{"\"unterminated > quote", "Syntax error",
+                                                      "Syntax error", "done"}));
+}
+
+}  // namespace
+}  // namespace zbtest

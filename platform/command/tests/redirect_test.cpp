@@ -1,0 +1,49 @@
+// Redirection and pipes, for internal commands, our programs and host programs.
+#include "platform/command/tests/fixture.h"
+
+namespace zbtest {
+namespace {
+
+using ZbcmdRedirect = DosFixture;
+
+TEST_F(ZbcmdRedirect, OutputToFilesAppendAndNul) {
+    write(c("T.BAT"),
+          "@echo off\r\n"
+          "echo one> out.txt\r\n"
+          "echo two >>out.txt\r\n"
+          "ver > nul\r\n"
+          "type out.txt\r\n"
+          "echo x > \\nodir\\f.txt\r\n"
+          "sort < missing.txt\r\n");
+    const Result r = run("T.BAT");
+    EXPECT_EQ(read(c("OUT.TXT")), "one\r\ntwo \r\n");  // DOS text, the blank before >> kept
+    EXPECT_EQ(r.out, "one\r\ntwo \r\nFile creation error\r\nFile not found\r\n");
+}
+
+TEST_F(ZbcmdRedirect, PipesRunStageAfterStage) {
+    installStandin(c("RET.EXE"));
+    write(c("NAMES.TXT"), "pear\r\napple\r\nfig\r\n");
+    write(c("T.BAT"),
+          "@echo off\r\n"
+          "type names.txt | sort | tr -d \"\\r\" > sorted.txt\r\n"
+          "ret 5 | tr A-Z a-z\r\n"
+          "if not errorlevel 1 echo errorlevel from the last stage\r\n"
+          "sort < names.txt | head -n 1\r\n"
+          "echo into a pipe | echo internal commands read nothing\r\n");
+    const Result r = run("T.BAT");
+    EXPECT_EQ(read(c("SORTED.TXT")), "apple\nfig\npear\n");
+    EXPECT_EQ(lines(r.out),
+              (std::vector<std::string>{"ret.exe 5 -> 5", "errorlevel from the last stage", "apple",
+                                        "internal commands read nothing"}));
+}
+
+TEST_F(ZbcmdRedirect, ASessionFromAPipeLeavesTheRestOfItsInputToItsPrograms) {
+    // "head -n 1" reads the session's own standard input: it must find the next line there.
+    const Result r = run("", "head -n 1\nfor the program\necho back at the prompt\nexit\n");
+    EXPECT_EQ(lines(r.out), (std::vector<std::string>{"C:\\>head -n 1", "for the program", "",
+                                                      "C:\\>echo back at the prompt",
+                                                      "back at the prompt", "", "C:\\>exit", ""}));
+}
+
+}  // namespace
+}  // namespace zbtest
