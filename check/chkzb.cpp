@@ -6,6 +6,7 @@
 // is examined. Each problem is a line indented by four blanks with a short 500 Hz beep.
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -21,11 +22,18 @@ constexpr size_t kLineBound = zb::bound::kChecker;
 constexpr int kBeepHz = 500;
 constexpr int kBeepMs = 10;
 
+// Keys in file order, with how often each has occurred so far.
+struct KeyList {
+    std::vector<std::string> keys;
+    std::unordered_map<std::string, int> seen;
+    bool holds(const std::string& key) const { return seen.contains(key); }
+};
+
 // What the stages have found so far.
 struct CheckState {
     bool errorsFound = false;
     std::string version;
-    std::vector<std::string> usrKeys, cmdKeys, batKeys;
+    KeyList usrKeys, cmdKeys, batKeys;
     std::string pageLine;
 };
 CheckState g_check;
@@ -45,23 +53,20 @@ void ReportProblem(const std::string& message) {
     speaker::delay(kBeepMs);
 }
 
-// One report for every earlier key equal to `key`.
-void ReportDuplicates(const std::vector<std::string>& earlier, const std::string& key,
-                      const std::string& where) {
-    for (const std::string& other : earlier) {
-        if (other == key) ReportProblem("Duplicate " + key + " found in " + where);
+// Appends `key`, with one report for every earlier key equal to it.
+void AddKey(KeyList& list, const std::string& key, const std::string& where) {
+    for (int earlier = list.seen[key]++; earlier > 0; --earlier) {
+        ReportProblem("Duplicate " + key + " found in " + where);
     }
+    list.keys.push_back(key);
 }
 
 // The keys of all lines that begin with a colon: the `keyLength` characters after it.
-void CollectKeys(dos::TextFile& file, size_t keyLength, const std::string& where,
-                 std::vector<std::string>& keys) {
+void CollectKeys(dos::TextFile& file, size_t keyLength, const std::string& where, KeyList& keys) {
     std::string line;
     while (file.readLine(line, kLineBound)) {
         if (line.empty() || line[0] != ':') continue;
-        const std::string key = midText(line, 2, keyLength);
-        ReportDuplicates(keys, key, where);
-        keys.push_back(key);
+        AddKey(keys, midText(line, 2, keyLength), where);
     }
 }
 
@@ -73,6 +78,7 @@ void CheckVersion() {
     }
     std::string header;
     if (!root.readLine(header, kLineBound)) header.clear();
+    dos::check(root.close());
     if (header.size() < 8) {
         g_check.version = "2.1 or earlier";
     } else {
@@ -82,7 +88,7 @@ void CheckVersion() {
     bios::writeLine("ZENOBAR version is " + g_check.version);
 }
 
-void CheckSections(const std::string& fileName, std::vector<std::string>& keys) {
+void CheckSections(const std::string& fileName, KeyList& keys) {
     bios::writeLine("Checking " + fileName + "...");
     dos::TextFile file;
     if (file.openRead(fileName) != dos::kOk) {
@@ -90,6 +96,7 @@ void CheckSections(const std::string& fileName, std::vector<std::string>& keys) 
         return;
     }
     CollectKeys(file, 3, fileName, keys);
+    dos::check(file.close());
 }
 
 void CheckBatchFile() {
@@ -101,6 +108,7 @@ void CheckBatchFile() {
         return;
     }
     CollectKeys(file, 4, "ZB.BAT", g_check.batKeys);
+    dos::check(file.close());
 }
 
 void CheckSlotTable() {
@@ -113,6 +121,7 @@ void CheckSlotTable() {
     for (int i = 0; i < 3; ++i) {
         if (!file.readLine(g_check.pageLine, kLineBound)) g_check.pageLine.clear();
     }
+    dos::check(file.close());
 }
 
 // Page names: decimal for installations of version 2.1 and earlier, IconCodes since.
@@ -124,23 +133,25 @@ std::string pageNumber(int code) {
 }
 
 // A page code read from a page file names a file only when it cannot lead out of the
-// installation directory; any other code names a page that cannot exist.
+// installation directory; any other code names a page that cannot exist. The database does
+// not change while it is checked, so each page is tried once (the GoBackEntries of many
+// pages name the same parent).
 bool pageFileOpens(const std::string& code) {
+    static std::unordered_map<std::string, bool> opens;
+    if (const auto known = opens.find(code); known != opens.end()) return known->second;
+    bool plain = true;
     for (char c : code) {
         const auto u = static_cast<unsigned char>(c);
         if (u <= ' ' || u >= 127 || std::string_view("\\/:.*?").find(c) != std::string::npos) {
-            return false;
+            plain = false;
         }
     }
     dos::TextFile file;
-    return file.openRead("ZB" + code + ".DAT") == dos::kOk;
+    return opens[code] = plain && file.openRead("ZB" + code + ".DAT") == dos::kOk;
 }
 
-struct KeyIndex {
-    std::unordered_set<std::string> usr, cmd, batCodes;
-};
-
-void CheckPage(int code, const KeyIndex& index) {
+// `batCodes`: the third and fourth characters of every ZB.BAT key.
+void CheckPage(int code, const std::unordered_set<std::string>& batCodes) {
     const std::string nn = pageNumber(code);
     const std::string name = "ZB" + nn + ".DAT";
     bios::writeLine("Checking " + name + "...");
@@ -152,12 +163,11 @@ void CheckPage(int code, const KeyIndex& index) {
     std::string line;
     if (nn == "01") page.readLine(line, kLineBound);  // the PageHeader
 
-    std::vector<std::string> pageKeys;
+    KeyList pageKeys;
     while (page.readLine(line, kLineBound)) {
         if (line == "0") continue;
         const std::string key = midText(line, 1, 3);
-        ReportDuplicates(pageKeys, key, name);
-        pageKeys.push_back(key);
+        AddKey(pageKeys, key, name);
 
         const char type = key.empty() ? '\0' : key[0];
         const std::string iconCode = midText(key, 2, 2);
@@ -166,27 +176,26 @@ void CheckPage(int code, const KeyIndex& index) {
             if (!pageFileOpens(iconCode))
                 ReportProblem("ZB" + iconCode + ".DAT" + from + " not found");
         } else {
-            if (!index.usr.contains(key)) ReportProblem(key + from + " not found in ZB.USR");
-            if (zb::isResidentType(type) && !index.cmd.contains(key)) {
+            if (!g_check.usrKeys.holds(key)) ReportProblem(key + from + " not found in ZB.USR");
+            if (zb::isResidentType(type) && !g_check.cmdKeys.holds(key)) {
                 ReportProblem(key + from + " not found in ZB.CMD");
             }
-            if (type == 'B' && !index.batCodes.contains(iconCode)) {
+            if (type == 'B' && !batCodes.contains(iconCode)) {
                 ReportProblem(key + from + " not found in ZB.BAT");
             }
         }
         for (int i = 0; i < 3 && page.readLine(line, kLineBound); ++i) {
         }
     }
+    dos::check(page.close());
 }
 
 void CheckPages() {
-    KeyIndex index;
-    index.usr.insert(g_check.usrKeys.begin(), g_check.usrKeys.end());
-    index.cmd.insert(g_check.cmdKeys.begin(), g_check.cmdKeys.end());
-    for (const std::string& key : g_check.batKeys) index.batCodes.insert(midText(key, 3, 2));
+    std::unordered_set<std::string> batCodes;
+    for (const std::string& key : g_check.batKeys.keys) batCodes.insert(midText(key, 3, 2));
 
     for (size_t i = 1; i <= g_check.pageLine.size(); ++i) {
-        if (g_check.pageLine[i - 1] == 'X') CheckPage(static_cast<int>(i), index);
+        if (g_check.pageLine[i - 1] == 'X') CheckPage(static_cast<int>(i), batCodes);
     }
 }
 

@@ -7,7 +7,10 @@
 #include "platform/dos/tests/fixture.h"
 
 TEST_F(DosTree, ClockStartsAtZbClockAndKeepsItsOffsetAcrossPrograms) {
+    // A scripted run keeps the clock virtual: it moves only when the script waits.
     ::setenv("ZB_CLOCK", "2024-02-28 23:59:58", 1);
+    put("script.txt", "# nothing to type\n");
+    ::setenv("ZB_SCRIPT", (root_ + "/script.txt").c_str(), 1);
     chdirTo("/c/ZB");
     dos::Date d;
     dos::Time t;

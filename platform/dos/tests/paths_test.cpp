@@ -24,7 +24,9 @@ TEST_F(DosTree, PathsFoldDotsAndNeverClimbAboveTheRoot) {
     for (const Case& c : cases) {
         std::string full;
         EXPECT_EQ(dos::fullPath(c.path, full), c.error) << c.path;
-        if (c.error == 0) EXPECT_EQ(full, c.full) << c.path;
+        if (c.error == 0) {
+            EXPECT_EQ(full, c.full) << c.path;
+        }
     }
 }
 
