@@ -323,8 +323,8 @@ TEST(DatabaseInvariants, FindEachKindOfBreach) {
     underClock.insert(underClock.end(), {"S02S", "", "", ""});
     Lines twice = zbtest::sampleRootPage();
     twice.insert(twice.end(), {"B02S", "", "", ""});
-    const Lines batHead = {":top",   "echo off", "cls", "C:", "cd \\ZB",
-                           "zb_c E", "if errorlevel 255 goto ZBFF"};
+    const Lines batHead = {
+        ":top", "echo off", "cls", "C:", "cd \\ZB", "zb_c E", "if errorlevel 255 goto ZBFF"};
     struct Case {
         std::string file;
         Lines lines;
@@ -356,10 +356,9 @@ TEST(DatabaseInvariants, FindEachKindOfBreach) {
         zbtest::writeSampleDatabase(damaged);
         damaged.writeLines(c.file, c.lines);
         const Lines found = zbtest::invariantBreaches(damaged);
-        EXPECT_TRUE(std::any_of(found.begin(), found.end(),
-                                [&](const std::string& b) {
-                                    return b.find(c.breach) != std::string::npos;
-                                }))
+        EXPECT_TRUE(std::any_of(
+            found.begin(), found.end(),
+            [&](const std::string& b) { return b.find(c.breach) != std::string::npos; }))
             << c.file << ": expected '" << c.breach << "'";
     }
 }
