@@ -15,6 +15,8 @@ namespace {
 constexpr char kCtrlZ = 26;
 // Labels count on their first eight characters, as in DOS.
 constexpr size_t kLabelLength = 8;
+// Batch files that call each other without end ran DOS out of memory; we stop them here.
+constexpr size_t kMaxCallDepth = 64;
 
 // Bytes of an open batch file from a given offset.
 class ByteReader {
@@ -105,6 +107,7 @@ void startBatch(const std::string& path, std::vector<std::string> args, bool cal
         g_state.batches.back() = std::move(batch);
         return;  // the running loop goes on with the new file
     }
+    if (g_state.batches.size() >= kMaxCallDepth) return outLine("Insufficient memory");
     const bool outermost = !inBatch();
     const bool sessionEcho = g_state.echoOn;
     if (outermost) g_state.echoOn = true;  // every batch run starts with echo on

@@ -18,6 +18,9 @@ void cmdCls(const std::string& args);
 void cmdPause(const std::string& args);
 void cmdVer(const std::string& args);
 void cmdRem(const std::string& args);
+// The DOS clock (clock.cpp).
+void cmdDate(const std::string& args);
+void cmdTime(const std::string& args);
 // Batch control (control.cpp).
 void cmdIf(const std::string& args);
 void cmdGoto(const std::string& args);

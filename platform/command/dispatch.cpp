@@ -27,7 +27,7 @@ constexpr Internal kInternals[] = {
     {"dir", cmdDir},   {"cls", cmdCls},    {"echo", cmdEcho},   {"rem", cmdRem},
     {"set", cmdSet},   {"path", cmdPath},  {"pause", cmdPause}, {"ver", cmdVer},
     {"exit", cmdExit}, {"if", cmdIf},      {"goto", cmdGoto},   {"shift", cmdShift},
-    {"call", cmdCall},
+    {"call", cmdCall}, {"date", cmdDate},  {"time", cmdTime},
 };
 
 // The internal command that `text` begins with; its name ends where a file name would not go

@@ -10,45 +10,29 @@
 namespace command {
 namespace {
 
-// The DOS devices a redirection may name: NUL swallows, CON is the screen and keyboard.
-enum class Device { kNone, kNul, kCon };
-
-Device deviceOf(const std::string& path) {
+// The DOS devices a redirection may name: NUL swallows, CON is the screen and keyboard (fd -1:
+// nothing to redirect). False when `path` names no device.
+bool openDevice(const std::string& path, bool writing, int& fd, bool& opened) {
     std::string dir, name;
     splitPath(path, dir, name);
     const std::string base = upper(name.substr(0, name.find('.')));
-    if (base == "NUL") return Device::kNul;
-    if (base == "CON") return Device::kCon;
-    return Device::kNone;
+    fd = -1;
+    opened = true;
+    if (base == "NUL") opened = host::openNull(writing, fd) == dos::kOk;
+    return base == "NUL" || base == "CON";
 }
 
-// Opens the file of a `<`; fd -1 with true means the keyboard.
+// Opens the file of a `<`.
 bool openInput(const std::string& path, int& fd) {
-    fd = -1;
-    switch (deviceOf(path)) {
-        case Device::kNul:
-            return host::openNull(false, fd) == dos::kOk;
-        case Device::kCon:
-            return true;
-        case Device::kNone:
-            break;
-    }
+    if (bool opened; openDevice(path, false, fd, opened)) return opened;
     std::string host;
     if (!dos::exists(path) || dos::hostPath(path, host) != dos::kOk) return false;
     return host::openInput(host, fd) == dos::kOk;
 }
 
-// Opens the file of a `>` or `>>` (created under its 8.3 name); fd -1 with true is the screen.
+// Opens the file of a `>` or `>>` (created under its 8.3 name).
 bool openOutput(const std::string& path, bool append, int& fd) {
-    fd = -1;
-    switch (deviceOf(path)) {
-        case Device::kNul:
-            return host::openNull(true, fd) == dos::kOk;
-        case Device::kCon:
-            return true;
-        case Device::kNone:
-            break;
-    }
+    if (bool opened; openDevice(path, true, fd, opened)) return opened;
     std::string host;
     if (dos::hostPath(path, host) != dos::kOk || isDirectory(path)) return false;
     uint8_t attr = 0;

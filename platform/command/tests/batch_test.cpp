@@ -130,11 +130,32 @@ TEST_F(ZbcmdBatch, HostCommandsAreTheLastResort) {
                                         "two words|x|"}));
 }
 
+TEST_F(ZbcmdBatch, CallsWithoutEndStopAtTheirBound) {
+    write(c("T.BAT"), "@echo off\r\ncall t\r\n");
+    const Result r = run("T.BAT");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(lines(r.out), std::vector<std::string>{"Insufficient memory"});
+}
+
 TEST_F(ZbcmdBatch, ExitEndsEverythingWithItsCode) {
     write(c("INNER.BAT"), "exit 42\r\n");
     const Result r = runBatch("call inner\r\necho never\r\n");
     EXPECT_EQ(r.code, 42);
     EXPECT_EQ(r.out, "");
+}
+
+TEST_F(ZbcmdBatch, DateAndTimeSetTheDosClock) {
+    Result r = run("/C date", "13-45-99\n12-24-1994\n");
+    EXPECT_TRUE(r.out.ends_with("Enter new date (mm-dd-yy): 13-45-99\r\nInvalid date\r\n"
+                                "Enter new date (mm-dd-yy): 12-24-1994\r\n"))
+        << r.out;
+    r = run("/C date", "\n");
+    EXPECT_TRUE(r.out.starts_with("Current date is Sat 12-24-1994\r\n")) << r.out;
+    EXPECT_EQ(run("/C time 25:00").out, "Invalid time\r\nEnter new time: \r\n");
+    run("/C time 11:30p");
+    r = run("/C time", "\n");
+    EXPECT_TRUE(r.out.starts_with("Current time is 11:3")) << r.out;
+    EXPECT_NE(r.out.find("p\r\nEnter new time: "), std::string::npos) << r.out;
 }
 
 TEST_F(ZbcmdBatch, LineEndsAndTheEndMark) {

@@ -20,6 +20,12 @@ TEST_F(ZbcmdRedirect, OutputToFilesAppendAndNul) {
     EXPECT_EQ(r.out, "one\r\ntwo \r\nFile creation error\r\nFile not found\r\n");
 }
 
+TEST_F(ZbcmdRedirect, AppendingWritesOverTheEndMark) {
+    write(c("AUTOEXEC.BAT"), "PATH=C:\\DOS\r\n\x1a");
+    run("/C echo ZB>>autoexec.bat");
+    EXPECT_EQ(read(c("AUTOEXEC.BAT")), "PATH=C:\\DOS\r\nZB\r\n");
+}
+
 TEST_F(ZbcmdRedirect, PipesRunStageAfterStage) {
     installStandin(c("RET.EXE"));
     write(c("NAMES.TXT"), "pear\r\napple\r\nfig\r\n");
