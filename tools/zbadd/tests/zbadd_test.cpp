@@ -90,17 +90,17 @@ TEST_F(ZbaddTest, ConvertsResidentCommandsWhereTheyWillRun) {
     fx.writeBytes(fx.drive('C') / "UTIL" / "CALC.COM", "");
     fx.write(fx.drive('C') / "UTIL" / "SETUP.BAT", {"echo setup"});
     add("R",
-        {"cd\\util", "wp report", "wp", "calc 1+1", "setup now", "edit %1", "zb", "quit",
+        {"cd\\util", "wp report", "wp", "wp ", "calc 1+1", "setup now", "edit %1", "zb", "quit",
          "cd nowhere", "cd util", "cd..", "cdplayer", "ZB"},
         2);
     EXPECT_EQ(fx.read("ZB.CMD"),
-              (Lines{":R01", "&wp", ":R02", "@\\util", "$wp.exe report ", "$wp.exe ",
+              (Lines{":R01", "&wp", ":R02", "@\\util", "$wp.exe report ", "$wp.exe ", "$wp.exe  ",
                      "$calc.com 1+1 ", "&setup now", "&edit %1", "&quit",
                      "cd nowhere REM dir error", "@\\util", "@..", "&cdplayer", ":"}));
-    EXPECT_EQ(fx.read("ZB.USR"),
-              (Lines{":B01", "zbedit E", ":R01", "wp", ":R02", "cd\\util", "wp report", "wp",
-                     "calc 1+1", "setup now", "edit %1", "zb", "quit", "cd nowhere", "cd util",
-                     "cd..", "cdplayer", "ZB", ":"}));
+    EXPECT_EQ(fx.read("ZB.USR"), (Lines{":B01",      "zbedit E",  ":R01",     "wp",   ":R02",
+                                        "cd\\util",  "wp report", "wp",       "wp ",  "calc 1+1",
+                                        "setup now", "edit %1",   "zb",       "quit", "cd nowhere",
+                                        "cd util",   "cd..",      "cdplayer", "ZB",   ":"}));
     EXPECT_EQ(fx.read("ZB.BAT"), bat);
     EXPECT_EQ(fx.read("ZBFREE.DAT")[0], slots({1, 2}));
 }
@@ -142,7 +142,11 @@ TEST_F(ZbaddTest, ReturnsToTheInstallationDriveAfterADriveChange) {
     EXPECT_EQ(Lines(later.end() - tail.size(), later.end()), tail);
 
     add("R", {"d:", "cd \\games", "play"}, 2);
-    EXPECT_EQ(fx.read("ZB.CMD"), (Lines{":R01", "&wp", ":R02", "@d:", "@\\games", "&play", ":"}));
+    // A directory change with a drive letter makes that drive current for the lines after it.
+    fx.writeBytes(fx.drive('D') / "GAMES" / "PLAY.EXE", "");
+    add("R", {"cd d:\\games", "play fast"}, 3);
+    EXPECT_EQ(fx.read("ZB.CMD"), (Lines{":R01", "&wp", ":R02", "@d:", "@\\games", "&play", ":R03",
+                                        "@d:\\games", "$play.exe fast ", ":"}));
 }
 
 TEST_F(ZbaddTest, CreatesASubMenuPage) {
