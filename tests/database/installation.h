@@ -119,9 +119,17 @@ class Installation {
 
         std::vector<std::string> argStrings{path};
         argStrings.insert(argStrings.end(), args.begin(), args.end());
-        std::vector<std::string> envStrings{"ZB_DRIVE_C=" + drive().string(), "ZB_VIDEO=headless",
+        // An empty script: time is virtual (delays and beeps cost no wall time) and a program
+        // that waits for a key ends at once instead of hanging. Session files go beside drive C.
+        const fs::path script = base_ / "script.txt";
+        if (!fs::exists(script)) std::ofstream(script).flush();
+        std::vector<std::string> envStrings{"ZB_DRIVE_C=" + drive().string(),
+                                            "ZB_VIDEO=headless",
+                                            "ZB_SCRIPT=" + script.string(),
                                             "ZB_TRACE=" + tracePath().string(),
-                                            "ZB_CLOCK=1994-06-01 12:00:00", "PATH=/usr/bin:/bin"};
+                                            "ZB_CLOCK=1994-06-01 12:00:00",
+                                            "TMPDIR=" + base_.string(),
+                                            "PATH=/usr/bin:/bin"};
         std::vector<char*> argv, envp;
         for (auto& s : argStrings) argv.push_back(s.data());
         for (auto& s : envStrings) envp.push_back(s.data());

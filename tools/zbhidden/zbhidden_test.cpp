@@ -104,6 +104,16 @@ TEST(Zbhidden, ShortOrDamagedSlotTable) {
     }
 }
 
+TEST(Zbhidden, HiddenPagesStillServeTheMenu) {
+    Installation inst;
+    zbtest::writeSampleDatabase(inst);
+    ASSERT_EQ(inst.run("zbhidden", {"h"}).exitCode, 0);
+    EXPECT_EQ(inst.dosAttributes("ZB02.DAT"), "0x02");
+    const std::vector<std::string> out = zbtest::splitLines(inst.run("chkzb").out);
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out.back(), "No errors found.");
+}
+
 TEST(Zbhidden, MissingSlotTableIsARuntimeError) {
     Installation inst;
     const zbtest::RunResult result = inst.run("zbhidden", {"h"});
