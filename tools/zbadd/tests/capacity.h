@@ -39,12 +39,7 @@ inline void writeCapacityInstallation(const ToolFixture& fx, int freeCode) {
     }
     usr.push_back(":");
     cmd.push_back(":");
-    Lines bat = batchHead();
-    bat.insert(bat.end(), chain.begin(), chain.end());
-    bat.push_back("goto ZBFF");
-    bat.insert(bat.end(), sections.begin(), sections.end());
-    bat.insert(bat.end(), {":ZBFF", "cd \\"});
-    fx.write("ZB.BAT", bat);
+    fx.write("ZB.BAT", concat({batchHead(), chain, {"goto ZBFF"}, sections, {":ZBFF", "cd \\"}}));
     fx.write("ZB.USR", usr);
     fx.write("ZB.CMD", cmd);
     fx.write("ZBFREE.DAT", {slots(resident), slots(batch), slots({1, 2})});

@@ -144,6 +144,12 @@ class ToolFixture {
     std::map<char, fs::path> drives_;
 };
 
+inline Lines concat(std::initializer_list<Lines> parts) {
+    Lines all;
+    for (const Lines& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
 // A slot-table line of 254 characters with the codes in `used` marked "X".
 inline std::string slots(const std::vector<int>& used) {
     std::string line(254, '0');

@@ -7,14 +7,9 @@
 namespace {
 
 using tooltest::batchHead;
+using tooltest::concat;
 using tooltest::Lines;
 using tooltest::slots;
-
-Lines concat(std::initializer_list<Lines> parts) {
-    Lines all;
-    for (const Lines& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
 
 // An installation with batch icons `batch` (ascending), each section holding "rem NN", and the
 // slot table marking them; resident code 1 and page 1 in use.

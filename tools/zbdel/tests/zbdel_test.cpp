@@ -7,14 +7,9 @@
 namespace {
 
 using tooltest::batchHead;
+using tooltest::concat;
 using tooltest::Lines;
 using tooltest::slots;
-
-Lines concat(std::initializer_list<Lines> parts) {
-    Lines all;
-    for (const Lines& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
 
 const Lines kChain{"if errorlevel 26 goto ZB1A", "if errorlevel 10 goto ZB0A",
                    "if errorlevel 1 goto ZB01", "goto ZBFF"};
