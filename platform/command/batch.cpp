@@ -2,7 +2,9 @@
 
 #include <cstdint>
 
+#include "platform/command/builtins.h"
 #include "platform/command/dispatch.h"
+#include "platform/command/host.h"
 #include "platform/command/names.h"
 #include "platform/command/output.h"
 #include "platform/command/parse.h"
@@ -71,6 +73,10 @@ std::string labelKey(const std::string& text) {
 // Runs batch lines until the stack is back at `depth` entries (or an exit).
 void runBatches(size_t depth) {
     while (g_state.batches.size() > depth && !g_state.exitRequested) {
+        if (host::takeInterrupt() && askYes("Terminate batch job (Y/N)? ")) {
+            g_state.batches.clear();  // all batch files, called ones too, as in DOS
+            return;
+        }
         BatchContext& batch = g_state.batches.back();
         std::string line;
         const LineResult r = readBatchLine(batch.path, batch.offset, line);

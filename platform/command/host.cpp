@@ -6,12 +6,20 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 
 #include "platform/dos/dos.h"
 
 namespace command::host {
 namespace {
+
+volatile std::sig_atomic_t g_interrupted = 0;
+bool g_catching = false;
+
+void onInterrupt(int) {
+    g_interrupted = 1;
+}
 
 int dosError(int err) {
     switch (err) {
@@ -113,6 +121,23 @@ bool readStdinByte(char& c) {
 
 bool isTerminal(int fd) {
     return ::isatty(fd) != 0;
+}
+
+void catchInterrupts() {
+    g_catching = true;
+    struct sigaction sa {};
+    sa.sa_handler = onInterrupt;
+    sa.sa_flags = SA_RESTART;  // a typed line or a wait for a child goes on
+    sigemptyset(&sa.sa_mask);
+    ::sigaction(SIGINT, &sa, nullptr);
+}
+
+bool takeInterrupt() {
+    if (!g_catching) return false;
+    catchInterrupts();  // the keyboard layer may have put its own handler in meanwhile
+    const bool was = g_interrupted != 0;
+    g_interrupted = 0;
+    return was;
 }
 
 uint64_t freeBytes(const std::string& hostFolder) {

@@ -28,6 +28,11 @@ void writeFd(int fd, const std::string& text);
 bool readStdinByte(char& c);
 bool isTerminal(int fd);
 
+// Ctrl-C at a terminal: from now on it ends the running program (which gets the signal) but
+// not the processor, which only notes it for takeInterrupt.
+void catchInterrupts();
+bool takeInterrupt();  // a Ctrl-C came since the last call
+
 // Bytes free on the file system that holds a host folder.
 uint64_t freeBytes(const std::string& hostFolder);
 

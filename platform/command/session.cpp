@@ -3,6 +3,7 @@
 #include "platform/command/batch.h"
 #include "platform/command/command.h"
 #include "platform/command/dispatch.h"
+#include "platform/command/host.h"
 #include "platform/command/output.h"
 #include "platform/command/parse.h"
 #include "platform/command/state.h"
@@ -23,13 +24,14 @@ void session() {
         if (g_state.echoOn) outLine("");
     }
     while (!g_state.exitRequested) {
+        host::takeInterrupt();  // a Ctrl-C at the prompt only drops the typed line
         if (g_state.echoOn) out(prompt());
         std::string line;
         if (!inLine(line)) {
             if (g_state.echoOn) outLine("");
+            if (host::takeInterrupt()) continue;  // Ctrl-C broke off the read, not the input
             return;
         }
-        if (line.size() > kLineBound) line.resize(kLineBound);
         runLine(line);
         if (g_state.echoOn && !skipBlanks(line).empty()) outLine("");
     }
@@ -38,6 +40,7 @@ void session() {
 }  // namespace
 
 int runProcessor(const std::string& tail) {
+    if (host::isTerminal(0)) host::catchInterrupts();
     std::string text = skipBlanks(tail);
     if (text.size() >= 2 && text[0] == '/' && (text[1] == 'C' || text[1] == 'c')) {
         text = text.substr(2);

@@ -146,8 +146,9 @@ TEST_F(ZbcmdBatch, ExitEndsEverythingWithItsCode) {
 
 TEST_F(ZbcmdBatch, DateAndTimeSetTheDosClock) {
     Result r = run("/C date", "13-45-99\n12-24-1994\n");
-    EXPECT_TRUE(r.out.ends_with("Enter new date (mm-dd-yy): 13-45-99\r\nInvalid date\r\n"
-                                "Enter new date (mm-dd-yy): 12-24-1994\r\n"))
+    EXPECT_TRUE(
+        r.out.ends_with("Enter new date (mm-dd-yy): 13-45-99\r\nInvalid date\r\n"
+                        "Enter new date (mm-dd-yy): 12-24-1994\r\n"))
         << r.out;
     r = run("/C date", "\n");
     EXPECT_TRUE(r.out.starts_with("Current date is Sat 12-24-1994\r\n")) << r.out;
