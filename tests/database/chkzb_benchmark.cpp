@@ -19,11 +19,7 @@ using Lines = std::vector<std::string>;
 constexpr int kSubPages = 39;
 constexpr int kIconsPerPage = 41;
 
-std::string hex2(int code) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    return {kHex[code / 16], kHex[code % 16]};
-}
-
+using zbtest::hex2;
 void appendIcon(Lines& page, const std::string& entry) {
     page.insert(page.end(), {entry, "Label one", "two", "three"});
 }

@@ -45,6 +45,12 @@ inline std::vector<std::string> splitLines(const std::string& text) {
     return lines;
 }
 
+// An icon code as the files write it: two upper-case hexadecimal digits (26 -> "1A").
+inline std::string hex2(int code) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    return {kHex[code / 16 % 16], kHex[code % 16]};
+}
+
 inline std::string joinDosLines(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) text += line + "\r\n";

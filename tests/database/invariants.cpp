@@ -12,10 +12,6 @@ namespace {
 
 constexpr std::string_view kHex = "0123456789ABCDEF";
 
-std::string hex2(int code) {
-    return {kHex[code / 16], kHex[code % 16]};
-}
-
 // The code of two upper-case hexadecimal digits naming 1..254, else 0.
 int codeOf(const std::string& digits) {
     if (digits.size() != 2) return 0;

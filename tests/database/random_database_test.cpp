@@ -28,11 +28,7 @@ using Lines = std::vector<std::string>;
 constexpr int kOperationsPerSeed = 500;
 constexpr int kPositions = 45;
 
-std::string hex2(int code) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    return {kHex[code / 16], kHex[code % 16]};
-}
-
+using zbtest::hex2;
 // Command lines a user might type: directory and drive changes that work and fail, programs
 // found as .exe, a batch file that gets inlined, the menu itself, parameters with a prompt
 // text, and a line of the full 50 characters.
