@@ -18,9 +18,9 @@ struct StrokeEntry {
 extern const uint8_t kBitmap[256][8];
 extern const StrokePoint kTriplexPoints[];
 extern const StrokeEntry kTriplexGlyphs[95];
-extern const int kTriplexCapHeight;
+extern const int kTriplexHeight;
 extern const StrokePoint kSmallPoints[];
 extern const StrokeEntry kSmallGlyphs[95];
-extern const int kSmallCapHeight;
+extern const int kSmallHeight;
 
 }  // namespace fonts::tables

@@ -17,8 +17,8 @@ StrokeGlyph strokeGlyph(Stroked font, uint8_t code) {
     return {e.advance, e.inkRight, points + e.first, e.count};
 }
 
-int strokeCapHeight(Stroked font) {
-    return font == Stroked::kTriplex ? tables::kTriplexCapHeight : tables::kSmallCapHeight;
+int strokeHeight(Stroked font) {
+    return font == Stroked::kTriplex ? tables::kTriplexHeight : tables::kSmallHeight;
 }
 
 Scale strokeNormalScale(Stroked font) {

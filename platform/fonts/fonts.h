@@ -12,7 +12,7 @@ const uint8_t* bitmapGlyph(uint8_t code);
 
 // ---- Stroked fonts ------------------------------------------------------------------------
 // Glyphs are polylines in font units: x from the glyph's left edge, y from the baseline,
-// growing downwards (capitals reach up to -capHeight, descenders go below 0).
+// growing downwards (letters reach up to -strokeHeight, descenders go below 0).
 enum class Stroked { kTriplex, kSmall };
 
 struct StrokePoint {
@@ -32,8 +32,9 @@ struct StrokeGlyph {
 // The glyph of a character code; codes without a glyph of their own (outside the printable
 // ASCII characters) give the space.
 StrokeGlyph strokeGlyph(Stroked font, uint8_t code);
-// Font units from the baseline up to the top of the capitals.
-int strokeCapHeight(Stroked font);
+// Font units from the baseline up to the top of the tallest letter or digit (the capitals'
+// height, and in the small font one more for the dots of i and j).
+int strokeHeight(Stroked font);
 
 // Pixels per font unit at the fonts' normal size (the graphics library's size 4), as a
 // fraction: triplex is drawn at its design size, the small font at a third of it.

@@ -120,9 +120,11 @@ enum VertJust : int { kBottomText = 0, kTopText = 2 };  // kCenterText (1) for b
 void setTextJustify(int horiz, int vert);
 // In the current colour, always copied; cut at the viewport (when clipping) and the screen.
 void outTextXY(int x, int y, const std::string& text);
-// Every pixel drawn lies in the box of these sizes, apart from the stroked fonts' descenders.
+// Every pixel drawn lies in the box of these sizes, apart from the stroked fonts' descenders
+// and the brackets, bars and slashes that reach above their letters.
 int textWidth(const std::string& text);
-int textHeight(const std::string& text);  // capitals' height (the bitmap font: its cell)
+// The stroked fonts: the height of their tallest letters; the bitmap font: its cell.
+int textHeight(const std::string& text);
 
 // ---- Image blocks -------------------------------------------------------------------------
 // The stored picture format: W-1 and H-1 as little-endian 16-bit words, then per row the plane

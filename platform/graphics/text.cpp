@@ -132,7 +132,7 @@ int textWidth(const std::string& text) {
 
 int textHeight(const std::string&) {
     if (bitmapFont()) return 8 * g.charSize;
-    return static_cast<int>(strokeScale()(fonts::strokeCapHeight(strokedFont())) + 1);
+    return static_cast<int>(strokeScale()(fonts::strokeHeight(strokedFont())) + 1);
 }
 
 void outTextXY(int x, int y, const std::string& text) {

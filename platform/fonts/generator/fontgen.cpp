@@ -4,6 +4,7 @@
 //
 //   zb_fontgen BITMAP.txt TRIPLEX.jhf SMALL.jhf OUT.cpp
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstdint>
 #include <fstream>
@@ -129,11 +130,14 @@ void writeStroked(std::ostream& out, const std::string& name, const std::vector<
     }
     out << "};\n";
     out << "const StrokeEntry k" << name << "Glyphs[95] = {\n" << table.str() << "};\n";
-    // The capitals' height: from the baseline up to the top of 'H'.
+    // The height of the tallest letter or digit above the baseline (simplex dots its i and j
+    // one unit above the capitals).
     int top = 0;
-    for (auto [x, y] : glyphs['H' - 32].points)
-        if (x != kPenUp) top = std::min(top, y);
-    out << "const int k" << name << "CapHeight = " << -top << ";\n\n";
+    for (size_t i = 0; i < glyphs.size(); ++i)
+        if (std::isalnum(static_cast<int>(32 + i)))
+            for (auto [x, y] : glyphs[i].points)
+                if (x != kPenUp) top = std::min(top, y);
+    out << "const int k" << name << "Height = " << -top << ";\n\n";
 }
 
 }  // namespace

@@ -60,8 +60,12 @@ TEST_P(StrokedFont, InkStaysWithinTheAdvanceAndTheFontsFrame) {
     }
 }
 
-TEST_P(StrokedFont, CapitalsStandOnTheBaselineAndReachTheCapHeight) {
-    EXPECT_EQ(fonts::strokeCapHeight(GetParam()), 21);
+TEST(StrokedFont, HeightsAreThoseOfTheTallestLetters) {
+    EXPECT_EQ(fonts::strokeHeight(fonts::Stroked::kTriplex), 21);
+    EXPECT_EQ(fonts::strokeHeight(fonts::Stroked::kSmall), 22);
+}
+
+TEST_P(StrokedFont, CapitalsStandOnTheBaselineAndReachUpTwentyOneUnits) {
     for (char c : std::string("EHT")) {
         fonts::StrokeGlyph g = fonts::strokeGlyph(GetParam(), c);
         int top = 0, bottom = -100;
