@@ -115,7 +115,8 @@ bool exists(const std::string& path);  // a file (not a directory)
 int erase(const std::string& path);
 int rename(const std::string& from, const std::string& to);
 // The atomic replace: flushes `temp` to disk and renames it over `target` (which may or may
-// not exist), so that `target` is always either its old or its new content.
+// not exist), so that `target` is always either its old or its new content. A hidden or
+// system target stays hidden or system.
 int replaceFromTemp(const std::string& temp, const std::string& target);
 
 // A DOS text file. Reading accepts CR, LF and CR LF line ends and stops at Ctrl-Z; writing ends

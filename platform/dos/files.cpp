@@ -2,7 +2,10 @@
 // files, erase, rename and the atomic replace from a temporary.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 #include <cerrno>
 #include <cstring>
@@ -109,6 +112,14 @@ int replaceFromTemp(const std::string& temp, const std::string& target) {
     const bool synced = ::fsync(fd) == 0;
     ::close(fd);
     if (!synced) return kDiskWriteError;
+    // The file keeps its hidden and system marks, as a file rewritten in place keeps them.
+    unsigned char attr = 0;
+    if (tempHost != targetHost && internal::hostAttr(targetHost, attr) &&
+        (attr & (kHidden | kSystem)) != 0) {
+        char text[8];
+        std::snprintf(text, sizeof text, "0x%02x", attr & 0x27);
+        ::setxattr(tempHost.c_str(), "user.DOSATTRIB", text, std::strlen(text), 0);
+    }
     if (tempHost != targetHost && ::rename(tempHost.c_str(), targetHost.c_str()) != 0)
         return internal::errnoToDos(errno, kAccessDenied);
     syncFolderOf(targetHost);

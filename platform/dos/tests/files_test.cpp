@@ -100,6 +100,14 @@ TEST_F(DosTree, RenameAndReplaceFromTemporary) {
     EXPECT_EQ(dos::rename("a.txt", "c.txt"), 0);
     EXPECT_TRUE(fs::exists(root_ + "/c/ZB/C.TXT"));
 
+    put("c/ZB/ZB02.DAT", "old");
+    put("c/ZB/ZB02.TMP", "new");
+    ASSERT_EQ(dos::setAttr("ZB02.DAT", dos::kHidden | dos::kArchive), 0);
+    ASSERT_EQ(dos::replaceFromTemp("ZB02.TMP", "ZB02.DAT"), 0);
+    uint8_t attr = 0;
+    ASSERT_EQ(dos::getAttr("ZB02.DAT", attr), 0);
+    EXPECT_EQ(attr, dos::kHidden | dos::kArchive);
+
     put("c/ZB/RO.DAT", "ro");
     put("c/ZB/RO.TMP", "rw");
     ASSERT_EQ(dos::setAttr("RO.DAT", dos::kReadOnly), 0);
