@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -49,7 +50,11 @@ inline std::string area(int left, int top, int right, int bottom) {
 // The smallest rectangle holding every pixel that is not 0 (left > right when none).
 struct Box {
     int left, top, right, bottom;
+    bool operator==(const Box&) const = default;
 };
+inline std::ostream& operator<<(std::ostream& out, const Box& b) {
+    return out << "(" << b.left << "," << b.top << ")-(" << b.right << "," << b.bottom << ")";
+}
 inline Box ink() {
     Box b{1 << 30, 1 << 30, -1, -1};
     for (int y = 0; y <= graph::getMaxY(); ++y)

@@ -173,11 +173,7 @@ TEST(ImageBlocks, DamagedBlocksDrawOnlyTheRowsTheyHold) {
     // The header says 10 rows of 4 plane rows of 2 bytes; keep three rows and half a fourth.
     std::vector<uint8_t> cut(full.begin(), full.begin() + 4 + 3 * 8 + 5);
     graph::putImage(5, 5, cut, graph::kCopyPut);
-    Box b = ink();
-    EXPECT_EQ(b.left, 5);
-    EXPECT_EQ(b.right, 20);
-    EXPECT_EQ(b.top, 5);
-    EXPECT_EQ(b.bottom, 7);
+    EXPECT_EQ(ink(), (Box{5, 5, 20, 7}));
     graph::clearDevice();
     // A header that claims the largest sizes, with hardly any bytes behind it.
     std::vector<uint8_t> huge = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
@@ -189,11 +185,7 @@ TEST(ImageBlocks, DamagedBlocksDrawOnlyTheRowsTheyHold) {
     std::vector<uint8_t> wide(4 + 4 * 8192, 0xFF);
     wide[2] = 5, wide[3] = 0;
     graph::putImage(-100, 3, wide, graph::kCopyPut);
-    b = ink();
-    EXPECT_EQ(b.left, 0);
-    EXPECT_EQ(b.right, 639);
-    EXPECT_EQ(b.top, 3);
-    EXPECT_EQ(b.bottom, 3);
+    EXPECT_EQ(ink(), (Box{0, 3, 639, 3}));
     graph::putImage(0, 0, full, 9);
     EXPECT_EQ(graph::graphResult(), graph::grError);
 }
@@ -203,11 +195,7 @@ TEST(ImageBlocks, PutIsClippedToTheViewport) {
     auto solid = solidBlock(10, 10, 14);
     graph::setViewPort(100, 100, 104, 102, true);
     graph::putImage(-3, -4, solid, graph::kCopyPut);
-    Box b = ink();
-    EXPECT_EQ(b.left, 100);
-    EXPECT_EQ(b.top, 100);
-    EXPECT_EQ(b.right, 104);
-    EXPECT_EQ(b.bottom, 102);
+    EXPECT_EQ(ink(), (Box{100, 100, 104, 102}));
 }
 
 TEST(ImageBlocks, RectanglesTooLargeForAHeaderHaveNoBlock) {

@@ -219,11 +219,7 @@ TEST(Bars, ClippedToTheViewportAndTheScreen) {
     open(kVGA);
     graph::setViewPort(630, 470, 639, 479, true);
     graph::bar(-5, -5, INT_MAX, INT_MAX);
-    Box b = ink();
-    EXPECT_EQ(b.left, 630);
-    EXPECT_EQ(b.top, 470);
-    EXPECT_EQ(b.right, 639);
-    EXPECT_EQ(b.bottom, 479);
+    EXPECT_EQ(ink(), (Box{630, 470, 639, 479}));
 }
 
 TEST(Viewport, RefusedWhenOffTheScreenAndClearedInTheBackground) {
