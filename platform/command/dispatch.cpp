@@ -58,6 +58,12 @@ void reportStartError(int err, const std::string& program) {
         outLine("Bad command or file name");
 }
 
+// DOS runs only these; "NOTES.TXT" is a bad command even where the file exists.
+bool isProgramFile(const std::string& path) {
+    const std::string p = upper(path);
+    return p.ends_with(".COM") || p.ends_with(".EXE") || p.ends_with(".BAT");
+}
+
 // Host commands are lower case as a rule; a DOS user types them in capitals.
 int runHostCommand(const std::string& word, const std::string& tail, int& code) {
     int err = dos::execHost(word, tail, code);
@@ -74,7 +80,7 @@ int runHostCommand(const std::string& word, const std::string& tail, int& code) 
 void runProgram(const std::string& word, const std::string& tail, bool call) {
     int code = 0;
     std::string found;
-    if (!word.empty() && word[0] != '/' && dos::searchPath(word, found)) {
+    if (!word.empty() && word[0] != '/' && dos::searchPath(word, found) && isProgramFile(found)) {
         if (upper(found).ends_with(".BAT")) {
             std::vector<std::string> args{word};
             for (const std::string& a : splitArgs(tail)) args.push_back(a);

@@ -41,18 +41,14 @@ void session() {
 
 int runProcessor(const std::string& tail) {
     if (host::isTerminal(0)) host::catchInterrupts();
-    std::string text = skipBlanks(tail);
-    if (text.size() >= 2 && text[0] == '/' && (text[1] == 'C' || text[1] == 'c')) {
-        text = text.substr(2);
-        if (text.size() > kLineBound) text.resize(kLineBound);
-        runLine(text);
+    std::string line = skipBlanks(tail);
+    if (line.empty()) {
+        session();
         return finish();
     }
-    if (!text.empty()) {
-        runLine(text);
-        return finish();
-    }
-    session();
+    if (line.size() >= 2 && line[0] == '/' && (line[1] == 'C' || line[1] == 'c')) line.erase(0, 2);
+    if (line.size() > kLineBound) line.resize(kLineBound);
+    runLine(line);
     return finish();
 }
 

@@ -110,12 +110,14 @@ TEST_F(ZbcmdBatch, DriveChangesAndBadCommands) {
         "q:\r\n"
         "nosuchprogram arg\r\n"
         "c:\\nodir\\prog\r\n"
+        "d.txt\r\n"  // a file, but no program file
         "if errorlevel 3 echo errorlevel kept\r\n"
         "c:\r\n"
         "cd\r\n");
-    EXPECT_EQ(lines(r.out), (std::vector<std::string>{
-                                "on d", "Invalid drive specification", "Bad command or file name",
-                                "Bad command or file name", "errorlevel kept", "C:\\"}));
+    EXPECT_EQ(lines(r.out),
+              (std::vector<std::string>{"on d", "Invalid drive specification",
+                                        "Bad command or file name", "Bad command or file name",
+                                        "Bad command or file name", "errorlevel kept", "C:\\"}));
 }
 
 TEST_F(ZbcmdBatch, HostCommandsAreTheLastResort) {
