@@ -1,0 +1,168 @@
+// The clock in the lower left corner: a dial with three hands and a date window, or digits
+// with small seconds and the date under them. Updated once a second, drawing only what
+// changed and what a moving hand crossed.
+#include <cmath>
+#include <string>
+
+#include "platform/dos/dos.h"
+#include "platform/graphics/graph.h"
+#include "shell/builds/build.h"
+#include "shell/overlaid/overlaid.h"
+#include "shell/shell.h"
+
+namespace shell {
+namespace {
+
+constexpr const char* kDayNames[7] = {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"};
+
+std::string TwoDigits(int value) {
+    const std::string text = std::to_string(value);
+    return text.size() < 2 ? "0" + text : text;
+}
+
+void HandEnd(int pos, int rx, int ry, int& x, int& y) {
+    const double angle = pos * 0.1047 - 1.571;
+    x = S.ClockX + static_cast<int>(std::lround(rx * std::cos(angle)));
+    y = S.ClockY + static_cast<int>(std::lround(ry * std::sin(angle)));
+}
+
+}  // namespace
+
+int HourHandPosition() {
+    return (S.Hour % 12) * 5 + S.Minute / 11;
+}
+
+void DrawHand(int thickness, int oldPos, int newPos, int rx, int ry, int colour) {
+    graph::setLineStyle(graph::kSolidLn, 0, thickness);
+    int x = 0, y = 0;
+    graph::setColor(graph::getMaxColor());
+    HandEnd(oldPos, rx, ry, x, y);
+    graph::line(S.ClockX, S.ClockY, x, y);
+    graph::setColor(colour);
+    HandEnd(newPos, rx, ry, x, y);
+    graph::line(S.ClockX, S.ClockY, x, y);
+    graph::setColor(0);
+}
+
+void DrawDigit(int x, int y, char character) {
+    const BuildColours& c = kBuild.colours;
+    y += kBuild.digitRowGapShift * S.RowGap;
+    graph::setColor(c.digitShadow);
+    if (character != ':') {
+        graph::bar(x - 1, y - kBuild.digitBoxChars * S.CharHeight - 1, x + 6 * S.CharWidth,
+                   y + S.CharHeight);
+    } else {
+        x += 2 * S.CharWidth;
+        y -= S.CharHeight;
+    }
+    if (character == '1') x += S.CharWidth;
+    const std::string text(1, character);
+    graph::outTextXY(x - 1, y + 1, text);
+    graph::setColor(c.digit);
+    graph::outTextXY(x, y, text);
+    graph::setColor(c.digitShadow);
+}
+
+void DrawNumerals() {
+    graph::setTextStyle(graph::kSmallFont, graph::kHorizDir, 5);
+    graph::setTextJustify(graph::kCenterText, graph::kCenterText);
+    graph::outTextXY(S.ClockX, S.ClockY - S.CharHeight - S.MinuteHandRY - kBuild.numeral12Raise,
+                     "12");
+    graph::outTextXY(S.ClockX, S.ClockY + S.MinuteHandRY, "6");
+    graph::outTextXY(S.ClockX + S.CharWidth - S.SecondHandRX, S.ClockY, "9");
+    graph::setTextStyle(graph::kSmallFont, graph::kHorizDir, 4);
+    graph::setTextJustify(graph::kRightText, graph::kCenterText);
+    graph::outTextXY(S.ClockX + S.SecondHandRX, S.ClockY, S.DateText);
+}
+
+void DrawHourAndDate() {
+    dos::Date date;
+    dos::getDate(date);
+    S.Year = date.year;
+    S.Month = date.month;
+    S.Day = date.day;
+    S.DayOfWeek = date.dayOfWeek;
+    S.DateText = std::string(kDayNames[S.DayOfWeek % 7]) + " " + std::to_string(S.Day);
+    if (S.Hour > 1) S.ClockRefreshLatch = false;
+    if (S.AnalogClock) {
+        DrawHand(graph::kThickWidth, S.ClockHourPos, S.HourPos, S.HourHandRX, S.HourHandRY, 0);
+        DrawNumerals();
+        graph::setLineStyle(graph::kSolidLn, 0, graph::kNormWidth);
+        if (!S.ClockRefreshLatch && S.Hour == 0) S.ClockRefreshLatch = true;
+    } else {
+        if (S.Hour > 12) S.Hour -= 12;
+        if (!S.ClockRefreshLatch && (S.Hour == 0 || S.Hour == 1)) S.ClockRefreshLatch = true;
+        if (S.Hour == 0) S.Hour = 12;
+        const std::string hourText = (S.Hour < 10 ? " " : "") + std::to_string(S.Hour) + ":";
+        for (int k = 1; k <= 3; ++k)
+            DrawDigit(S.ClockX - 4 * S.CharWidth - (4 - k) * 5 * S.CharWidth, S.ClockY,
+                      hourText[k - 1]);
+        S.DateText =
+            S.DateText.substr(0, 4) + std::to_string(S.Month) + "-" + std::to_string(S.Day);
+        const BuildColours& c = kBuild.colours;
+        graph::setTextStyle(graph::kDefaultFont, graph::kHorizDir, 1);
+        graph::setTextJustify(graph::kCenterText, graph::kCenterText);
+        const int y = S.ClockY + S.CharHeight + kBuild.dateRowGaps * S.RowGap;
+        graph::setColor(c.dateShadow);
+        graph::outTextXY(S.ClockX, y, S.DateText);
+        graph::setColor(c.date);
+        graph::outTextXY(S.ClockX + 1, y - 1, S.DateText);
+        graph::setColor(0);
+    }
+    S.ClockHourPos = S.HourPos;
+}
+
+void DrawMinutes() {
+    if (S.AnalogClock) {
+        DrawHand(graph::kThickWidth, S.ClockMinute, S.Minute, S.MinuteHandRX, S.MinuteHandRY, 0);
+        if (S.HourPos == S.ClockMinute || S.HourPos == S.ClockMinute - 1) DrawHourAndDate();
+        graph::setLineStyle(graph::kSolidLn, 0, graph::kNormWidth);
+    } else {
+        graph::setTextStyle(graph::kTriplexFont, graph::kHorizDir, 4);
+        const std::string minutes = TwoDigits(S.Minute);
+        for (int k = 0; k <= 1; ++k)
+            DrawDigit(S.ClockX - 4 * S.CharWidth + 6 * S.CharWidth * k, S.ClockY, minutes[k]);
+        S.HourPos = S.Hour;
+    }
+    if (S.ClockMinute != S.Minute) S.IdleMinutes = S.IdleMinutes + 1;
+    S.ClockMinute = S.Minute;
+}
+
+void ClockTick() {
+    if (!S.ScreenShown) MoveSaverClock();
+    if (S.AnalogClock) {
+        S.HourPos = HourHandPosition();
+        DrawHand(graph::kNormWidth, S.ClockSecond, S.Second, S.SecondHandRX, S.SecondHandRY,
+                 kBuild.colours.secondHand);
+        if (S.Minute == S.ClockSecond || S.Minute == S.ClockSecond - 1) DrawMinutes();
+        if (S.HourPos == S.ClockSecond - 1 || S.HourPos == S.ClockSecond - 2) DrawHourAndDate();
+        switch (S.Second) {
+            case 2:
+            case 16:
+            case 17:
+            case 18:
+            case 31:
+            case 32:
+            case 46:
+            case 47:
+                DrawNumerals();
+                break;
+        }
+    } else {
+        if (S.ScreenShown)
+            SetBackgroundFill();
+        else
+            graph::setFillStyle(graph::kSolidFill, 0);
+        const std::string seconds = TwoDigits(S.Second);
+        graph::setTextStyle(graph::kTriplexFont, graph::kHorizDir, 3);
+        graph::setTextJustify(graph::kLeftText, graph::kBottomText);
+        DrawDigit(S.ClockX + 10 * S.CharWidth, S.ClockY - 2 * S.CharHeight, seconds[0]);
+        DrawDigit(S.ClockX + 14 * S.CharWidth + 2, S.ClockY - 2 * S.CharHeight, seconds[1]);
+    }
+    S.ClockSecond = S.Second;
+    if (S.ClockMinute != S.Minute) DrawMinutes();
+    if (S.ClockHourPos != S.HourPos) DrawHourAndDate();
+    graph::setColor(0);
+}
+
+}  // namespace shell

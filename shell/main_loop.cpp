@@ -1,0 +1,118 @@
+// The outer loop (one full screen build per pass) and the inner loop (one input poll per pass),
+// the checks before a chosen icon runs, the save check and the dispatch of a pass's result.
+#include "common/icon_code.h"
+#include "platform/bios/bios.h"
+#include "platform/dos/dos.h"
+#include "shell/overlaid/overlaid.h"
+#include "shell/shell.h"
+
+namespace shell {
+namespace {
+
+// Whether a chosen entry can be carried out at all. A damaged page can hold a sub-menu whose
+// code names no page, or a batch entry whose code is no exit code 1..254 (ZB.BAT would take a
+// wrong code for another icon); such a choice is refused like any other.
+bool Launchable(const std::string& entry) {
+    const char type = entry[0];
+    if (zb::isResidentType(type)) return true;
+    if (EntryExitCode(entry) < 0) return false;
+    return type != 'S' || dos::exists("ZB" + entry.substr(1, 2) + ".DAT");
+}
+
+void Refuse() {
+    Deselect();
+    S.SelectionMade = false;
+    SignalError();
+}
+
+// Step 5 of an inner pass: the password of a protected icon, and opening a sub-menu.
+void CheckChosenIcon() {
+    const std::string entry = S.IconTable[S.SelectedIcon];
+    if (!Launchable(entry)) return Refuse();
+    if (entry.size() > 5 && entry[5] == 'A') {
+        HidePointer();
+        AskPassword();
+        if (S.DialogInput != entry.substr(6)) return Refuse();
+        if (entry[0] == 'S') {
+            OpenSubMenu();
+            ShowPointer();
+        }
+    } else if (entry[0] == 'S') {
+        OpenSubMenu();
+    }
+}
+
+void InnerPass() {
+    PollInput();
+    if (S.Second != S.ClockSecond) {
+        const bool latched = S.ClockRefreshLatch;
+        ClockTick();
+        if (!latched && S.ClockRefreshLatch) {
+            S.AnalogClock = !S.AnalogClock;
+            WakeScreen();
+            ToggleClockStyle();
+        }
+    }
+    if (S.MouseButtons == 2) IconPress();
+    if (S.MouseButtons == 1) {
+        if (S.MenuItem > 0)
+            RunMenuCommand();
+        else
+            IconPress();
+    } else {
+        S.ClickLatch = false;
+    }
+    if (S.SelectionMade && S.SelectedIcon > 0 && !S.OnePageBlank) CheckChosenIcon();
+}
+
+bool SettingsChanged() {
+    return (S.SavedClockStyle == 'D' && S.AnalogClock) ||
+           (S.SavedClockStyle == 'A' && !S.AnalogClock) || (S.SavedLabels == 'T' && !S.LabelsOn) ||
+           (S.SavedLabels == 'F' && S.LabelsOn) || S.SavedColourScheme != S.ColourScheme;
+}
+
+// Text mode until an extended key, or straight back after a child program of a dialog.
+void TextModeStep() {
+    LeaveGraphics();
+    if (!S.RegraphRequest) {
+        bios::writeLine("Press F9 to return to graphics mode");
+        do {
+            S.LastKey = static_cast<uint8_t>(bios::readKey());
+        } while (S.LastKey != 0);
+        S.LastKey = static_cast<uint8_t>(bios::readKey());
+    }
+    ReturnToGraphics();
+    S.RegraphRequest = false;
+    S.TextModeRequest = false;
+}
+
+void Dispatch() {
+    if (S.OnePageBlank) {
+        S.OnePageBlank = false;
+    } else if (S.TextModeRequest || S.RegraphRequest) {
+        TextModeStep();
+    } else if (S.SelectedIcon > 0 && zb::isResidentType(S.IconTable[S.SelectedIcon][0])) {
+        RunResident();
+    } else {
+        S.LeaveShell = true;
+    }
+}
+
+}  // namespace
+
+void RunOuterLoop() {
+    do {
+        DrawShellScreen();
+        ResetPointer();
+        DrawPageIcons(0);
+        if (S.AnalogClock)
+            DrawAnalogFace();
+        else
+            DrawDigitalFace();
+        while (!S.SelectionMade) InnerPass();
+        if (S.PageDirty || SettingsChanged()) SavePage();
+        Dispatch();
+    } while (!S.LeaveShell);
+}
+
+}  // namespace shell

@@ -1,0 +1,17 @@
+// The six setting characters of the root page's header: clock style, labels, colour scheme,
+// screen-blank minutes (two characters) and mouse speed. Only the overlaid routines read and
+// write them; every other program treats them as opaque.
+#pragma once
+
+#include <string>
+
+namespace shell {
+
+// From ShellState's settings.
+std::string EncodeSettings();
+// Into ShellState's settings and their saved state. Characters that are not a setting's own
+// give that setting's default, so a damaged header loads as defaults and is not written back
+// unless a setting changes.
+void DecodeSettings(const std::string& settings);
+
+}  // namespace shell

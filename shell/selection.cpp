@@ -1,0 +1,80 @@
+// Selection on the icon grid: a press highlights an icon with the click sound, a second press
+// within the same or the next clock second launches it.
+#include "platform/graphics/graph.h"
+#include "platform/speaker/speaker.h"
+#include "shell/shell.h"
+
+namespace shell {
+namespace {
+
+constexpr int kClickHz = 50;
+// The click lasts as long as saving the cell took on the machines the shell was made for;
+// here that is no time at all, so the tone is held this long to be heard.
+constexpr int kClickMs = 5;
+
+int CellLeft(int col) {
+    return S.MaxX - (S.IconWidth + S.ColumnGap) * (col + 1);
+}
+int CellTop(int row) {
+    return S.GridTop + (S.IconHeight + S.RowGap) * row;
+}
+
+void Highlight(int col, int row) {
+    speaker::sound(kClickHz);
+    HidePointer();
+    graph::getImage(CellLeft(col), CellTop(row),
+                    S.MaxX - S.ColumnGap - (S.IconWidth + S.ColumnGap) * col,
+                    CellTop(row) + S.IconHeight, S.IconBuffer);
+    speaker::delay(kClickMs);
+    speaker::noSound();
+    graph::putImage(CellLeft(col), CellTop(row), S.IconBuffer, graph::kNotPut);
+    ShowPointer();
+    S.SelectedIcon = S.HitSlot;
+    S.SelectSecond = S.Second;
+}
+
+}  // namespace
+
+void IconPress() {
+    if (S.MenuOpen || S.ClickLatch || S.Dragging) return;
+    const int pitchX = S.IconWidth + S.ColumnGap, pitchY = S.IconHeight + S.RowGap;
+    const int fromRight = S.MaxX - S.ColumnGap - S.PointerX;
+    const int col = fromRight / pitchX, row = (S.PointerY - S.GridTop) / pitchY;
+    // Below the last row the row number would run on into the next column's slots.
+    const bool miss =
+        col * 7 + row >= kSlots || row > 6 || S.PointerY <= S.GridTop ||
+        (S.PointerY > S.ClockY - S.IconHeight && S.PointerX < S.ClockX + S.IconWidth) ||
+        fromRight % pitchX >= S.IconWidth + 6 ||
+        (S.PointerY - S.GridTop) % pitchY >= S.IconHeight || !Occupied(col * 7 + row + 1);
+    if (miss) return Deselect();
+    S.HitSlot = col * 7 + row + 1;
+    S.HitColumn = col;
+    S.HitRow = row;
+    // A right press starts moving the icon by dragging, which is not built yet: it does
+    // nothing.
+    if (S.MouseButtons == 1) {
+        if (S.SelectedIcon == S.HitSlot &&
+            (S.Second == S.SelectSecond || S.Second == S.SelectSecond + 1)) {
+            S.SelectionMade = true;
+        } else {
+            Deselect();
+            Highlight(col, row);
+        }
+        S.SelectedColumn = col;
+        S.SelectedRow = row;
+    }
+    S.MouseButtons = 0;
+    S.ClickLatch = true;
+}
+
+void Deselect() {
+    if (S.SelectedIcon <= 0) return;
+    if (!S.MenuOpen) HidePointer();
+    graph::putImage(CellLeft(S.SelectedColumn), CellTop(S.SelectedRow), S.IconBuffer,
+                    graph::kCopyPut);
+    if (!S.MenuOpen) ShowPointer();
+    S.SelectedIcon = 0;
+    S.SelectSecond = 0;
+}
+
+}  // namespace shell

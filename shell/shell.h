@@ -1,0 +1,77 @@
+// The shell's own routines: start-up and the two loops, the icon page, the pointer and
+// selection, the screen blanker, the pull-down menu, the clock and the two prompts of the
+// main loop.
+#pragma once
+
+#include <string>
+
+#include "shell/shell_state.h"
+
+namespace dos {
+class TextFile;
+}
+
+namespace shell {
+
+// ---- Start-up, loops, resident runs ----
+[[noreturn]] void ShellMain();
+bool StartGraphics();     // false when graphics cannot start even with detection
+void ReturnToGraphics();  // StartGraphics, or the end of the shell when it fails
+void LeaveGraphics();
+void RunOuterLoop();
+// Leaves graphics, carries out the icon's ZB.CMD section and comes back (unless it was
+// "&quit").
+void RunResident();
+// The section finder: opens ShellDir\ZB + extension and reads up to the header ":" + id.
+// False when the file cannot be opened or the header is not there.
+bool FindCommandSection(const std::string& extension, const std::string& id, dos::TextFile& file);
+// One ZB.CMD line with %1 replaced by `parameter` and the prompt text removed.
+std::string SubstituteParameter(const std::string& line, const std::string& parameter);
+// The exit code of an entry's code, or -1 when characters 2 and 3 are no code 1..254.
+int EntryExitCode(const std::string& entry);
+// The "ZBnn.DAT" name of CurrentPage.
+std::string CurrentPageFile();
+
+// ---- Icon page ----
+void DrawIcon(int x, int y, int slot);
+void DrawPageIcons(int after);
+void EraseIcons(int from, int downTo);
+void OpenSubMenu();
+void SetBackgroundFill();
+bool Occupied(int slot);  // the entry compares greater than "0"
+
+// ---- Pointer, keyboard, selection, blanker ----
+void MouseCall();
+void ResetPointer();
+void PollInput();
+void ShowPointer();
+void HidePointer();
+void IconPress();
+void Deselect();
+void BlankScreen();
+void WakeScreen();
+
+// ---- Pull-down menu ----
+void InitMenuTable();
+void OpenMenuAtPointer();
+void TrackMenu();
+void CloseMenu();
+void ReopenMenu();
+bool ItemAvailable(int column, int item);
+void RunMenuCommand();
+
+// ---- Clock ----
+void ReadTime();
+void ClockTick();
+void DrawMinutes();
+void DrawHourAndDate();
+void DrawNumerals();
+void DrawHand(int thickness, int oldPos, int newPos, int rx, int ry, int colour);
+void DrawDigit(int x, int y, char character);
+int HourHandPosition();
+
+// ---- Prompts ----
+void AskPassword();
+void AskParameter();
+
+}  // namespace shell

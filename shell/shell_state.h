@@ -1,0 +1,145 @@
+// ShellState: the one global record of the shell. The page model, the layout, the pointer, the
+// flags of the two loops, the settings, the clock and the pull-down menu all live here; every
+// routine of the shell, the overlaid ones included, reads and writes it directly.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace shell {
+
+constexpr int kSlots = 45;       // icon positions of a page
+constexpr int kMenuColumns = 4;  // pull-down columns of the menu bar
+constexpr int kMenuRows = 5;     // item rows per column
+constexpr int kDialogLines = 9;  // DialogLines 1..9
+constexpr size_t kDialogInputMax = 50;
+constexpr size_t kEntryMax = 9;       // an IconEntry
+constexpr size_t kLabelMax = 11;      // a label line in memory
+constexpr size_t kCmdLineMax = 50;    // a ZB.CMD line
+const std::string kEscText = "\x1b";  // DialogInput when the user pressed ESC
+
+using ImageBuffer = std::vector<uint8_t>;
+
+struct ShellStateRecord {
+    // ---- Start-up and the two loops ----
+    std::string DisplayLetter;
+    std::string ShellDir;
+    char HomeDrive = 'C';
+    int StartupNumber = 0;
+    bool UseExpandedMemory = true;
+    int GraphDriver = 0, GraphMode = 0;  // chosen at start, reused for every return
+    bool SelectionMade = false;
+    bool LeaveShell = false;
+    bool TextModeRequest = false;
+    bool RegraphRequest = false;
+    bool OnePageBlank = false;
+    bool PageDirty = false;
+    std::string CmdLine;
+    std::string DialogInput;
+    std::array<std::string, kDialogLines + 1> DialogLines;  // 1..9
+
+    // ---- Settings and their saved state ----
+    bool AnalogClock = true;
+    bool LabelsOn = true;
+    int ColourScheme = 1;
+    char SavedClockStyle = 'A';
+    char SavedLabels = 'T';
+    int SavedColourScheme = 1;
+    char MouseSpeed = 'N';
+    int BlankAfter = 0;
+    std::string BlankAfterText = "00";
+    std::string SavedSettings;  // the six setting characters as last loaded or saved
+
+    // ---- Page model ----
+    std::array<std::string, kSlots + 1> IconTable;  // slot 0 is the scratch slot
+    std::array<std::array<std::string, 3>, kSlots + 1> IconLabels;
+    int IconCount = 0;
+    std::string CurrentPage = "01";
+
+    // ---- Layout ----
+    int IconWidth = 0, IconHeight = 0;
+    int ColumnGap = 0, RowGap = 0;
+    int ColumnPitch = 0, RowPitch = 0;
+    int GridRight = 0, GridTop = 0;
+    int LabelLineHeight = 0;
+    int CharWidth = 0, CharHeight = 0;
+    int LineHeight = 0;
+    int LabelOffset = 0;
+    int MaxX = 0, MaxY = 0;
+    int IconBytes = 0;  // bytes read from a custom picture file
+
+    // ---- Pictures ----
+    ImageBuffer StdAppPicture, StdSubPicture;
+    ImageBuffer IconBuffer;    // a custom picture as read; the highlighted cell's normal look
+    ImageBuffer PointerImage;  // always put with exclusive-or
+    ImageBuffer LogoPicture;   // empty when there is no logo file
+
+    // ---- Pointer, keyboard, selection ----
+    int PointerX = 0, PointerY = 0;
+    int PrevPointerX = 0, PrevPointerY = 0;
+    int PointerMaxX = 0, PointerMaxY = 0;
+    int MouseFunction = 0, MouseButtons = 0, MouseDX = 0, MouseDY = 0;
+    bool PointerShown = false;  // the sprite is on the screen at (PointerShownX, PointerShownY)
+    int PointerShownX = 0, PointerShownY = 0;
+    uint8_t LastKey = 0;
+    bool EnterPressed = false;
+    bool CtrlMoveKey = false;
+    int SelectedIcon = 0;
+    int SelectedColumn = 0, SelectedRow = 0;
+    int SelectSecond = 0;
+    int HitSlot = 0, HitColumn = 0, HitRow = 0;
+    bool ClickLatch = false;
+    bool Dragging = false;
+
+    // ---- Screen blanker ----
+    int IdleMinutes = -1;
+    bool ScreenShown = true;
+    bool OnePageScreen = true;
+    int SavedClockX = 0, SavedClockY = 0;
+    int SaverStepX = 1, SaverStepY = -1;
+    ImageBuffer ClockSave;
+
+    // ---- Pull-down menu ----
+    std::array<std::array<std::string, kMenuRows + 1>, kMenuColumns> MenuTexts;  // rows 1..5
+    std::array<int, kMenuColumns> ItemCounts{};
+    bool MenuOpen = false;
+    std::array<bool, kMenuColumns> MenuShown{};
+    int MenuColumn = 0;
+    int MenuItem = 0;
+    int MenuHighlightY = 0;
+    int MenuWidth = 0, MenuLeft = 0, MenuTop = 0;
+    ImageBuffer MenuBackground, MenuBarSave, MenuMark;
+
+    // ---- Clock ----
+    int Hour = 0, Minute = 0, Second = 0, Hundredths = 0;
+    int Year = 1980, Month = 1, Day = 1, DayOfWeek = 0;
+    int HourPos = 0;
+    int ClockSecond = -1, ClockMinute = -1, ClockHourPos = -1;
+    bool ClockRefreshLatch = false;
+    int ClockX = 0, ClockY = 0;
+    int ClockHalfWidth = 0, ClockHalfHeight = 0;
+    int DialRX = 0, DialRY = 0;
+    int SecondHandRX = 0, SecondHandRY = 0;
+    int MinuteHandRX = 0, MinuteHandRY = 0;
+    int HourHandRX = 0, HourHandRY = 0;
+    std::string DateText;
+
+    // ---- Dialogs ----
+    bool PasswordEntry = false;
+    int EditScroll = 1;
+    int EditFirstLine = 1;
+    bool EditMovedUp = false;
+    bool EditAgain = false;
+    int EditWidth = 24;  // characters the line editor shows
+};
+
+extern ShellStateRecord ShellState;
+// The record under its short name, as every routine of the shell uses it.
+inline ShellStateRecord& S = ShellState;
+
+// Resets the record to its state before start-up (tests start every shell afresh).
+void ResetShellState();
+
+}  // namespace shell

@@ -1,0 +1,180 @@
+#include "shell/tests/shell_run.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace shell_test {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string DosToHost(std::string path) {
+    for (char& c : path)
+        if (c == '\\') c = '/';
+    return path;
+}
+
+}  // namespace
+
+std::vector<std::string> Result::lines(const std::string& prefix) const {
+    std::vector<std::string> found;
+    for (const std::string& line : trace)
+        if (line.rfind(prefix, 0) == 0) found.push_back(line);
+    return found;
+}
+
+Installation::Installation() {
+    fs::create_directories(dir_.path() / "C" / "ZB");
+}
+
+std::string Installation::hostPath(const std::string& name) const {
+    return (dir_.path() / "C" / "ZB" / DosToHost(name)).string();
+}
+
+void Installation::write(const std::string& name, const std::vector<std::string>& lines) const {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    std::ofstream(hostPath(name), std::ios::binary) << text;
+}
+
+void Installation::writeBytes(const std::string& name, const std::vector<uint8_t>& bytes) const {
+    std::ofstream(hostPath(name), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string Installation::read(const std::string& name) const {
+    return console_test::slurp(hostPath(name));
+}
+
+void Installation::page(const std::string& code, const std::vector<Position>& positions,
+                        const std::string& settings) const {
+    std::vector<std::string> lines;
+    if (code == "01") lines.push_back(settings + "230");
+    for (const Position& p : positions) {
+        lines.push_back(p.entry);
+        if (p.entry != "0") lines.insert(lines.end(), {p.l1, p.l2, p.l3});
+    }
+    write("ZB" + code + ".DAT", lines);
+}
+
+void Installation::installProbe() const {
+    const fs::path bin = dir_.path() / "C" / "BIN";
+    fs::create_directories(bin);
+    fs::copy_file(std::string(ZB_TEST_BIN_DIR) + "/shell_probe", bin / "PROBE.EXE",
+                  fs::copy_options::overwrite_existing);
+}
+
+void Installation::makeDir(const std::string& dosPath) const {
+    fs::create_directories(dir_.path() / "C" / DosToHost(dosPath.substr(3)));
+}
+
+Result Installation::run(const std::string& program, const std::vector<std::string>& args,
+                         const std::vector<std::string>& script, const std::string& clock) const {
+    std::string text;
+    for (const std::string& line : script) text += line + "\n";
+    dir_.write("script.txt", text);
+    std::error_code ignored;
+    fs::remove(dir_.file("trace.txt"), ignored);
+    std::vector<std::string> argv = {std::string(ZB_BIN_DIR) + "/" + program};
+    argv.insert(argv.end(), args.begin(), args.end());
+    const console_test::Outcome o =
+        console_test::run(argv,
+                          {{"ZB_VIDEO", "headless"},
+                           {"ZB_SCRIPT", dir_.file("script.txt")},
+                           {"ZB_CLOCK", clock},
+                           {"ZB_TRACE", dir_.file("trace.txt")},
+                           {"ZB_DRIVE_C", (dir_.path() / "C").string()}},
+                          hostPath(""));
+    Result r;
+    r.code = o.code;
+    r.out = o.out;
+    r.err = o.err;
+    r.trace = console_test::lines(dir_.read("trace.txt"));
+    return r;
+}
+
+// Snapshots land beside the script.
+std::string Installation::snapPath(const std::string& name) const {
+    return dir_.file(name);
+}
+
+Png Installation::snap(const std::string& name) const {
+    Png png;
+    EXPECT_TRUE(console_test::readPng(snapPath(name), png)) << name;
+    return png;
+}
+
+std::string ScreenHash(const Png& png) {
+    // FNV-1a over the size, the palette and the colour numbers.
+    uint64_t h = 1469598103934665603ull;
+    const auto mix = [&h](uint64_t v) {
+        for (int i = 0; i < 8; ++i) {
+            h ^= (v >> (8 * i)) & 0xFF;
+            h *= 1099511628211ull;
+        }
+    };
+    mix(static_cast<uint64_t>(png.width));
+    mix(static_cast<uint64_t>(png.height));
+    for (int colour : png.palette) mix(static_cast<uint64_t>(colour));
+    for (unsigned char p : png.pixels) {
+        h ^= p;
+        h *= 1099511628211ull;
+    }
+    std::ostringstream s;
+    s << std::hex << h;
+    return s.str();
+}
+
+void ExpectScreen(const Installation& install, const std::string& snapName,
+                  const std::string& screenName) {
+    const Png png = install.snap(snapName);
+    const std::string hash = ScreenHash(png);
+    std::ifstream in(std::string(ZB_SOURCE_DIR) + "/shell/tests/screens.txt");
+    std::string name, stored, line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        if (fields >> name >> stored && name == screenName) break;
+        stored.clear();
+    }
+    if (stored == hash) return;
+    const fs::path out = fs::path(ZB_TEST_BIN_DIR) / "screens";
+    fs::create_directories(out);
+    fs::copy_file(install.snapPath(snapName), out / (screenName + ".png"),
+                  fs::copy_options::overwrite_existing);
+    ADD_FAILURE() << "screen " << screenName << " changed: new line \"" << screenName << " " << hash
+                  << "\", snapshot " << (out / (screenName + ".png")).string();
+}
+
+Box Difference(const Png& a, const Png& b) {
+    Box box{a.width, a.height, -1, -1};
+    if (a.width != b.width || a.height != b.height) return {0, 0, a.width - 1, a.height - 1};
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            if (a.at(x, y) != b.at(x, y)) {
+                box.left = std::min(box.left, x);
+                box.top = std::min(box.top, y);
+                box.right = std::max(box.right, x);
+                box.bottom = std::max(box.bottom, y);
+            }
+    return box;
+}
+
+bool AllOf(const Png& png, int left, int top, int right, int bottom, int colour) {
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x)
+            if (png.at(x, y) != colour) return false;
+    return true;
+}
+
+bool SameIn(const Png& a, const Png& b, int left, int top, int right, int bottom) {
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x)
+            if (a.at(x, y) != b.at(x, y)) return false;
+    return true;
+}
+
+}  // namespace shell_test

@@ -1,0 +1,75 @@
+// An installation in a temporary folder and the shell run on it headless, as a user meets it:
+// drive C: is <tmp>/C, the installation C:\ZB; a script drives the keys and the mouse, the
+// trace tells the tones and the programs started, snapshots give the screen's colour numbers.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/console/tests/run_helpers.h"
+
+namespace shell_test {
+
+using console_test::Png;
+
+struct Result {
+    int code = -1;
+    std::string out, err;
+    std::vector<std::string> trace;
+    // Trace lines that start with `prefix`.
+    std::vector<std::string> lines(const std::string& prefix) const;
+};
+
+// One icon position of a page: an entry and its labels, or "0".
+struct Position {
+    std::string entry = "0";
+    std::string l1, l2, l3;
+};
+
+class Installation {
+  public:
+    Installation();
+    std::string hostPath(const std::string& dosRelative) const;  // under C:\ZB
+    // DOS text lines into a file of C:\ZB.
+    void write(const std::string& name, const std::vector<std::string>& lines) const;
+    void writeBytes(const std::string& name, const std::vector<uint8_t>& bytes) const;
+    std::string read(const std::string& name) const;
+    // The root page with its header (six settings + "230"), or another page without one.
+    void page(const std::string& code, const std::vector<Position>& positions,
+              const std::string& settings = "AT100N") const;
+    // C:\BIN\PROBE.EXE: traces "probe <tail>|<current directory>" and ends with 0.
+    void installProbe() const;
+    void makeDir(const std::string& dosPath) const;  // e.g. "C:\\WORK"
+    // Runs build/bin/<program> with `args` on `script` (one command a line), the virtual
+    // clock starting at `clock`.
+    Result run(const std::string& program, const std::vector<std::string>& args,
+               const std::vector<std::string>& script,
+               const std::string& clock = "2024-01-08 10:00:00") const;
+    // A snapshot the script took with "snap NAME.png" (the name as written in the script).
+    Png snap(const std::string& name) const;
+    std::string snapPath(const std::string& name) const;
+
+  private:
+    console_test::TempDir dir_;
+};
+
+// The hash of a snapshot's colour numbers and palette, as kept in screens.txt.
+std::string ScreenHash(const Png& png);
+// Compares a snapshot with its line in shell/tests/screens.txt. A new or changed screen fails
+// and leaves its PNG under the test binary's folder for a person to look at.
+void ExpectScreen(const Installation& install, const std::string& snapName,
+                  const std::string& screenName);
+
+// Pixels that differ between two snapshots of the same size, as a bounding box.
+struct Box {
+    int left = 0, top = 0, right = -1, bottom = -1;
+    bool empty() const { return right < left; }
+};
+Box Difference(const Png& a, const Png& b);
+// Whether the rectangle holds only colour `colour`.
+bool AllOf(const Png& png, int left, int top, int right, int bottom, int colour);
+// Whether two snapshots agree inside the rectangle.
+bool SameIn(const Png& a, const Png& b, int left, int top, int right, int bottom);
+
+}  // namespace shell_test
