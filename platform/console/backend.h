@@ -23,6 +23,7 @@ class Backend {
     virtual bool keyWaiting() = 0;
     virtual Key readKey() = 0;
     virtual MouseState mouseState() = 0;
+    virtual bool mousePresent() const = 0;
     virtual void takeMotion(int& dx, int& dy) = 0;
     virtual void waitEvent(int timeout_ms) = 0;
 

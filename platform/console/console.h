@@ -69,7 +69,10 @@ struct MouseState {
     bool present = false;
     int buttons = 0;  // bit 0 left, bit 1 right
 };
+// The buttons now; a click released before this call still shows as pressed once.
 MouseState mouseState();
+// Whether a mouse is there at all (without reading the buttons).
+bool mousePresent();
 // Motion counters since the last call (interrupt 33h function 11), in mickeys = pixels.
 void takeMotion(int& dx, int& dy);
 

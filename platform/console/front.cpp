@@ -87,6 +87,9 @@ Key readKey() {
 MouseState mouseState() {
     return backend::current().mouseState();
 }
+bool mousePresent() {
+    return backend::current().mousePresent();
+}
 void takeMotion(int& dx, int& dy) {
     backend::current().takeMotion(dx, dy);
 }

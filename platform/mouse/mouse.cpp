@@ -40,8 +40,7 @@ void collectMotion() {
 }  // namespace
 
 void mouseCall(Regs& regs) {
-    const console::MouseState state = console::mouseState();
-    if (!state.present) {
+    if (!console::mousePresent()) {
         // No driver: nothing moves and nothing is pressed.
         switch (regs.ax) {
             case 0:
@@ -71,7 +70,7 @@ void mouseCall(Regs& regs) {
             break;
         }
         case 3:
-            regs.bx = static_cast<int16_t>(state.buttons & 3);
+            regs.bx = static_cast<int16_t>(console::mouseState().buttons & 3);
             regs.cx = static_cast<int16_t>(g_driver.x);
             regs.dx = static_cast<int16_t>(g_driver.y);
             break;

@@ -71,6 +71,8 @@ class Headless final : public Backend {
         return MouseState{true, state_->buttons};
     }
 
+    bool mousePresent() const override { return scripted_; }
+
     void takeMotion(int& dx, int& dy) override {
         countPoll();
         dx = dy = 0;

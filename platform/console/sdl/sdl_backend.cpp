@@ -60,8 +60,12 @@ class Sdl final : public Backend {
 
     MouseState mouseState() override {
         pump();
-        return MouseState{window_.isOpen(), buttons_};
+        const int buttons = buttons_ | clicked_;
+        clicked_ = 0;
+        return MouseState{window_.isOpen(), buttons};
     }
+
+    bool mousePresent() const override { return window_.isOpen(); }
 
     void takeMotion(int& dx, int& dy) override {
         pump();
@@ -106,7 +110,7 @@ class Sdl final : public Backend {
         } else {
             window_.show(true);
             dirty_ = true;
-            buttons_ = 0;
+            buttons_ = clicked_ = 0;
         }
     }
 
@@ -223,6 +227,8 @@ class Sdl final : public Backend {
     void button(Uint8 which, bool down) {
         const int bit = which == SDL_BUTTON_LEFT ? 1 : which == SDL_BUTTON_RIGHT ? 2 : 0;
         buttons_ = down ? buttons_ | bit : buttons_ & ~bit;
+        // A click released before the program looked still shows as pressed once.
+        if (down) clicked_ |= bit;
     }
 
     void handle(const SDL_Event& e) {
@@ -238,7 +244,7 @@ class Sdl final : public Backend {
                         break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                         capture(false);
-                        buttons_ = 0;
+                        buttons_ = clicked_ = 0;
                         break;
                     default:
                         break;
@@ -271,7 +277,7 @@ class Sdl final : public Backend {
     std::deque<Key> keys_;
     bool dirty_ = false, captured_ = false, swallow_text_ = false;
     Uint64 last_present_ms_ = 0;
-    int buttons_ = 0, motion_dx_ = 0, motion_dy_ = 0;
+    int buttons_ = 0, clicked_ = 0, motion_dx_ = 0, motion_dy_ = 0;
     double frac_x_ = 0, frac_y_ = 0;
 };
 

@@ -29,14 +29,11 @@ void TempDir::write(const std::string& name, const std::string& text) const {
 }
 
 std::string TempDir::read(const std::string& name) const {
-    std::ifstream in(file(name), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return slurp(file(name));
 }
 
-Outcome run(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
-            const std::string& folder) {
+Process start(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
+              const std::string& folder) {
     std::vector<std::string> envText;
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string entry = *e;
@@ -50,11 +47,14 @@ Outcome run(const std::vector<std::string>& argv, const std::map<std::string, st
     av.push_back(nullptr);
     for (const auto& e : envText) ev.push_back(const_cast<char*>(e.c_str()));
     ev.push_back(nullptr);
-    const std::string outPath = folder + "/.out", errPath = folder + "/.err";
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    static int serial = 0;
+    Process p;
+    p.out = folder + "/.out" + std::to_string(++serial);
+    p.err = folder + "/.err" + std::to_string(serial);
+    p.pid = ::fork();
+    if (p.pid == 0) {
+        const int out = ::open(p.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = ::open(p.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int none = ::open("/dev/null", O_RDONLY);
         ::dup2(out, 1);
         ::dup2(err, 2);
@@ -63,21 +63,31 @@ Outcome run(const std::vector<std::string>& argv, const std::map<std::string, st
         ::execve(av[0], av.data(), ev.data());
         ::_exit(127);
     }
+    return p;
+}
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+Outcome finish(const Process& p) {
     int status = 0;
-    ::waitpid(pid, &status, 0);
+    ::waitpid(p.pid, &status, 0);
     Outcome r;
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-    auto slurp = [](const std::string& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    };
-    r.out = slurp(outPath);
-    r.err = slurp(errPath);
-    std::remove(outPath.c_str());
-    std::remove(errPath.c_str());
+    r.out = slurp(p.out);
+    r.err = slurp(p.err);
+    std::remove(p.out.c_str());
+    std::remove(p.err.c_str());
     return r;
+}
+
+Outcome run(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
+            const std::string& folder) {
+    return finish(start(argv, env, folder));
 }
 
 std::string probePath() {

@@ -28,6 +28,18 @@ class TempDir {
     std::filesystem::path path_;
 };
 
+// A program started in the background, its output going to files.
+struct Process {
+    int pid = -1;
+    std::string out, err;
+};
+// Starts `argv` with the test's environment less every ZB_ variable and DISPLAY, plus `env`.
+Process start(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
+              const std::string& folder);
+// Waits for it and collects its exit code and output.
+Outcome finish(const Process& process);
+std::string slurp(const std::string& path);
+
 // Runs `argv` with the test's environment less every ZB_ variable, plus `env`, and waits.
 Outcome run(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
             const std::string& folder);

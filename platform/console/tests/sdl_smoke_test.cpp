@@ -1,0 +1,176 @@
+// The window backend on a virtual X server: real X key and pointer events reach the program,
+// F12 writes a snapshot, and the program ends cleanly. Skipped when Xvfb or xdotool is missing
+// or no X server can start.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/console/tests/run_helpers.h"
+
+namespace console_test {
+namespace {
+
+bool onPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::string list = path != nullptr ? path : "/usr/bin:/bin";
+    size_t begin = 0;
+    while (begin <= list.size()) {
+        size_t end = list.find(':', begin);
+        if (end == std::string::npos) end = list.size();
+        if (::access((list.substr(begin, end - begin) + "/" + program).c_str(), X_OK) == 0)
+            return true;
+        begin = end + 1;
+    }
+    return false;
+}
+
+// Xvfb on a display number of its own choosing. Servers started at the same moment may pick
+// the same number, and all but one of them then die: a server counts as started once it
+// answers and is still alive.
+class XServer {
+  public:
+    bool start() {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            if (launch() && answers() && ::waitpid(pid_, nullptr, WNOHANG) == 0) return true;
+            stop();
+        }
+        return false;
+    }
+    ~XServer() { stop(); }
+    const std::string& display() const { return display_; }
+
+  private:
+    bool launch() {
+        int fds[2];
+        if (::pipe(fds) != 0) return false;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(fds[0]);
+            const int none = ::open("/dev/null", O_WRONLY);
+            ::dup2(none, 2);
+            const std::string fd = std::to_string(fds[1]);
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
+                     "-nolisten", "tcp", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        pollfd p{fds[0], POLLIN, 0};
+        char number[16] = {};
+        const bool ready = ::poll(&p, 1, 10000) == 1 && ::read(fds[0], number, 15) > 0;
+        ::close(fds[0]);
+        display_ = ":" + std::to_string(std::atoi(number));
+        return ready;
+    }
+    bool answers() {
+        TempDir dir;
+        return run({"/usr/bin/env", "xdotool", "getdisplaygeometry"}, {{"DISPLAY", display_}},
+                   dir.path().string())
+                   .code == 0;
+    }
+    void stop() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGTERM);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+class Window : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!onPath("Xvfb") || !onPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
+        if (!x.start()) GTEST_SKIP() << "no X server could start";
+    }
+    void xdotool(std::vector<std::string> args) {
+        args.insert(args.begin(), "/usr/bin/env");
+        args.insert(args.begin() + 1, "xdotool");
+        const Outcome r = run(args, {{"DISPLAY", x.display()}}, dir.path().string());
+        ASSERT_EQ(r.code, 0) << r.err;
+        last = r.out;
+    }
+    // Waits until the program has written a line starting with `line` (it acts on events as
+    // they come).
+    bool saw(const Process& p, const std::string& line) {
+        for (int i = 0; i < 500; ++i) {
+            for (const auto& l : lines(slurp(p.out)))
+                if (l.rfind(line, 0) == 0) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+    XServer x;
+    TempDir dir;
+    std::string last;
+};
+
+TEST_F(Window, KeysPointerAndSnapshotThroughRealXEvents) {
+    const Process p = start({probePath(), "SMOKE"},
+                            {{"ZB_VIDEO", "sdl"},
+                             {"DISPLAY", x.display()},
+                             {"ZB_SNAPDIR", dir.path().string()},
+                             {"ZB_TRACE", dir.file("trace.txt")}},
+                            dir.path().string());
+    ASSERT_TRUE(saw(p, "mouse -1 2"));
+    xdotool({"search", "--sync", "--name", "ZENOBAR - SMOKE"});
+    const std::string window = lines(last).at(0);
+    xdotool({"windowfocus", "--sync", window});
+    xdotool(
+        {"key", "--delay", "20", "F1", "a", "alt+x", "ctrl+Left", "ctrl+Return", "shift+b", "3"});
+    for (const char* line :
+         {"key 0 59", "key 97 0", "key 0 45", "key 0 115", "key 10 0", "key 66 0", "key 51 0"})
+        EXPECT_TRUE(saw(p, line)) << line;
+    // The window is 640x480 on this screen: motion counts in page pixels (350 of 480 lines).
+    xdotool({"mousemove_relative", "--", "40", "48"});
+    EXPECT_TRUE(saw(p, "motion 40 35"));
+    xdotool({"click", "3"});
+    EXPECT_TRUE(saw(p, "buttons 2 at ")) << "a quick click is seen";
+    xdotool({"key", "F12"});
+    xdotool({"key", "q"});
+    const Outcome r = finish(p);
+    EXPECT_EQ(r.code, 0) << r.err;
+    Png snap;
+    ASSERT_TRUE(readPng(dir.file("smoke-0001.png"), snap));
+    EXPECT_EQ(snap.width, 640);
+    EXPECT_EQ(snap.height, 350);
+    EXPECT_EQ(snap.at(0, 0), 3);
+    EXPECT_EQ(snap.at(639, 349), 3);
+    const auto trace = lines(slurp(dir.file("trace.txt")));
+    ASSERT_EQ(trace.size(), 3u);
+    EXPECT_EQ(trace[1], "snap " + dir.file("smoke-0001.png"));
+}
+
+TEST_F(Window, ClosingTheWindowPowersTheProgramOff) {
+    const Process p =
+        start({probePath(), "CLOSE"},
+              {{"ZB_VIDEO", "sdl"}, {"DISPLAY", x.display()}, {"ZB_TRACE", dir.file("trace.txt")}},
+              dir.path().string());
+    ASSERT_TRUE(saw(p, "mouse -1 2"));
+    xdotool({"search", "--sync", "--name", "ZENOBAR - CLOSE"});
+    const Outcome close = run({std::string(ZB_TEST_BIN_DIR) + "/console_xclose", lines(last).at(0)},
+                              {{"DISPLAY", x.display()}}, dir.path().string());
+    ASSERT_EQ(close.code, 0);
+    const Outcome r = finish(p);
+    EXPECT_EQ(r.code, 255);
+    EXPECT_NE(r.err.find("CLOSE: the window was closed"), std::string::npos) << r.err;
+    EXPECT_EQ(lines(slurp(dir.file("trace.txt"))).back(), "end CLOSE 255");
+}
+
+TEST_F(Window, TextProgramOpensNoWindow) {
+    const Process p = start({probePath(), "TEXTONLY", "text"},
+                            {{"ZB_VIDEO", "sdl"}, {"DISPLAY", x.display()}}, dir.path().string());
+    const Outcome r = finish(p);
+    EXPECT_EQ(r.code, 255) << "no window, so no console keyboard";
+    EXPECT_NE(r.err.find("no keyboard"), std::string::npos) << r.err;
+}
+
+}  // namespace
+}  // namespace console_test
