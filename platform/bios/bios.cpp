@@ -2,6 +2,8 @@
 // a script), else from the terminal; text to the console's text screen.
 #include "platform/bios/bios.h"
 
+#include <unistd.h>
+
 #include <deque>
 
 #include "platform/bios/terminal.h"
@@ -39,6 +41,14 @@ char readKey() {
 void write(const std::string& text) { console::writeText(text); }
 
 void writeLine(const std::string& text) { console::writeText(text + "\r\n"); }
+
+void clearScreen() {
+    console::clearText();
+    if (!console::screenOpen() && ::isatty(1)) {
+        static const char kClear[] = "\x1b[H\x1b[2J";
+        if (::write(1, kClear, sizeof kClear - 1) < 0) {}
+    }
+}
 
 bool readLine(std::string& line, size_t bound) {
     line.clear();

@@ -31,6 +31,8 @@ char readKey();
 // Text screen output (standard output, and the window's text screen when one is open).
 void write(const std::string& text);
 void writeLine(const std::string& text);
+// Clears the text screen (the window's, or a terminal on standard output).
+void clearScreen();
 // Reads a line of console input (echoed; Enter ends it). Works from a pipe or a file too;
 // false at end of input.
 bool readLine(std::string& line, size_t bound = 255);

@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <string>
@@ -65,7 +66,13 @@ void enterRaw() {
         g_hooked = true;
         console::atExit(restore);
         dos::addExecHook(onExec);
-        for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(sig, onSignal);
+        // A program that handles a signal itself (the command processor's Ctrl-C) keeps its
+        // handler; the others restore the terminal and end as the signal says.
+        for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+            struct sigaction old{};
+            if (::sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_DFL)
+                std::signal(sig, onSignal);
+        }
     }
     termios raw = g_cooked;
     raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
@@ -75,11 +82,17 @@ void enterRaw() {
     if (::tcsetattr(0, TCSANOW, &raw) == 0) g_raw = true;
 }
 
+// Reads what the terminal has (waiting up to `timeout_ms`, -1 for ever). A pipe or a file is
+// read one byte at a time, so that nothing beyond what this program takes is read away from
+// the program that runs next.
 bool readAvailable(int timeout_ms) {
     pollfd p{0, POLLIN, 0};
-    if (::poll(&p, 1, timeout_ms) <= 0) return false;
+    int ready;
+    while ((ready = ::poll(&p, 1, timeout_ms)) < 0 && errno == EINTR) {}
+    if (ready <= 0) return false;
     char buf[256];
-    const ssize_t n = ::read(0, buf, sizeof buf);
+    ssize_t n;
+    while ((n = ::read(0, buf, ::isatty(0) ? sizeof buf : 1)) < 0 && errno == EINTR) {}
     if (n <= 0) {
         g_ended = true;
         return false;

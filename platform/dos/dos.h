@@ -86,6 +86,9 @@ enum Attr : uint8_t {
     kAnyFile = 0x3F,
 };
 int getAttr(const std::string& path, uint8_t& attr);
+// A file's date and time in the packed DOS form (as SearchRec::time).
+int getFileTime(const std::string& path, uint32_t& packed);
+int setFileTime(const std::string& path, uint32_t packed);
 int setAttr(const std::string& path, uint8_t attr);
 
 // ---- Find first / find next ---------------------------------------------------------------

@@ -1,5 +1,6 @@
 // Find first / find next: DOS wildcard search of one directory, in directory order. Hidden,
 // system and directory entries come only when the attribute asks for them.
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <ctime>
@@ -58,6 +59,39 @@ int findFirst(const std::string& pattern, uint8_t attr, SearchRec& rec) {
 int findNext(SearchRec& rec) {
     if (rec.pending == nullptr || rec.next >= rec.pending->size()) return kNoMoreFiles;
     take(rec);
+    return kOk;
+}
+
+}  // namespace dos
+
+namespace dos {
+
+int getFileTime(const std::string& path, uint32_t& packed) {
+    ensureInit();
+    internal::Resolved r;
+    if (int err = internal::resolve(path, r)) return err;
+    struct stat st{};
+    if (!r.found || r.isDir || ::stat(r.host.c_str(), &st) != 0) return kFileNotFound;
+    packed = packedTime(st.st_mtime);
+    return kOk;
+}
+
+int setFileTime(const std::string& path, uint32_t packed) {
+    ensureInit();
+    internal::Resolved r;
+    if (int err = internal::resolve(path, r)) return err;
+    if (!r.found || r.isDir) return kFileNotFound;
+    std::tm tm{};
+    tm.tm_year = static_cast<int>(packed >> 25) + 80;
+    tm.tm_mon = static_cast<int>(packed >> 21 & 15) - 1;
+    tm.tm_mday = static_cast<int>(packed >> 16 & 31);
+    tm.tm_hour = static_cast<int>(packed >> 11 & 31);
+    tm.tm_min = static_cast<int>(packed >> 5 & 63);
+    tm.tm_sec = static_cast<int>(packed & 31) * 2;
+    tm.tm_isdst = -1;
+    const time_t t = ::mktime(&tm);
+    const timespec times[2] = {{t, 0}, {t, 0}};
+    if (::utimensat(AT_FDCWD, r.host.c_str(), times, 0) != 0) return kAccessDenied;
     return kOk;
 }
 
