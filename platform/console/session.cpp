@@ -38,8 +38,22 @@ int64_t localOffsetMs(int64_t wall_ms) {
     return static_cast<int64_t>(local.tm_gmtoff) * 1000;
 }
 
+// Programs of a session run in other folders than the first: the files named in the
+// environment are handed down as full paths.
+void exportFullPaths() {
+    char* here = ::getcwd(nullptr, 0);
+    if (here == nullptr) return;
+    for (const char* name : {"ZB_SCRIPT", "ZB_TRACE", "ZB_SNAPDIR"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != 0 && *value != '/')
+            ::setenv(name, (std::string(here) + "/" + value).c_str(), 1);
+    }
+    std::free(here);
+}
+
 void join() {
     if (!g_id.empty()) return;
+    exportFullPaths();
     const char* inherited = std::getenv("ZB_SESSION");
     if (inherited != nullptr && *inherited != 0) {
         g_id = inherited;

@@ -9,7 +9,8 @@
 
 namespace console::session {
 
-// Makes sure this process belongs to a session (exporting a new id if needed).
+// Makes sure this process belongs to a session (exporting a new id if needed), and hands the
+// files that ZB_SCRIPT, ZB_TRACE and ZB_SNAPDIR name down to child programs as full paths.
 void join();
 const std::string& id();
 // True when this process made the session (it then removes the session's files at its end).

@@ -12,13 +12,14 @@ namespace {
 
 class Headless : public ::testing::Test {
   protected:
-    // Runs the probe with `script` under ZB_VIDEO=headless, with its trace and a clock.
+    // Runs the probe with `script` under ZB_VIDEO=headless, with its trace and a clock; the
+    // files are named relative to the folder the probe starts in.
     Outcome probe(const std::string& script, std::vector<std::string> args = {},
                   std::map<std::string, std::string> env = {}) {
         dir.write("run.zbs", script);
         env.emplace("ZB_VIDEO", "headless");
-        env.emplace("ZB_SCRIPT", dir.file("run.zbs"));
-        env.emplace("ZB_TRACE", dir.file("trace.txt"));
+        env.emplace("ZB_SCRIPT", "run.zbs");
+        env.emplace("ZB_TRACE", "trace.txt");
         env.emplace("ZB_CLOCK", "2024-03-01 12:00:00");
         env.emplace("TMPDIR", dir.path().string());
         args.insert(args.begin(), probePath());
@@ -69,7 +70,8 @@ TEST_F(Headless, ScriptCommandsReachTheProgramInOrder) {
 }
 
 TEST_F(Headless, ScriptContinuesAcrossProgramsOfOneSession) {
-    // The parent starts a child at "c"; the child takes the next keys up to its "q".
+    // The parent starts a child at "c" (in another folder); the child takes the next keys up to
+    // its "q".
     const Outcome r = probe("key c\nkey 5\nmouse 1 1\nkey q\nkey n\nkey q\n", {"PARENT"});
     EXPECT_EQ(r.code, 0) << r.err;
     const std::vector<std::string> expected = {
