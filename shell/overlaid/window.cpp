@@ -106,8 +106,10 @@ void EditLine(int x, int y) {
 }
 
 void InputDialog(int left, int row, int right, int lines, int textOffset) {
-    const int top = S.MenuTop + (row - 1) * S.LineHeight - 1;
-    const int bottom = top + lines * S.LineHeight + 3;
+    // The box covers the row's line and the lines under it, highlight included; its
+    // shadow stops short of the text of the next line.
+    const int top = S.MenuTop + (row - 1) * S.LineHeight;
+    const int bottom = top + lines * S.LineHeight;
     OpenWindow(left, top, right, bottom);
     graph::setTextStyle(graph::kDefaultFont, graph::kHorizDir, 1);
     graph::setTextJustify(graph::kLeftText, graph::kTopText);

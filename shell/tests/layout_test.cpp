@@ -180,8 +180,9 @@ TEST(Layout, LogosStayClearOfIconsAndClock) {
             const Rect logo{x, y, x + size.width, y + size.height - 1};
             EXPECT_TRUE(logo.inside({1, l.RowGap + 1, l.maxX - 1, l.maxY - 1}));
             EXPECT_FALSE(logo.overlaps(panel));
-            for (int n = 1; n <= 45; ++n)
+            for (int n = 1; n <= 45; ++n) {
                 if (!UnderClock(n)) EXPECT_FALSE(logo.overlaps(SlotPicture(l, n))) << n;
+            }
         }
     }
 }

@@ -177,4 +177,46 @@ bool SameIn(const Png& a, const Png& b, int left, int top, int right, int bottom
     return true;
 }
 
+Box SlotCell(const shell::DisplayLayout& l, int n) {
+    const int col = (n - 1) / 7, row = (n - 1) % 7, pitch = l.IconWidth + l.ColumnGap;
+    const int left = l.maxX - pitch + 3 - col * pitch - 3;
+    const int top = l.GridTop + row * (l.IconHeight + l.RowGap);
+    return {left, top, left + l.IconWidth, top + l.IconHeight};
+}
+
+std::vector<uint8_t> MakeBlock(int width, int height, int planes, int (*colourAt)(int, int)) {
+    const int rowBytes = (width + 7) / 8;
+    std::vector<uint8_t> block(4 + static_cast<size_t>(height) * planes * rowBytes + 2, 0);
+    block[0] = static_cast<uint8_t>((width - 1) & 0xFF);
+    block[1] = static_cast<uint8_t>((width - 1) >> 8);
+    block[2] = static_cast<uint8_t>((height - 1) & 0xFF);
+    block[3] = static_cast<uint8_t>((height - 1) >> 8);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            for (int p = 0; p < planes; ++p)
+                if ((colourAt(x, y) >> (planes - 1 - p)) & 1)
+                    block[4 + (static_cast<size_t>(y) * planes + p) * rowBytes + x / 8] |=
+                        static_cast<uint8_t>(0x80 >> (x % 8));
+    return block;
+}
+
+int LitPixels(const Png& png) {
+    int lit = 0;
+    for (unsigned char p : png.pixels) lit += p != 0;
+    return lit;
+}
+
+Box LitBox(const Png& png) {
+    Box box{png.width, png.height, -1, -1};
+    for (int y = 0; y < png.height; ++y)
+        for (int x = 0; x < png.width; ++x)
+            if (png.at(x, y) != 0) {
+                box.left = std::min(box.left, x);
+                box.top = std::min(box.top, y);
+                box.right = std::max(box.right, x);
+                box.bottom = std::max(box.bottom, y);
+            }
+    return box;
+}
+
 }  // namespace shell_test

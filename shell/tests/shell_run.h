@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/console/tests/run_helpers.h"
+#include "shell/builds/build.h"
 
 namespace shell_test {
 
@@ -23,7 +25,9 @@ struct Result {
 
 // One icon position of a page: an entry and its labels, or "0".
 struct Position {
-    std::string entry = "0";
+    Position(std::string e = "0", std::string a = "", std::string b = "", std::string c = "")
+        : entry(std::move(e)), l1(std::move(a)), l2(std::move(b)), l3(std::move(c)) {}
+    std::string entry;
     std::string l1, l2, l3;
 };
 
@@ -71,5 +75,13 @@ Box Difference(const Png& a, const Png& b);
 bool AllOf(const Png& png, int left, int top, int right, int bottom, int colour);
 // Whether two snapshots agree inside the rectangle.
 bool SameIn(const Png& a, const Png& b, int left, int top, int right, int bottom);
+
+// The picture rectangle of slot n (1..45) on a display, as the page draws it.
+Box SlotCell(const shell::DisplayLayout& layout, int n);
+// An image block of `width` x `height` with `planes` planes, pixel colours from `colourAt`.
+std::vector<uint8_t> MakeBlock(int width, int height, int planes, int (*colourAt)(int, int));
+// Pixels of a snapshot that are not colour 0.
+int LitPixels(const Png& png);
+Box LitBox(const Png& png);
 
 }  // namespace shell_test
