@@ -134,6 +134,10 @@ TEST_F(Window, KeysPointerAndSnapshotThroughRealXEvents) {
     xdotool({"click", "3"});
     EXPECT_TRUE(saw(p, "buttons 2 at ")) << "a quick click is seen";
     xdotool({"key", "F12"});
+    // Back in text mode the window shows the text screen and still takes keys.
+    xdotool({"key", "x"});
+    EXPECT_TRUE(saw(p, "hello"));
+    xdotool({"key", "F12"});
     xdotool({"key", "q"});
     const Outcome r = finish(p);
     EXPECT_EQ(r.code, 0) << r.err;
@@ -143,9 +147,19 @@ TEST_F(Window, KeysPointerAndSnapshotThroughRealXEvents) {
     EXPECT_EQ(snap.height, 350);
     EXPECT_EQ(snap.at(0, 0), 3);
     EXPECT_EQ(snap.at(639, 349), 3);
+    Png text;
+    ASSERT_TRUE(readPng(dir.file("smoke-0002.png"), text));
+    EXPECT_EQ(text.width, 640);
+    EXPECT_EQ(text.height, 200);
+    int lit = 0;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 40; ++x) lit += text.at(x, y) == 7;
+    EXPECT_GT(lit, 20) << "\"hello\" in the first cells";
+    EXPECT_EQ(text.at(0, 100), 0);
     const auto trace = lines(slurp(dir.file("trace.txt")));
-    ASSERT_EQ(trace.size(), 3u);
+    ASSERT_EQ(trace.size(), 4u);
     EXPECT_EQ(trace[1], "snap " + dir.file("smoke-0001.png"));
+    EXPECT_EQ(trace[2], "snap " + dir.file("smoke-0002.png"));
 }
 
 TEST_F(Window, ClosingTheWindowPowersTheProgramOff) {
