@@ -18,7 +18,7 @@ struct Scheme {
     int bar, title, frame;
 };
 constexpr Scheme kSchemes[5] = {{1, 15, 8}, {4, 14, 4}, {2, 15, 2}, {0, 14, 0}, {5, 15, 5}};
-constexpr Scheme kTwoColourScheme = {0, 1, 0};
+constexpr Scheme kTwoColourScheme = {1, 0, 0};
 
 constexpr int kErrorHz = 220;
 constexpr int kErrorMs = 150;
