@@ -7,6 +7,7 @@
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
 #include "platform/graphics/graph.h"
+#include "platform/mouse/mouse.h"
 #include "shell/builds/build.h"
 #include "shell/overlaid/overlaid.h"
 #include "shell/shell.h"
@@ -28,18 +29,24 @@ bool ReadHelp(std::vector<std::string>& lines) {
     return true;
 }
 
+// The help talks to the mouse driver with registers of its own: the poll that pressed F1
+// goes on with its own afterwards.
+int MouseFunction(int function) {
+    mouse::Regs regs;
+    regs.ax = static_cast<int16_t>(function);
+    mouse::mouseCall(regs);
+    return regs.bx & 3;
+}
+
 int ButtonsDown() {
-    S.MouseFunction = 3;
-    MouseCall();
-    return S.MouseButtons & 3;
+    return MouseFunction(3);
 }
 
 // Waits for a key or a press and its release; motion meanwhile is dropped, so the pointer
 // does not jump when the help goes.
 void WaitForKeyOrPress() {
     for (;;) {
-        S.MouseFunction = 11;
-        MouseCall();
+        MouseFunction(11);
         if (bios::keyPressed()) {
             if (bios::readKey() == 0) bios::readKey();
             return;

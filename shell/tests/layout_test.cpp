@@ -181,7 +181,8 @@ TEST(Layout, LogosStayClearOfIconsAndClock) {
             EXPECT_TRUE(logo.inside({1, l.RowGap + 1, l.maxX - 1, l.maxY - 1}));
             EXPECT_FALSE(logo.overlaps(panel));
             for (int n = 1; n <= 45; ++n) {
-                if (!UnderClock(n)) EXPECT_FALSE(logo.overlaps(SlotPicture(l, n))) << n;
+                if (UnderClock(n)) continue;
+                EXPECT_FALSE(logo.overlaps(SlotPicture(l, n))) << n;
             }
         }
     }

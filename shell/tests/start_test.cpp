@@ -108,5 +108,24 @@ TEST(ShellStart, TextModeUntilAnExtendedKey) {
     ExpectScreen(zb, "before.png", "e_one_icon");
 }
 
+TEST(ShellStart, HelpUntilAKeyOrPress) {
+    Installation zb;
+    zb.page("01", {{"B01S", "One"}});
+    zb.write("ZBHELP.DAT", {"ZENOBAR 2.3", "", "Point at an icon and press twice to start it.",
+                            "F1   this help", "F9   text mode", "F10  the page above"});
+    const Result r =
+        zb.run("zb_c", {"E"},
+               {"wait 100", "snap before.png", "key F1", "snap help.png", "key x", "snap after.png",
+                "key F1", "down left", "up left", "snap again.png", "key F10"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_FALSE(Difference(zb.snap("before.png"), zb.snap("help.png")).empty());
+    EXPECT_TRUE(Difference(zb.snap("before.png"), zb.snap("after.png")).empty());
+    EXPECT_TRUE(Difference(zb.snap("before.png"), zb.snap("again.png")).empty());
+    ExpectScreen(zb, "help.png", "e_help");
+    // Without its file F1 only signals.
+    std::remove(zb.hostPath("ZBHELP.DAT").c_str());
+    EXPECT_EQ(zb.run("zb_c", {"E"}, {"key F1", "key F10"}).lines("tone 220").size(), 1u);
+}
+
 }  // namespace
 }  // namespace shell_test

@@ -1,0 +1,137 @@
+// LoadPage and SavePage on page files of a temporary installation: damaged files load what
+// can be loaded, a save writes back only what changed, the settings go to the root page's
+// header, and a hidden page file stays hidden.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/dos/dos.h"
+#include "platform/graphics/graph.h"
+#include "shell/overlaid/overlaid.h"
+#include "shell/shell.h"
+
+namespace shell {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PageFiles : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() /
+                ("zbshell-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "ZB");
+        ::setenv("ZB_DRIVE_C", root_.c_str(), 1);
+        ::setenv("ZB_VIDEO", "headless", 1);
+        ::unsetenv("ZB_SCRIPT");
+        fs::current_path(root_ / "ZB");
+        char name[] = "zb_c";
+        char* argv[] = {name, nullptr};
+        dos::init(1, argv, "ZB_C");
+        graph::initOffscreen(graph::kEGA, graph::kEGAHi);
+        ResetShellState();
+        S.DisplayLetter = "E";
+        S.ShellDir = dos::currentDir();
+        S.MaxX = graph::getMaxX();
+        S.MaxY = graph::getMaxY();
+    }
+    void TearDown() override {
+        fs::current_path(fs::temp_directory_path());
+        fs::remove_all(root_);
+    }
+    void write(const std::string& name, const std::string& text) {
+        std::ofstream(root_ / "ZB" / name, std::ios::binary) << text;
+    }
+    std::string read(const std::string& name) {
+        std::ifstream in(root_ / "ZB" / name, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    fs::path root_;
+};
+
+TEST_F(PageFiles, DamagedLinesLoadCutToTheModelsBounds) {
+    std::string text = "AT105N230\r\nB0AS" + std::string(300, 'x') + "\r\n" +
+                       std::string(300, 'y') + "\r\n\r\nz\r\n";
+    for (int p = 2; p <= 50; ++p) text += "0\r\n";
+    write("ZB01.DAT", text);
+    InitShellOverlay();
+    LoadPage();
+    EXPECT_EQ(S.IconCount, 45);
+    EXPECT_EQ(S.IconTable[1], "B0ASxxxxx");
+    EXPECT_EQ(S.IconLabels[1][0], std::string(11, 'y'));
+    EXPECT_EQ(S.IconLabels[1][2], "z");
+    EXPECT_EQ(S.BlankAfter, 5);
+    write("ZB01.DAT", "AT100N230\r\nB0BS\r\nOnly one\r\n");
+    LoadPage();
+    EXPECT_EQ(S.IconCount, 1);
+    EXPECT_EQ(S.IconLabels[1][0], "Only one");
+    EXPECT_EQ(S.IconLabels[1][1], "");
+}
+
+TEST_F(PageFiles, MissingCustomPictureIsSavedAsStandard) {
+    const std::string page =
+        "DF312S230\r\nB0AC A\r\nNo\r\npicture\r\n\r\n0\r\nB0BS\r\nb\r\n\r\n\r\n";
+    write("ZB01.DAT", page);
+    InitShellOverlay();
+    LoadPage();
+    DrawPageIcons(0);
+    EXPECT_EQ(S.IconTable[1], "B0AS A");
+    // Nothing changed that the user did: nothing is written.
+    SavePage();
+    EXPECT_EQ(read("ZB01.DAT"), page);
+    S.PageDirty = true;
+    SavePage();
+    EXPECT_EQ(read("ZB01.DAT"),
+              "DF312S230\r\nB0AS A\r\nNo\r\npicture\r\n\r\n0\r\nB0BS\r\nb\r\n\r\n\r\n");
+    EXPECT_FALSE(S.PageDirty);
+    EXPECT_FALSE(fs::exists(root_ / "ZB" / "ZBPAGE.TMP"));
+}
+
+TEST_F(PageFiles, SettingsOfASubMenuPageGoToTheRootHeader) {
+    const std::string rootPage = "AT100N230\r\nS02S\r\nSub\r\n\r\n\r\n";
+    const std::string subPage = "S01S\r\nGo to\r\nprevious\r\nmenu\r\n";
+    write("ZB01.DAT", rootPage);
+    write("ZB02.DAT", subPage);
+    InitShellOverlay();
+    S.CurrentPage = "02";
+    LoadPage();
+    S.AnalogClock = false;
+    S.BlankAfter = 120;
+    SavePage();
+    EXPECT_EQ(read("ZB01.DAT"), "DT1AKN230\r\nS02S\r\nSub\r\n\r\n\r\n");
+    EXPECT_EQ(read("ZB02.DAT"), subPage);
+    EXPECT_EQ(S.SavedClockStyle, 'D');
+}
+
+TEST_F(PageFiles, HiddenPageStaysHiddenAndAFailedSaveKeepsTheChange) {
+    write("ZB02.DAT", "S01S\r\nGo to\r\nprevious\r\nmenu\r\n");
+    ASSERT_EQ(dos::setAttr("ZB02.DAT", dos::kHidden), dos::kOk);
+    InitShellOverlay();
+    S.CurrentPage = "02";
+    LoadPage();
+    S.IconTable[1] = "S01S Q";
+    S.PageDirty = true;
+    SavePage();
+    uint8_t attr = 0;
+    ASSERT_EQ(dos::getAttr("ZB02.DAT", attr), dos::kOk);
+    EXPECT_TRUE(attr & dos::kHidden);
+    EXPECT_EQ(read("ZB02.DAT").substr(0, 8), "S01S Q\r\n");
+    // A read-only page cannot be replaced: the shell goes on, the change still marked.
+    ASSERT_EQ(dos::setAttr("ZB02.DAT", dos::kReadOnly), dos::kOk);
+    S.IconTable[1] = "S01S R";
+    S.PageDirty = true;
+    SavePage();
+    EXPECT_TRUE(S.PageDirty);
+    dos::setAttr("ZB02.DAT", dos::kArchive);
+}
+
+}  // namespace
+}  // namespace shell
