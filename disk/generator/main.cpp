@@ -1,0 +1,43 @@
+// ZBDISK: writes the distribution disk's pictures and help text into the current directory:
+// ZB_{D}.APP, ZB_{D}.SUB, ZB_{D}.CUR and ZB_{D}.LGO (wide shape) for the displays G, H, E and
+// V, and ZBHELP.DAT. Runs at build time on offscreen pages; no window opens.
+#include "common/display.h"
+#include "common/picture.h"
+#include "disk/generator/canvas.h"
+#include "disk/generator/help.h"
+#include "disk/generator/pictures.h"
+#include "platform/dos/dos.h"
+#include "platform/graphics/graph.h"
+
+namespace {
+
+using disk::DiskDisplay;
+
+struct Piece {
+    zb::PictureKind kind;
+    void (*draw)(const DiskDisplay&, int, int);
+};
+constexpr Piece kPieces[] = {
+    {zb::PictureKind::kApplication, disk::DrawApplication},
+    {zb::PictureKind::kSubMenu, disk::DrawSubMenu},
+    {zb::PictureKind::kPointer, disk::DrawPointer},
+    {zb::PictureKind::kLogoWide, disk::DrawLogo},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    dos::init(argc, argv, "ZBDISK");
+    for (const DiskDisplay& display : disk::kDiskDisplays) {
+        disk::StartDisplay(display);
+        const zb::DisplayInfo& info = *zb::findDisplay(display.letter);
+        for (const Piece& piece : kPieces) {
+            const zb::PictureSize size = zb::pictureSize(piece.kind, info);
+            piece.draw(display, size.width, size.height);
+            disk::Save(zb::standardFileName(piece.kind, display.letter), size.width, size.height);
+        }
+        graph::closeGraph();
+    }
+    disk::WriteHelp();
+    dos::halt(0);
+}

@@ -1,0 +1,184 @@
+// The default installation made by make_install.sh, checked as a user meets it: the checker's
+// verdict, the start-up batch file, the resident Quit, the sub-menu's way back, a session that
+// starts and ends, and a second run that refreshes programs without touching the user's data.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "tests/database/installation.h"
+
+namespace {
+
+using zbtest::Installation;
+namespace fs = std::filesystem;
+
+const std::string kBuildDir = std::string(ZB_BIN_DIR) + "/..";
+
+// Runs make_install.sh with drive C of `inst` as its target; gives the exit code, and the
+// standard error in `err`.
+int MakeInstall(const Installation& inst, const std::string& args, std::string* err = nullptr) {
+    const fs::path errPath = inst.drive().parent_path() / "make_install.err";
+    const std::string command = "ZB_BUILD_DIR='" + kBuildDir + "' '" + ZB_SOURCE_DIR +
+                                "/disk/make_install.sh' '" + inst.drive().string() + "' " + args +
+                                " >/dev/null 2>'" + errPath.string() + "'";
+    const int status = std::system(command.c_str());
+    if (err) *err = inst.readBytes(errPath.string());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string ReadHost(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> BatchFile(char display) {
+    const std::string shell = std::string(display == 'G'   ? "zb_g "
+                                          : display == 'H' ? "zb_h "
+                                                           : "zb_c ") +
+                              display;
+    return {":top",
+            "echo off",
+            "cls",
+            "C:",
+            "cd \\ZB",
+            shell,
+            "if errorlevel 255 goto ZBFF",
+            "if errorlevel 2 goto ZB02",
+            "if errorlevel 1 goto ZB01",
+            "goto ZBFF",
+            ":ZB01",
+            "cd \\ZB",
+            "zbedit " + std::string(1, display),
+            "goto top",
+            ":ZB02",
+            "chkzb",
+            "pause",
+            "goto top",
+            ":ZBFF",
+            "cd \\"};
+}
+
+class DefaultInstallation : public ::testing::TestWithParam<char> {};
+
+TEST_P(DefaultInstallation, IsASoundMenuDatabaseForItsDisplay) {
+    const char display = GetParam();
+    Installation inst;
+    std::string err;
+    ASSERT_EQ(MakeInstall(inst, std::string(1, display), &err), 0) << err;
+
+    const auto check = inst.run("chkzb");
+    EXPECT_NE(check.out.find("Checking ZB02.DAT..."), std::string::npos) << check.out;
+    EXPECT_NE(check.out.find("\r\nNo errors found.\r\n"), std::string::npos) << check.out;
+
+    // The installer's loop and editor section with the checker's batch icon merged by ZBADD.
+    EXPECT_EQ(inst.readLines("ZB.BAT"), BatchFile(display));
+    const auto cmd = inst.readLines("ZB.CMD");
+    const auto quit = std::find(cmd.begin(), cmd.end(), ":R01");
+    ASSERT_NE(quit, cmd.end());
+    EXPECT_EQ(*(quit + 1), "&quit");
+    EXPECT_EQ(cmd.back(), ":");
+
+    const auto root = inst.readLines("ZB01.DAT");
+    ASSERT_GE(root.size(), 17u);
+    EXPECT_EQ(root[0], "AT100N230");
+    EXPECT_EQ(root[1], "S02SP");
+    EXPECT_EQ(root[5], "B01S");
+    const auto sub = inst.readLines("ZB02.DAT");
+    ASSERT_GE(sub.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(sub.begin(), sub.begin() + 4),
+              (std::vector<std::string>{"S01S", "Go to", "previous", "menu"}));
+    EXPECT_FALSE(inst.exists("ZB.TMP"));
+
+    // The display's pictures and help, and the programs under their DOS names.
+    for (const char* ext : {"APP", "SUB", "CUR", "LGO"}) {
+        const std::string name = std::string("ZB_") + display + "." + ext;
+        EXPECT_EQ(inst.readBytes(name), ReadHost(kBuildDir + "/disk/" + name)) << name;
+    }
+    EXPECT_EQ(inst.readBytes("ZBHELP.DAT"), ReadHost(kBuildDir + "/disk/ZBHELP.DAT"));
+    for (const char* name : {"ZB_C.EXE", "ZB_G.EXE", "ZB_H.EXE", "ZBADD.EXE", "ZBDEL.EXE",
+                             "CHKZB.EXE", "ZBHIDDEN.EXE", "ZBCMD.EXE"})
+        EXPECT_EQ(access((inst.dir() / name).c_str(), X_OK), 0) << name;
+    std::vector<std::string> onDrive;
+    for (const auto& entry : fs::directory_iterator(inst.drive()))
+        onDrive.push_back(entry.path().filename().string());
+    EXPECT_EQ(onDrive, std::vector<std::string>{"ZB"}) << "nothing else is left on drive C";
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, DefaultInstallation, ::testing::Values('G', 'H', 'E', 'V'),
+                         [](const auto& info) { return std::string(1, info.param); });
+
+// The icon column at the right edge of a snapshot, as palette indexes.
+std::vector<uint8_t> IconColumn(const fs::path& png) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, png.c_str())) return {};
+    image.format = PNG_FORMAT_GRAY;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr);
+    std::vector<uint8_t> column;
+    for (png_uint_32 y = 0; y < image.height; ++y)
+        for (png_uint_32 x = image.width - 100; x < image.width; ++x)
+            column.push_back(pixels[y * image.width + x]);
+    return column;
+}
+
+TEST(DefaultInstallationSession, OpensTheProgramsGoesBackAndQuits) {
+    Installation inst;
+    ASSERT_EQ(MakeInstall(inst, "E"), 0);
+    const fs::path base = inst.drive().parent_path();
+    // Alt+Q does nothing on the sub-menu, which has no Quit; F10 takes the way back.
+    std::ofstream(base / "script.txt") << "wait 100\nsnap root.png\nkey Alt+P\nsnap sub.png\n"
+                                          "key Alt+Q\nkey F10\nsnap back.png\nkey Alt+Q\n";
+    const auto run = inst.run("zbcmd", {"ZB.BAT"});
+    EXPECT_NE(run.out.find("Type ZB to return to ZENOBAR..."), std::string::npos) << run.out;
+    const std::string trace = inst.trace();
+    EXPECT_NE(trace.find("start ZB_C  E"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("end ZB_C 255"), std::string::npos) << trace;
+
+    const auto root = IconColumn(base / "root.png"), sub = IconColumn(base / "sub.png");
+    ASSERT_FALSE(root.empty());
+    EXPECT_NE(root, sub);
+    EXPECT_EQ(root, IconColumn(base / "back.png"));
+}
+
+TEST(DefaultInstallationRefresh, RenewsProgramsAndKeepsTheUsersData) {
+    Installation inst;
+    ASSERT_EQ(MakeInstall(inst, "V"), 0);
+    auto page = inst.readLines("ZB01.DAT");
+    page.insert(page.end(), {"B03S", "Mine", "", ""});
+    inst.writeLines("ZB01.DAT", page);
+    inst.writeBytes("ZB_V.APP", "my own picture");
+    inst.remove("ZB_V.CUR");
+    inst.writeBytes("ZBADD.EXE", "an old build");
+    const std::string bat = inst.readBytes("ZB.BAT"), usr = inst.readBytes("ZB.USR");
+
+    std::string err;
+    ASSERT_EQ(MakeInstall(inst, "", &err), 0) << err;  // the display comes from ZB.BAT
+    EXPECT_EQ(inst.readLines("ZB01.DAT"), page);
+    EXPECT_EQ(inst.readBytes("ZB.BAT"), bat);
+    EXPECT_EQ(inst.readBytes("ZB.USR"), usr);
+    EXPECT_EQ(inst.readBytes("ZB_V.APP"), "my own picture");
+    EXPECT_EQ(inst.readBytes("ZB_V.CUR"), ReadHost(kBuildDir + "/disk/ZB_V.CUR"));
+    EXPECT_FALSE(inst.exists("ZB_E.CUR"));
+    EXPECT_EQ(inst.readBytes("ZBADD.EXE"), ReadHost(std::string(ZB_BIN_DIR) + "/zbadd"));
+}
+
+TEST(DefaultInstallationRefusal, LeavesMenuFilesWithoutABatchFileAndBadDisplaysAlone) {
+    Installation inst;
+    inst.writeLines("ZB.USR", {":B05", "mine", ":"});
+    std::string err;
+    EXPECT_EQ(MakeInstall(inst, "E", &err), 1);
+    EXPECT_NE(err.find("no ZB.BAT"), std::string::npos) << err;
+    EXPECT_EQ(inst.readLines("ZB.USR"), (std::vector<std::string>{":B05", "mine", ":"}));
+    EXPECT_FALSE(inst.exists("ZB.BAT"));
+
+    Installation other;
+    EXPECT_EQ(MakeInstall(other, "X", &err), 1);
+    EXPECT_NE(err.find("G, H, E or V"), std::string::npos) << err;
+    EXPECT_TRUE(fs::is_empty(other.dir()));
+}
+
+}  // namespace
