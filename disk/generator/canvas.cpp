@@ -33,12 +33,6 @@ void Frame(int left, int top, int right, int bottom, int colour) {
     graph::rectangle(left, top, right, bottom);
 }
 
-void Pattern(int left, int top, const char* const* rows, int count, char mark, int colour) {
-    for (int y = 0; y < count; ++y)
-        for (int x = 0; rows[y][x] != 0; ++x)
-            if (rows[y][x] == mark) graph::putPixel(left + x, top + y, colour);
-}
-
 void Save(const std::string& name, int width, int height) {
     dos::check(zb::writeImageFile(name, 0, 0, width - 1, height - 1));
 }

@@ -16,8 +16,6 @@ void StartDisplay(const DiskDisplay& display);
 void Background(const DiskDisplay& display, int left, int top, int right, int bottom);
 void Box(int left, int top, int right, int bottom, int colour);    // filled, corners included
 void Frame(int left, int top, int right, int bottom, int colour);  // one-pixel outline
-// Pixels of `rows` (one string per row, `mark` = set) in `colour` from (left, top).
-void Pattern(int left, int top, const char* const* rows, int count, char mark, int colour);
 // Captures the picture at the origin, `width` x `height`, into the file `name`; a failed
 // write ends the generator with the run-time error report.
 void Save(const std::string& name, int width, int height);

@@ -14,8 +14,8 @@ constexpr int kGap = 6;        // between the emblem and the name
 constexpr int kTileWidth = 9;  // a tile of the emblem
 constexpr int kShadowX = 2, kShadowY = 1;
 
-// Two by two tiles, the top right one in the accent colour, `tileRows` high; gives the width.
-int DrawEmblem(const DiskDisplay& d, int left, int top, int tileRows) {
+// Two by two tiles, the top right one in the accent colour, `tileRows` high.
+void DrawEmblem(const DiskDisplay& d, int left, int top, int tileRows) {
     for (int row = 0; row < 2; ++row)
         for (int col = 0; col < 2; ++col) {
             const int l = left + col * (kTileWidth + 2), t = top + row * (tileRows + 2);
@@ -23,7 +23,6 @@ int DrawEmblem(const DiskDisplay& d, int left, int top, int tileRows) {
                 row == 0 && col == 1 ? d.accent : d.appFace);
             Frame(l, t, l + kTileWidth - 1, t + tileRows - 1, d.ink);
         }
-    return 2 * kTileWidth + 2;
 }
 
 // Bold: the strokes twice, one pixel apart.
@@ -37,7 +36,7 @@ void BoldText(int x, int y, const char* text) {
 void DrawLogo(const DiskDisplay& d, int width, int height) {
     const int right = width - 1 - kShadowX, bottom = height - 1 - kShadowY;
     Background(d, 0, 0, width - 1, height - 1);
-    Box(kShadowX, kShadowY, width - 1, height - 1, d.dither ? d.ink : d.shadow);
+    Box(kShadowX, kShadowY, width - 1, height - 1, d.shadow);
     Box(0, 0, right, bottom, d.subFace);
     Frame(0, 0, right, bottom, d.ink);
 
@@ -47,7 +46,7 @@ void DrawLogo(const DiskDisplay& d, int width, int height) {
     graph::setTextStyle(graph::kTriplexFont, graph::kHorizDir, d.logoTextSize);
     const int nameWidth = graph::textWidth(kName) + 1, nameRows = graph::textHeight(kName);
 
-    const int emblemWidth = 2 * kTileWidth + 2;
+    constexpr int emblemWidth = 2 * kTileWidth + 2;
     const int left = (right + 1 - (emblemWidth + kGap + nameWidth)) / 2;
     const int top = (bottom + 1 - (nameRows + subRows)) / 2;
     DrawEmblem(d, left, top + 1, (nameRows - 3) / 2);
