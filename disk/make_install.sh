@@ -15,6 +15,13 @@
 # never overwritten. The display then defaults to the one its ZB.BAT starts.
 set -euo pipefail
 
+# The programs run here get a DOS state of their own: drive C is the installation's, and
+# nothing handed down from a parent program (drives, current directories, DOS variables, an
+# argument text) reaches them.
+for var in $(compgen -v ZB_DRIVE_) $(compgen -v ZB_CURDIR_) $(compgen -v ZBENV_) ZB_CMDLINE; do
+    unset "$var"
+done
+
 die() {
     echo "make_install: $*" >&2
     exit 1
