@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
-#include <cstdio>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "tests/database/installation.h"
