@@ -233,8 +233,8 @@ class Sdl final : public Backend {
 
     void handle(const SDL_Event& e) {
         switch (e.type) {
-            case SDL_QUIT:
-                powerOff("the window was closed");
+            case SDL_QUIT:  // closing the window comes first as its own event; this is a signal
+                powerOff("stopped by a signal");
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_CLOSE:
