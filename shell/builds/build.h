@@ -70,6 +70,32 @@ struct BuildConstants {
     int colourSchemes;             // 5 on the 16-colour build, 1 where there is no command
 };
 
+// The 16-colour builds use the standard palette; the two-colour builds draw on the dither.
+inline constexpr BuildColours kSixteenColours = {.ditherBackground = false,
+                                                 .background = 7,
+                                                 .menuBox = 14,
+                                                 .menuShadow = 8,
+                                                 .secondHand = 12,
+                                                 .digit = 4,
+                                                 .digitShadow = 8,
+                                                 .date = 4,
+                                                 .dateShadow = 8,
+                                                 .windowFace = 14,
+                                                 .windowShadow = 8,
+                                                 .windowText = 0};
+inline constexpr BuildColours kTwoColours = {.ditherBackground = true,
+                                             .background = 1,
+                                             .menuBox = 1,
+                                             .menuShadow = 0,
+                                             .secondHand = 0,
+                                             .digit = 1,
+                                             .digitShadow = 0,
+                                             .date = 1,
+                                             .dateShadow = 0,
+                                             .windowFace = 1,
+                                             .windowShadow = 0,
+                                             .windowText = 0};
+
 extern const BuildConstants& kBuild;
 
 // The display row of an accepted letter, or nullptr.
