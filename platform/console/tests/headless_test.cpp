@@ -162,13 +162,7 @@ TEST_F(Headless, SnapWritesTheVisiblePageWhenTheProgramHasHandledWhatCameBefore)
     EXPECT_EQ(four.at(639, 349), 4);
     // Back in text mode the snapshot is the 80x25 text screen with "hello" at the top.
     ASSERT_TRUE(readPng(dir.file("text.png"), text));
-    EXPECT_EQ(text.width, 640);
-    EXPECT_EQ(text.height, 200);
-    int lit = 0;
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 40; ++x) lit += text.at(x, y) == 7;
-    EXPECT_GT(lit, 20) << "the text shows in the first cells";
-    EXPECT_EQ(text.at(0, 100), 0);
+    expectHelloScreen(text);
     const std::vector<std::string> trace = {"start A", "snap four.png", "snap text.png", "end A 0"};
     EXPECT_EQ(lines(dir.read("trace.txt")), trace);
     EXPECT_NE(r.out.find("hello\r\n"), std::string::npos) << "text goes to standard output too";

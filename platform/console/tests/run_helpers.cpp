@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -138,6 +140,17 @@ bool readPng(const std::string& path, Png& png) {
     png_destroy_read_struct(&reader, &info, nullptr);
     std::fclose(file);
     return true;
+}
+
+void expectHelloScreen(const Png& text) {
+    EXPECT_EQ(text.width, 640);
+    EXPECT_EQ(text.height, 200);
+    if (text.width != 640 || text.height != 200) return;
+    int lit = 0;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 40; ++x) lit += text.at(x, y) == 7;
+    EXPECT_GT(lit, 20) << "\"hello\" shows in the first cells";
+    EXPECT_EQ(text.at(0, 100), 0);
 }
 
 }  // namespace console_test

@@ -55,6 +55,8 @@ struct Png {
     int at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
 };
 bool readPng(const std::string& path, Png& png);
+// The probe's text screen after "x": 80x25 cells of 8x8, "hello" in the first cells.
+void expectHelloScreen(const Png& text);
 std::vector<std::string> lines(const std::string& text);
 
 }  // namespace console_test

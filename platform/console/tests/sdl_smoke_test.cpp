@@ -149,13 +149,7 @@ TEST_F(Window, KeysPointerAndSnapshotThroughRealXEvents) {
     EXPECT_EQ(snap.at(639, 349), 3);
     Png text;
     ASSERT_TRUE(readPng(dir.file("smoke-0002.png"), text));
-    EXPECT_EQ(text.width, 640);
-    EXPECT_EQ(text.height, 200);
-    int lit = 0;
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 40; ++x) lit += text.at(x, y) == 7;
-    EXPECT_GT(lit, 20) << "\"hello\" in the first cells";
-    EXPECT_EQ(text.at(0, 100), 0);
+    expectHelloScreen(text);
     const auto trace = lines(slurp(dir.file("trace.txt")));
     ASSERT_EQ(trace.size(), 4u);
     EXPECT_EQ(trace[1], "snap " + dir.file("smoke-0001.png"));
