@@ -50,8 +50,11 @@ void shutdown();
 // The program's name as given to beginProgram ("?" before it).
 const std::string& programName();
 
-// Backend makers (each in its own folder).
+// Backend makers (each in its own folder). The window backend is a library of its own
+// (zb_console_sdl) that only programs with a screen link; it registers its maker when linked,
+// so that text programs start without loading SDL and use the headless console.
 Backend* makeHeadless();
 Backend* makeSdl();
+void registerWindowMaker(Backend* (*maker)());
 
 }  // namespace console::backend

@@ -140,6 +140,7 @@ namespace backend {
 namespace {
 Backend* g_backend = nullptr;
 bool g_shut = false;
+Backend* (*g_windowMaker)() = nullptr;
 
 enum class Kind { kSdl, kHeadless };
 Kind chosenKind() {
@@ -162,9 +163,13 @@ bool scriptedMode() {
 }
 
 Backend& current() {
-    if (g_backend == nullptr) g_backend = chosenKind() == Kind::kSdl ? makeSdl() : makeHeadless();
+    if (g_backend == nullptr)
+        g_backend = chosenKind() == Kind::kSdl && g_windowMaker != nullptr ? g_windowMaker()
+                                                                           : makeHeadless();
     return *g_backend;
 }
+
+void registerWindowMaker(Backend* (*maker)()) { g_windowMaker = maker; }
 
 void shutdown() {
     finishTone();

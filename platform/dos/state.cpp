@@ -177,6 +177,12 @@ void init(int argc, char** argv, const std::string& name) {
     }
     splitParams();
     console::beginProgram(name, g_tail);
+    // While a child program runs, the console steps aside (the window lets the pointer go).
+    static bool hooked = false;
+    if (!hooked) {
+        hooked = true;
+        addExecHook(console::runningChild);
+    }
 }
 
 const std::string& commandTail() { return g_tail; }

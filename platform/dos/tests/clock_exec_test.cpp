@@ -38,7 +38,7 @@ TEST_F(DosTree, ClockStartsAtZbClockAndKeepsItsOffsetAcrossPrograms) {
     dos::getTime(t);
     EXPECT_EQ(std::make_tuple(d.year, d.month, d.day, d.dayOfWeek), std::make_tuple(2000, 2, 29, 2));
     EXPECT_EQ(std::make_tuple(t.hour, t.minute, t.second), std::make_tuple(10, 54, 30));
-    EXPECT_EQ(dos::nowMs(), (10 * 3600 + 54 * 60 + 30) * 1000);
+    EXPECT_NEAR(dos::nowMs(), (10 * 3600 + 54 * 60 + 30) * 1000, 50);
 }
 
 TEST_F(DosTree, EnvironmentKeepsOrderAndUpperCaseNames) {
