@@ -15,9 +15,10 @@
 namespace shell {
 namespace {
 
-// A poll that found nothing waits this long at most for the next event or clock tick, so an
-// idle shell sleeps instead of spinning.
-constexpr int kIdleWaitMs = 10;
+// A poll that found nothing sleeps until the next input event or the next second of the DOS
+// clock, the finest time the shell reads (clock face, double press, blanker, saver clock): an
+// idle shell wakes once a second instead of spinning.
+int IdleWaitMs() { return static_cast<int>(1000 - dos::nowMs() % 1000); }
 
 void ApplySpeed(int& delta) {
     if (S.MouseSpeed == 'F')
@@ -218,7 +219,7 @@ void PollInput() {
     if (S.MouseButtons != 0) WakeScreen();
     if (S.EnterPressed) S.MouseButtons = 1;
     if (S.CtrlMoveKey) S.MouseButtons = 2;
-    if (!keyRead && !moved) console::waitEvent(kIdleWaitMs);
+    if (!keyRead && !moved) console::waitEvent(IdleWaitMs());
 }
 
 }  // namespace shell

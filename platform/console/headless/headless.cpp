@@ -11,6 +11,7 @@
 // A program that waits for input when the script has nothing left is powered off.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -84,7 +85,9 @@ class Headless final : public Backend {
 
     void waitEvent(int timeout_ms) override {
         polls_ = 0;
-        if (scripted_) return step(std::max(0, timeout_ms));
+        // Virtual time passes in steps of at most one 10 ms tick, so a script sees the same
+        // program whether it asks to sleep for a tick or until its next clock second.
+        if (scripted_) return step(std::clamp(timeout_ms, 0, kTick_ms));
         sleepMs(std::min(timeout_ms, kLongestSleep_ms));
     }
 
@@ -129,6 +132,8 @@ class Headless final : public Backend {
         state_ = headless::mapState(fullPath, error);
         if (state_ == nullptr) powerOff("cannot keep the script's state: " + error);
     }
+
+    static constexpr int kTick_ms = 10;
 
     void countPoll() {
         if (scripted_ && ++polls_ > kBusyPolls)
