@@ -1,0 +1,151 @@
+#include "tests/shell_window/window_fixture.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+namespace shell_window {
+
+using console_test::Outcome;
+using console_test::Process;
+
+bool OnPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    const std::string list = path != nullptr ? path : "/usr/bin:/bin";
+    size_t begin = 0;
+    while (begin <= list.size()) {
+        size_t end = list.find(':', begin);
+        if (end == std::string::npos) end = list.size();
+        if (::access((list.substr(begin, end - begin) + "/" + program).c_str(), X_OK) == 0)
+            return true;
+        begin = end + 1;
+    }
+    return false;
+}
+
+XServer::~XServer() {
+    stop();
+}
+
+// A server counts as started once it has told its display number and still runs a moment
+// later (one that lost a race for the number dies at once).
+bool XServer::start(const std::string& screen) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        if (launch(screen)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (::waitpid(pid_, nullptr, WNOHANG) == 0) return true;
+            pid_ = -1;
+        }
+        stop();
+    }
+    return false;
+}
+
+bool XServer::launch(const std::string& screen) {
+    int fds[2];
+    if (::pipe(fds) != 0) return false;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+        ::close(fds[0]);
+        const int none = ::open("/dev/null", O_WRONLY);
+        ::dup2(none, 1);
+        ::dup2(none, 2);
+        const std::string fd = std::to_string(fds[1]);
+        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
+                 "-nolisten", "tcp", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(fds[1]);
+    pollfd p{fds[0], POLLIN, 0};
+    char number[16] = {};
+    const bool told = ::poll(&p, 1, 10000) == 1 && ::read(fds[0], number, 15) > 0;
+    ::close(fds[0]);
+    display_ = ":" + std::to_string(std::atoi(number));
+    return told;
+}
+
+void XServer::stop() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+}
+
+namespace {
+
+std::string Hex2(int code) {
+    char text[3];
+    std::snprintf(text, sizeof text, "%02X", code);
+    return text;
+}
+
+void AppendDosLines(const std::string& path, const std::vector<std::string>& lines) {
+    std::ofstream out(path, std::ios::binary | std::ios::app);
+    for (const std::string& line : lines) out << line << "\r\n";
+}
+
+}  // namespace
+
+std::string Installation::make() {
+    const std::map<std::string, std::string> build = {{"ZB_BUILD_DIR", ZB_BIN_DIR "/.."}};
+    Outcome r = console_test::run(
+        {"/bin/bash", ZB_SOURCE_DIR "/disk/make_install.sh", drive(), "E"}, build, dir_.file(""));
+    if (r.code != 0) return "make_install.sh failed: " + r.err;
+
+    // ZBADD as the shell's icon creation runs it: the commands in ZB.TMP, C:\ZB current, the
+    // new code as exit code; the shell then writes the entry into the page.
+    dir_.write("C/ZB/ZB.TMP", "touch marker\r\n");
+    r = console_test::run({ZB_BIN_DIR "/zbadd", "R"}, environment("headless"), zbDir());
+    std::remove(dir_.file("C/ZB/ZB.TMP").c_str());
+    if (r.code < 1 || r.code > 254) return "ZBADD added no icon: " + std::to_string(r.code);
+    AppendDosLines(dir_.file("C/ZB/ZB01.DAT"), {"R" + Hex2(r.code) + "SM", "Make", "marker", ""});
+
+    r = console_test::run({ZB_BIN_DIR "/chkzb"}, environment("headless"), zbDir());
+    if (r.out.find("No errors found.") == std::string::npos) return "CHKZB: " + r.out;
+    return "";
+}
+
+std::map<std::string, std::string> Installation::environment(
+    const std::string& video, const std::map<std::string, std::string>& more) const {
+    std::map<std::string, std::string> env = {
+        {"ZB_DRIVE_C", drive()}, {"ZB_VIDEO", video}, {"ZB_TRACE", dir_.file("trace.txt")}};
+    for (const auto& [name, value] : more) env[name] = value;
+    return env;
+}
+
+bool Eventually(int timeout_ms, bool (*predicate)(const void*), const void* context) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (!predicate(context)) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+Outcome FinishWithin(const Process& process, int timeout_ms) {
+    int status = 0;
+    const bool ended = Eventually(
+        timeout_ms, [&] { return ::waitpid(process.pid, &status, WNOHANG) == process.pid; });
+    Outcome r;
+    if (ended) {
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+    } else {
+        ::kill(process.pid, SIGKILL);
+        ::waitpid(process.pid, nullptr, 0);
+    }
+    r.out = console_test::slurp(process.out);
+    r.err = console_test::slurp(process.err);
+    std::remove(process.out.c_str());
+    std::remove(process.err.c_str());
+    return r;
+}
+
+}  // namespace shell_window

@@ -1,0 +1,70 @@
+// What the shell's window test and the shell's benchmarks share: a virtual X server of their
+// own, and the default installation with a resident icon of the test's own, made as a user
+// makes them (disk/make_install.sh, then ZBADD from ZB.TMP).
+#pragma once
+
+#include <sys/types.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/console/tests/run_helpers.h"
+
+namespace shell_window {
+
+bool OnPath(const std::string& program);
+
+// Xvfb on a display number it chooses itself (-displayfd), so that servers started at the same
+// moment never share one. Stopped by the destructor.
+class XServer {
+  public:
+    ~XServer();
+    // Starts the server with a screen of `screen` (for example "1280x1024x24"); false when it
+    // cannot start.
+    bool start(const std::string& screen = "1280x1024x24");
+    const std::string& display() const { return display_; }
+    pid_t pid() const { return pid_; }
+
+  private:
+    bool launch(const std::string& screen);
+    void stop();
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+// The default installation for display E in <tmp>/C\ZB, and on its root page in slot 5 the
+// resident icon "Make marker" (one-key letter M) whose command `touch marker` makes the host
+// file <tmp>/C/marker (the shell runs resident commands from the root of the home drive).
+class Installation {
+  public:
+    // Empty when all went well, else what failed.
+    std::string make();
+    std::string drive() const { return dir_.file("C"); }     // host folder of drive C
+    std::string zbDir() const { return dir_.file("C/ZB"); }  // C:\ZB
+    std::string marker() const { return dir_.file("C/marker"); }
+    std::string file(const std::string& name) const { return dir_.file(name); }
+    // Slot of the marker icon on the root page.
+    static constexpr int kMarkerSlot = 5;
+    // The environment of a program run on this installation: drive C mapped, its trace in
+    // <tmp>/trace.txt, the given video backend; `more` adds or replaces variables.
+    std::map<std::string, std::string> environment(
+        const std::string& video, const std::map<std::string, std::string>& more = {}) const;
+
+  private:
+    console_test::TempDir dir_;
+};
+
+// Whether `predicate` holds within `timeout_ms`, asked every 20 ms.
+bool Eventually(int timeout_ms, bool (*predicate)(const void*), const void* context);
+template <typename F>
+bool Eventually(int timeout_ms, const F& f) {
+    return Eventually(
+        timeout_ms, [](const void* c) { return (*static_cast<const F*>(c))(); }, &f);
+}
+
+// A started program's end within `timeout_ms`; a program still running then is killed and
+// reported with code -1.
+console_test::Outcome FinishWithin(const console_test::Process& process, int timeout_ms);
+
+}  // namespace shell_window
