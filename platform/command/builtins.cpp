@@ -3,7 +3,7 @@
 
 #include <cctype>
 
-#include "platform/command/host.h"
+#include "platform/bios/bios.h"
 #include "platform/command/names.h"
 #include "platform/command/output.h"
 #include "platform/command/parse.h"
@@ -138,8 +138,9 @@ void cmdEcho(const std::string& args) {
 }
 
 void cmdCls(const std::string&) {
-    // On a terminal the ANSI clear, as DOS's ANSI.SYS did; into a file or pipe nothing.
-    if (host::isTerminal(1)) out("\x1b[H\x1b[2J");
+    // The text screen is cleared (and a terminal with the ANSI clear, as DOS's ANSI.SYS did);
+    // into a file or pipe nothing.
+    if (!outputRedirected()) bios::clearScreen();
 }
 
 void cmdPause(const std::string&) {

@@ -54,6 +54,9 @@ void pushOutput(int fd) {
 void popOutput() {
     g_outputs.pop_back();
 }
+bool outputRedirected() {
+    return !g_outputs.empty();
+}
 void pushInput() {
     ++g_inputs;
 }

@@ -12,6 +12,7 @@ void outLine(const std::string& text);
 // While a redirection is in force, internal commands write to `fd`.
 void pushOutput(int fd);
 void popOutput();
+bool outputRedirected();
 
 // While standard input is redirected, `pause` and the questions read from there too.
 void pushInput();

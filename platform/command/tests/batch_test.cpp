@@ -161,6 +161,23 @@ TEST_F(ZbcmdBatch, DateAndTimeSetTheDosClock) {
     EXPECT_NE(r.out.find("p\r\nEnter new time: "), std::string::npos) << r.out;
 }
 
+TEST_F(ZbcmdBatch, ClsClearsTheTextScreen) {
+    // A scripted run snaps the text screen while pause waits: after cls only what followed it
+    // shows, the same screen as a batch file that never wrote the rest.
+    write(c("CLEARS.BAT"), "@echo off\r\necho before\r\ncls\r\necho after\r\npause\r\n");
+    write(c("PLAIN.BAT"), "@echo off\r\necho after\r\npause\r\n");
+    for (const char* name : {"CLEARS", "PLAIN"}) {
+        const fs::path script = base_ / (std::string(name) + ".txt");
+        write(script, std::string("snap ") + name + ".png\nkey x\n");
+        env_ = {"ZB_VIDEO=headless", "ZB_SCRIPT=" + script.string()};
+        const Result r = run(std::string(name) + ".BAT");
+        EXPECT_EQ(r.code, 0) << name << r.out;
+    }
+    const std::string cleared = read(base_ / "CLEARS.png");
+    ASSERT_FALSE(cleared.empty());
+    EXPECT_EQ(cleared, read(base_ / "PLAIN.png"));
+}
+
 TEST_F(ZbcmdBatch, LineEndsAndTheEndMark) {
     // CR, LF and CR LF all end lines; Ctrl-Z ends the file; no line end at the very end.
     write(c("T.BAT"),

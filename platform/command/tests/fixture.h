@@ -76,6 +76,7 @@ class DosFixture : public ::testing::Test {
         std::string cmd = "cd " + quote(cwd.string()) + " && env -u ZB_CMDLINE";
         for (auto& [l, p] : drives_)
             cmd += " ZB_DRIVE_" + std::string(1, l) + "=" + quote(p.string());
+        for (const std::string& e : env_) cmd += " " + quote(e);
         cmd += " timeout -s KILL " + std::to_string(timeout_s) + " " +
                quote(std::string(ZB_BIN_DIR) + "/zbcmd") + (args.empty() ? "" : " " + quote(args)) +
                " < " + quote(in.string()) + " > " + quote(out.string()) + " 2>&1";
@@ -88,6 +89,7 @@ class DosFixture : public ::testing::Test {
 
     fs::path base_;
     std::vector<std::pair<char, fs::path>> drives_;
+    std::vector<std::string> env_;  // NAME=value for every run, e.g. a headless script
 };
 
 // Lines of a DOS text (CR LF or LF), for comparisons.
