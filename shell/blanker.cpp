@@ -14,14 +14,16 @@ void BlankScreen() {
     if (S.LabelOffset == 2 || S.OnePageScreen) S.OnePageBlank = true;
     S.IdleMinutes = S.IdleMinutes + 1;
     // Two pages: the blank page 1 is shown and page 0 keeps the icons behind it. One page:
-    // the icons are gone and the pointer with them.
+    // the icons are gone, and the pointer and the highlight with them.
     if (!S.OnePageBlank) graph::setActivePage(1);
     graph::setBkColor(0);
     graph::clearViewPort();
-    if (!S.OnePageBlank)
+    if (!S.OnePageBlank) {
         graph::setVisualPage(1);
-    else
+    } else {
         S.PointerShown = false;
+        S.HighlightShown = false;
+    }
     S.SaverStepX = 1;
     S.SaverStepY = -1;
     if (S.AnalogClock)

@@ -110,6 +110,7 @@ void OpenSubMenu() {
     S.CurrentPage = S.IconTable[S.SelectedIcon].substr(1, 2);
     S.SelectedIcon = 0;
     EraseIcons(S.IconCount, 1);
+    S.HighlightShown = false;
     LoadPage();
     DrawPageIcons(0);
     S.SelectedIcon = 0;

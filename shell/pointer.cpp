@@ -18,7 +18,13 @@ namespace {
 // A poll that found nothing sleeps until the next input event or the next second of the DOS
 // clock, the finest time the shell reads (clock face, double press, blanker, saver clock): an
 // idle shell wakes once a second instead of spinning.
-int IdleWaitMs() { return static_cast<int>(1000 - dos::nowMs() % 1000); }
+int IdleWaitMs() {
+    return static_cast<int>(1000 - dos::nowMs() % 1000);
+}
+
+// The buttons the last poll saw. A press or a release is input the loop must act on before
+// the shell sleeps; a button held down is not.
+int g_buttonsBefore = 0;
 
 void ApplySpeed(int& delta) {
     if (S.MouseSpeed == 'F')
@@ -215,11 +221,13 @@ void PollInput() {
     S.MouseFunction = 3;
     MouseCall();
     S.MouseButtons &= 3;
+    const bool buttonsChanged = S.MouseButtons != g_buttonsBefore;
+    g_buttonsBefore = S.MouseButtons;
     // A press is input too: it wakes a blanked screen before it acts on the page.
     if (S.MouseButtons != 0) WakeScreen();
     if (S.EnterPressed) S.MouseButtons = 1;
     if (S.CtrlMoveKey) S.MouseButtons = 2;
-    if (!keyRead && !moved) console::waitEvent(IdleWaitMs());
+    if (!keyRead && !moved && !buttonsChanged) console::waitEvent(IdleWaitMs());
 }
 
 }  // namespace shell

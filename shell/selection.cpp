@@ -29,6 +29,7 @@ void Highlight(int col, int row) {
     speaker::noSound();
     graph::putImage(CellLeft(col), CellTop(row), S.IconBuffer, graph::kNotPut);
     ShowPointer();
+    S.HighlightShown = true;
     S.SelectedIcon = S.HitSlot;
     S.SelectSecond = S.Second;
 }
@@ -69,10 +70,15 @@ void IconPress() {
 
 void Deselect() {
     if (S.SelectedIcon <= 0) return;
-    if (!S.MenuOpen) HidePointer();
-    graph::putImage(CellLeft(S.SelectedColumn), CellTop(S.SelectedRow), S.IconBuffer,
-                    graph::kCopyPut);
-    if (!S.MenuOpen) ShowPointer();
+    // Only a highlight on the screen is put back: without one, IconBuffer holds whatever
+    // picture was read last, which would land on a cell it does not belong to.
+    if (S.HighlightShown) {
+        if (!S.MenuOpen) HidePointer();
+        graph::putImage(CellLeft(S.SelectedColumn), CellTop(S.SelectedRow), S.IconBuffer,
+                        graph::kCopyPut);
+        if (!S.MenuOpen) ShowPointer();
+        S.HighlightShown = false;
+    }
     S.SelectedIcon = 0;
     S.SelectSecond = 0;
 }

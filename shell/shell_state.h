@@ -88,6 +88,9 @@ struct ShellStateRecord {
     bool CtrlMoveKey = false;
     int SelectedIcon = 0;
     int SelectedColumn = 0, SelectedRow = 0;
+    // The cell of (SelectedColumn, SelectedRow) shows inverted, its normal look in IconBuffer.
+    // An icon chosen by Alt+letter or F10 is selected without a highlight.
+    bool HighlightShown = false;
     int SelectSecond = 0;
     int HitSlot = 0, HitColumn = 0, HitRow = 0;
     bool ClickLatch = false;

@@ -64,7 +64,8 @@ void DrawShellScreen() {
     S.SelectionMade = false;
     S.SelectedIcon = 0;
     S.TextModeRequest = false;
-    // A fresh screen: no pull-down, no sprite.
+    // A fresh screen: no pull-down, no sprite, no highlight.
+    S.HighlightShown = false;
     S.MenuOpen = false;
     S.MenuShown = {};
     S.MenuItem = 0;

@@ -2,6 +2,8 @@
 // mouse speed, the pointer's limits, presses under the clock, and which items are dimmed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "shell/builds/zb_c.h"
 #include "shell/builds/zb_g.h"
 #include "shell/tests/shell_run.h"
@@ -33,6 +35,24 @@ TEST(Selection, SecondPressWithinTheSameOrNextSecondLaunches) {
         EXPECT_EQ(r.code, 1);
         EXPECT_EQ(r.lines("tone 50 ").size(), c.launches ? 1u : 2u);  // the click of a highlight
     }
+}
+
+TEST(Selection, MousePressActsBeforeItsRelease) {
+    Installation zb;
+    zb.page("01", {{"B01S", "One"}});
+    const Result r = zb.run("zb_c", {"E"},
+                            {"wait 100", "snap plain.png", "key G", "key 1", "down left",
+                             "snap pressed.png", "up left", "down left", "up left"});
+    EXPECT_EQ(r.code, 1);
+    // The click and the highlight come with the press, not with the next event.
+    const auto tone = std::find_if(r.trace.begin(), r.trace.end(), [](const std::string& l) {
+        return l.rfind("tone 50 ", 0) == 0;
+    });
+    const auto snap = std::find(r.trace.begin(), r.trace.end(), "snap pressed.png");
+    EXPECT_LT(tone, snap);
+    const Box c = SlotCell(kE, 1);
+    EXPECT_FALSE(
+        SameIn(zb.snap("plain.png"), zb.snap("pressed.png"), c.left, c.top, c.right, c.bottom));
 }
 
 // Where the pointer went: the box of what changed, less the arrow's own width.

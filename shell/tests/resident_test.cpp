@@ -2,6 +2,7 @@
 // "&quit"), with the parameter of a type P icon and the prompts before a run.
 #include <gtest/gtest.h>
 
+#include "shell/builds/zb_c.h"
 #include "shell/tests/shell_run.h"
 
 namespace shell_test {
@@ -131,6 +132,21 @@ TEST(Passwords, AccessLevelAAsksBeforeRunningOrOpening) {
     EXPECT_EQ(r.code, 14);
     // Level M is not asked when the icon runs.
     EXPECT_EQ(zb.run("zb_c", {"E"}, Launch(3)).code, 12);
+}
+
+TEST(Passwords, WrongPasswordForAnIconChosenWithoutAHighlightLeavesThePageAsItWas) {
+    Installation zb;
+    // A custom picture drawn last leaves its picture in the buffer a highlight is kept in.
+    zb.writeBytes("B03E.ICN", MakeBlock(62, 33, 4, [](int x, int y) { return (x + y) % 16; }));
+    zb.page("01", {{"B01S", "One"}, {"B02SKA", "Locked"}, {"B03C"}});
+    const Result r = zb.run("zb_c", {"E"},
+                            {"wait 100", "snap before.png", "key Alt+K", "type x", "key Enter",
+                             "wait 100", "snap after.png"});
+    EXPECT_EQ(r.lines("tone 220").size(), 1u);
+    const Box first = SlotCell(shell::kZbC.displays[0], 1),
+              last = SlotCell(shell::kZbC.displays[0], 3);
+    EXPECT_TRUE(SameIn(zb.snap("before.png"), zb.snap("after.png"), first.left, first.top,
+                       first.right, last.bottom));
 }
 
 }  // namespace
