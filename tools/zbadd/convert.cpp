@@ -4,6 +4,7 @@
 // there becomes a "$" line that the shell starts directly.
 #include <cctype>
 
+#include "common/batch_file.h"
 #include "tools/zbadd/zbadd.h"
 
 namespace zbadd {
@@ -76,6 +77,15 @@ std::string programExtension(const std::string& word) {
     return "";
 }
 
+// The installation's own ZB.BAT, however it is named ("Zb", "zB", "C:\ZB\ZB"): inlining it
+// would copy the loop head and every label into the file being rewritten. As a command it
+// starts the menu over, which the line does unchanged.
+bool isOwnBatchFile(const std::string& name) {
+    std::string path, own;
+    return dos::fullPath(name, path) == 0 && dos::fullPath(installFile(zb::kBatchFile), own) == 0 &&
+           path == own;
+}
+
 void convertCommand(const std::string& line) {
     const size_t blank = line.find(' ');
     const std::string word = line.substr(0, blank);
@@ -83,6 +93,8 @@ void convertCommand(const std::string& line) {
     if (!word.empty() && batchFile.openRead(word + ".BAT") == 0) {
         if (add.resident) {
             put(add.cmdOut, "&" + line);
+        } else if (isOwnBatchFile(word + ".BAT")) {
+            put(add.batOut, line);
         } else {
             std::string inlined;
             while (batchFile.readLine(inlined, zb::bound::kTools)) put(add.batOut, inlined);

@@ -117,6 +117,20 @@ TEST_F(ZbaddTest, ConvertsBatchCommandsAndInlinesBatchFiles) {
                                          {":ZBFF", "cd \\"}}));
 }
 
+TEST_F(ZbaddTest, NeverInlinesItsOwnBatchFile) {
+    // Only "zb" and "ZB" are left out; any other name of ZB.BAT is a command that starts the
+    // menu over, kept as typed instead of a second copy of the loop and its labels.
+    install({1});
+    add("B", {"Zb", "zB now", "c:\\zb\\zb"}, 2);
+    EXPECT_EQ(fx.read("ZB.BAT"), concat({batchHead(),
+                                         {"if errorlevel 2 goto ZB02", "if errorlevel 1 goto ZB01",
+                                          "goto ZBFF", ":ZB01", "rem 01", "goto top", ":ZB02", "Zb",
+                                          "zB now", "c:\\zb\\zb", "goto top", ":ZBFF", "cd \\"}}));
+    // A resident icon leaves it to the command processor, as any batch file.
+    add("R", {"Zb"}, 2);
+    EXPECT_EQ(fx.read("ZB.CMD"), (Lines{":R01", "&wp", ":R02", "&Zb", ":"}));
+}
+
 TEST_F(ZbaddTest, ReturnsToTheInstallationDriveAfterADriveChange) {
     install({1});
     fx.addDrive('D');
