@@ -13,8 +13,9 @@
 namespace shell {
 namespace {
 
-constexpr int kGlyphPx = 8;   // the dialogs write in the 8x8 font
-constexpr int kMarginPx = 4;  // text inside a window starts this far from its left edge
+constexpr int kGlyphPx = 8;      // the dialogs write in the 8x8 font
+constexpr int kMarginPx = 4;     // text inside a window starts this far from its left edge
+constexpr int kVisibleMax = 24;  // characters a dialog's answer shows at most
 
 struct SavedWindow {
     int left, top, right, bottom;
@@ -95,8 +96,10 @@ void EditLine(int x, int y) {
             if (size < S.EditScroll) S.EditScroll = std::max(1, size - S.EditWidth + 1);
         } else if (key >= 32 && key < 127 && S.DialogInput.size() < kDialogInputMax) {
             S.DialogInput += static_cast<char>(key);
-            // Past the visible characters: the caller shows the text anew and calls again.
-            if (static_cast<int>(S.DialogInput.size()) - S.EditScroll + 1 > S.EditWidth) {
+            // Past the visible characters: the caller shows the text anew and calls again. A
+            // password shows nothing; it is handed back only past the most a dialog shows.
+            const int visible = S.PasswordEntry ? kVisibleMax : S.EditWidth;
+            if (static_cast<int>(S.DialogInput.size()) - S.EditScroll + 1 > visible) {
                 S.EditAgain = true;
                 DrawField(x, y);
                 return;
@@ -123,11 +126,11 @@ void InputDialog(int left, int row, int right, int lines, int textOffset) {
         graph::outTextXY(kMarginPx, lineY(k), S.DialogLines[k]);
     const int fieldX =
         lastIsField ? textOffset : std::max(textOffset, kMarginPx + graph::textWidth(last));
-    S.EditWidth = std::clamp((right - left - fieldX - kMarginPx) / kGlyphPx - 1, 1, 24);
+    S.EditWidth = std::clamp((right - left - fieldX - kMarginPx) / kGlyphPx - 1, 1, kVisibleMax);
     S.EditScroll = std::max(1, static_cast<int>(S.DialogInput.size()) - S.EditWidth + 1);
     S.EditMovedUp = false;
     EditLine(fieldX, lineY(lines));
-    S.EditWidth = 24;
+    S.EditWidth = kVisibleMax;
     CloseWindow(static_cast<int>(graph::imageSize(left - 3, top, right, bottom + 2)));
 }
 

@@ -130,6 +130,13 @@ TEST(Passwords, AccessLevelAAsksBeforeRunningOrOpening) {
     ExpectScreen(zb, "sub.png", "e_sub_menu_page");
     r = zb.run("zb_c", {"E"}, Launch(2, {"key Enter", "key G", "key 2", "key Enter", "key Enter"}));
     EXPECT_EQ(r.code, 14);
+    // A long answer is still being typed where a shown one would fill the field.
+    std::vector<std::string> mended = {"type Xyzzzzzzzzz"};
+    mended.insert(mended.end(), 9, "key Backspace");
+    mended.push_back("key Enter");
+    r = zb.run("zb_c", {"E"}, Launch(1, mended));
+    EXPECT_EQ(r.code, 11);
+    EXPECT_TRUE(r.lines("tone 220").empty());
     // Level M is not asked when the icon runs.
     EXPECT_EQ(zb.run("zb_c", {"E"}, Launch(3)).code, 12);
 }
