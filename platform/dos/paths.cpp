@@ -70,8 +70,10 @@ int parse(const std::string& path, DosPath& out) {
     while (start <= rest.size()) {
         size_t end = rest.find_first_of("\\/", start);
         if (end == std::string::npos) end = rest.size();
-        const std::string piece = rest.substr(start, end - start);
+        std::string piece = rest.substr(start, end - start);
         start = end + 1;
+        // Trailing blanks of a name are padding to DOS, not part of it ("\UTIL " is \UTIL).
+        while (!piece.empty() && piece.back() == ' ') piece.pop_back();
         if (piece.empty() || piece == ".") continue;
         if (piece == "..") {
             if (!out.parts.empty()) out.parts.pop_back();

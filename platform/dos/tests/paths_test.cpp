@@ -20,6 +20,9 @@ TEST_F(DosTree, PathsFoldDotsAndNeverClimbAboveTheRoot) {
         {"1:FOO", dos::kInvalidDrive, ""},
         {"", dos::kPathNotFound, ""},
         {"BAD|NAME", dos::kAccessDenied, ""},
+        {"\\util ", 0, "C:\\UTIL"},
+        {"\\util \\x.txt  ", 0, "C:\\UTIL\\X.TXT"},
+        {"a b", dos::kAccessDenied, ""},
     };
     for (const Case& c : cases) {
         std::string full;
