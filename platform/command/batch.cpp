@@ -73,7 +73,7 @@ std::string labelKey(const std::string& text) {
 // Runs batch lines until the stack is back at `depth` entries (or an exit).
 void runBatches(size_t depth) {
     while (g_state.batches.size() > depth && !g_state.exitRequested) {
-        if (host::takeInterrupt() && askYes("Terminate batch job (Y/N)? ")) {
+        if (host::takeInterrupt() && askKeyYes("Terminate batch job (Y/N)? ")) {
             g_state.batches.clear();  // all batch files, called ones too, as in DOS
             return;
         }

@@ -63,6 +63,20 @@ bool askYes(const std::string& question) {
     return !answer.empty() && (answer[0] == 'y' || answer[0] == 'Y');
 }
 
+bool askKeyYes(const std::string& question) {
+    for (;;) {
+        out(question);
+        char c = 0;
+        if (!inChar(c)) {
+            outLine("");
+            return false;
+        }
+        const auto u = static_cast<unsigned char>(c);
+        outLine(u >= 32 ? std::string(1, c) : "");
+        if (std::toupper(u) == 'Y' || std::toupper(u) == 'N') return std::toupper(u) == 'Y';
+    }
+}
+
 void cmdCd(const std::string& args) {
     const std::string dir = firstArg(args);
     if (dir.empty() || isDriveOnly(dir)) {

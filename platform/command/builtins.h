@@ -37,6 +37,9 @@ void cmdDir(const std::string& args);
 // Helpers shared by the commands.
 std::string firstArg(const std::string& args);  // separators skipped
 bool askYes(const std::string& question);       // the answer begins with Y
+// A question answered by one key, Y or N in either case, echoed; any other key asks again.
+// False at the end of input.
+bool askKeyYes(const std::string& question);
 // Names matching a pattern (normal files only: hidden ones stay out of wildcards, as in DOS),
 // all taken before any is changed.
 std::vector<std::string> matches(const std::string& pattern);

@@ -73,11 +73,16 @@ bool inLine(std::string& line) {
 }
 
 bool inKey() {
+    char c = 0;
+    return inChar(c);
+}
+
+bool inChar(char& c) {
     if (!plainInput()) {
-        if (bios::readKey() == 0) bios::readKey();
+        c = bios::readKey();
+        if (c == 0) bios::readKey();
         return true;
     }
-    char c = 0;
     return host::readStdinByte(c);
 }
 

@@ -23,5 +23,8 @@ void popInput();
 bool inLine(std::string& line);
 // Waits for one key (pause); false at the end of input.
 bool inKey();
+// Waits for one key and gives its character (0 for an extended key); false at the end of
+// input.
+bool inChar(char& c);
 
 }  // namespace command

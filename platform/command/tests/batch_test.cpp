@@ -1,5 +1,11 @@
 // Batch file semantics: labels and goto, if, echo, substitution, call and chaining, drive
 // changes, and bad input that must end in a message, never a crash or a hang.
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+
+#include <csignal>
+
 #include "platform/command/tests/fixture.h"
 
 namespace zbtest {
@@ -176,6 +182,71 @@ TEST_F(ZbcmdBatch, ClsClearsTheTextScreen) {
     const std::string cleared = read(base_ / "CLEARS.png");
     ASSERT_FALSE(cleared.empty());
     EXPECT_EQ(cleared, read(base_ / "PLAIN.png"));
+}
+
+// What a terminal shows from `fd` until `until` appears (with none: until the program ends) or
+// `timeout_ms` pass.
+std::string readPty(int fd, const std::string& until, int timeout_ms) {
+    std::string out;
+    char buf[512];
+    pollfd p{fd, POLLIN, 0};
+    for (int waited = 0; waited < timeout_ms; waited += 50) {
+        if (!until.empty() && out.find(until) != std::string::npos) break;
+        if (::poll(&p, 1, 50) <= 0) continue;
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n <= 0) break;
+        out.append(buf, static_cast<size_t>(n));
+    }
+    return out;
+}
+
+TEST_F(ZbcmdBatch, CtrlCAsksForOneKey) {
+    // At a terminal Ctrl-C breaks off the running program; the question takes Y or N as a
+    // single key, without Enter, and asks again after any other key.
+    write(c("T.BAT"), "@echo off\r\necho one\r\nsleep 10\r\necho two\r\n");
+    for (const char answer : {'y', 'N'}) {
+        int master = -1;
+        const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
+        if (pid == 0) {
+            if (::chdir(c().c_str()) != 0) ::_exit(126);
+            ::setenv("ZB_DRIVE_C", c().c_str(), 1);
+            ::setenv("ZB_VIDEO", "headless", 1);
+            ::unsetenv("ZB_SCRIPT");
+            const std::string zbcmd = std::string(ZB_BIN_DIR) + "/zbcmd";
+            ::execl(zbcmd.c_str(), zbcmd.c_str(), "T.BAT", nullptr);
+            ::_exit(127);
+        }
+        ASSERT_GT(pid, 0);
+        std::string out = readPty(master, "one", 5000);
+        // Ctrl-C while the program runs (a Ctrl-C between two commands waits for the next one).
+        const std::string children =
+            "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children";
+        for (int i = 0; i < 100 && read(children).empty(); ++i) ::usleep(50000);
+        ASSERT_EQ(::write(master, "\x03", 1), 1);
+        out += readPty(master, "(Y/N)? ", 5000);
+        termios t{};  // keys typed once the question reads the keyboard (raw mode)
+        for (int i = 0; i < 100 && ::tcgetattr(master, &t) == 0 && (t.c_lflag & ICANON); ++i)
+            ::usleep(50000);
+        const std::string keys = std::string("x") + answer;
+        ASSERT_EQ(::write(master, keys.data(), keys.size()), 2);
+        out += readPty(master, "", 5000);
+        int status = 0;
+        for (int i = 0; i < 60 && ::waitpid(pid, &status, WNOHANG) == 0; ++i) ::usleep(50000);
+        if (::waitpid(pid, &status, WNOHANG) == 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            ADD_FAILURE() << answer << ": still waiting after its key: " << out;
+        }
+        ::close(master);
+        std::string shown;  // without the terminal's own CR before every line end
+        for (char ch : out)
+            if (ch != '\r') shown += ch;
+        EXPECT_NE(shown.find("Terminate batch job (Y/N)? x\nTerminate batch job (Y/N)? " +
+                             std::string(1, answer) + "\n"),
+                  std::string::npos)
+            << shown;
+        EXPECT_EQ(shown.find("two") != std::string::npos, answer == 'N') << shown;
+    }
 }
 
 TEST_F(ZbcmdBatch, LineEndsAndTheEndMark) {
