@@ -94,10 +94,11 @@ void AppendDosLines(const std::string& path, const std::vector<std::string>& lin
 
 }  // namespace
 
-std::string Installation::make() {
+std::string Installation::make(char display) {
     const std::map<std::string, std::string> build = {{"ZB_BUILD_DIR", ZB_BIN_DIR "/.."}};
     Outcome r = console_test::run(
-        {"/bin/bash", ZB_SOURCE_DIR "/disk/make_install.sh", drive(), "E"}, build, dir_.file(""));
+        {"/bin/bash", ZB_SOURCE_DIR "/disk/make_install.sh", drive(), std::string(1, display)},
+        build, dir_.file(""));
     if (r.code != 0) return "make_install.sh failed: " + r.err;
 
     // ZBADD as the shell's icon creation runs it: the commands in ZB.TMP, C:\ZB current, the

@@ -33,13 +33,13 @@ class XServer {
     std::string display_;
 };
 
-// The default installation for display E in <tmp>/C\ZB, and on its root page in slot 5 the
-// resident icon "Make marker" (one-key letter M) whose command `touch marker` makes the host
-// file <tmp>/C/marker (the shell runs resident commands from the root of the home drive).
+// The default installation in <tmp>/C\ZB, and on its root page in slot 5 the resident icon
+// "Make marker" (one-key letter M) whose command `touch marker` makes the host file
+// <tmp>/C/marker (the shell runs resident commands from the root of the home drive).
 class Installation {
   public:
-    // Empty when all went well, else what failed.
-    std::string make();
+    // For display G, H, E or V; empty when all went well, else what failed.
+    std::string make(char display = 'E');
     std::string drive() const { return dir_.file("C"); }     // host folder of drive C
     std::string zbDir() const { return dir_.file("C/ZB"); }  // C:\ZB
     std::string marker() const { return dir_.file("C/marker"); }

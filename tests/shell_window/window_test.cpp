@@ -23,6 +23,7 @@ using console_test::Png;
 
 constexpr int kPageWidth = 640, kPageHeight = 350;  // display E
 const std::string kTitle = "ZENOBAR - ZB_C";
+constexpr uint32_t kMenuBarBlue = 0x0000AA;
 
 struct Box {
     int left = 0, top = 0, right = -1, bottom = -1;
@@ -106,8 +107,17 @@ class ShellWindow : public ::testing::Test {
                                                                {"SDL_AUDIODRIVER", "dummy"}}),
                                        zb_.zbDir());
         started_ = true;
-        ASSERT_TRUE(Eventually(10000, [&] { return (window_ = reader_.findWindow(kTitle)) != 0; }))
-            << "no window \"" << kTitle << "\"";
+        // Looked for until it shows the page: the window library may make the window anew
+        // when it sets up its renderer.
+        ASSERT_TRUE(Eventually(10000,
+                               [&] {
+                                   Rgb corner;
+                                   window_ = reader_.findWindow(kTitle);
+                                   return window_ != 0 &&
+                                          reader_.grab(window_, 0, 0, 4, 4, corner) &&
+                                          corner.at(2, 2) == kMenuBarBlue;
+                               }))
+            << "no window \"" << kTitle << "\" showing the page";
         Focus();
     }
 
@@ -218,7 +228,7 @@ TEST_F(ShellWindow, ResidentIconLaunchedWithRealXEventsThroughZbBat) {
     const Png first = SnapPage(reference, "of the first frame");
     ExpectSamePage(reference, first, "first frame");
     ASSERT_EQ(first.palette.size(), 16u);
-    EXPECT_EQ(first.palette[first.at(0, 0)], 0x0000AA) << "menu bar";
+    EXPECT_EQ(first.palette[first.at(0, 0)], kMenuBarBlue) << "menu bar";
     EXPECT_EQ(first.palette[first.at(200, 200)], 0xAAAAAA) << "page background";
     ExpectPresented(first);
 

@@ -60,10 +60,17 @@ bool XReader::grab(unsigned long window, int x, int y, int width, int height, Rg
     out.width = width;
     out.height = height;
     out.pixels.resize(static_cast<size_t>(width) * height);
-    for (int row = 0; row < height; ++row)
+    // A 24-bit screen keeps each pixel in 32 bits, which is read as it is; others pixel by pixel.
+    const bool direct =
+        image->bits_per_pixel == 32 && image->red_mask == 0xFF0000 && image->byte_order == LSBFirst;
+    for (int row = 0; row < height; ++row) {
+        uint32_t* to = &out.pixels[static_cast<size_t>(row) * width];
+        const auto* from =
+            reinterpret_cast<const uint32_t*>(image->data + row * image->bytes_per_line);
         for (int col = 0; col < width; ++col)
-            out.pixels[static_cast<size_t>(row) * width + col] =
-                static_cast<uint32_t>(XGetPixel(image, col, row)) & 0xFFFFFF;
+            to[col] =
+                (direct ? from[col] : static_cast<uint32_t>(XGetPixel(image, col, row))) & 0xFFFFFF;
+    }
     XDestroyImage(image);
     return true;
 }
