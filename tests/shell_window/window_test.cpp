@@ -255,23 +255,11 @@ TEST_F(ShellWindow, ResidentIconLaunchedWithRealXEventsThroughZbBat) {
     EXPECT_NEAR(dx, moveX * kPageWidth / windowW, 1);
     EXPECT_NEAR(dy, moveY * kPageHeight / windowH, 1);
 
-    // Enter highlights the icon under the pointer: the same screen as the headless shell
-    // shows after the same keys and motion.
+    // Enter highlights the icon under the pointer; a second Enter within the same or the next
+    // clock second launches the resident icon: its command runs, and the shell comes back to
+    // its page with nothing selected and the pointer where it starts.
     Xdotool({"key", "Return"});
     const Png lit = SnapChanged(movedTwice, "of the highlight");
-    const Png litReference =
-        Headless({"key G", "key 5", "mouse " + std::to_string(dx) + " " + std::to_string(dy),
-                  "mouse " + std::to_string(dx) + " " + std::to_string(dy), "key Enter",
-                  "snap lit.png", "key Alt+Q"},
-                 "lit.png");
-    EXPECT_EQ(Mismatches(litReference, lit, kIconColumns), 0);
-    const Box cell = Difference(movedTwice, lit, kIconColumns);
-    EXPECT_GT(cell.left, kPageWidth - 100) << "the highlight is in the rightmost column";
-    EXPECT_GT(cell.right - cell.left, 50) << "a whole cell is inverted";
-    EXPECT_GT(cell.bottom - cell.top, 20) << "a whole cell is inverted";
-
-    // The second Enter within the second launches the resident icon: its command runs, and the
-    // shell comes back to its page with nothing selected and the pointer where it starts.
     Xdotool({"key", "Return"});
     EXPECT_TRUE(Eventually(10000, [&] { return fs::exists(zb_.marker()); }))
         << "the icon's command did not run";
@@ -283,6 +271,16 @@ TEST_F(ShellWindow, ResidentIconLaunchedWithRealXEventsThroughZbBat) {
     const Png back = SnapPage(reference, "after the resident run");
     ExpectSamePage(reference, back, "after the resident run");
     ExpectPresented(back);
+
+    // The highlight was the one the headless shell shows after the same keys and motion.
+    const std::string motion = "mouse " + std::to_string(dx) + " " + std::to_string(dy);
+    const Png litReference = Headless(
+        {"key G", "key 5", motion, motion, "key Enter", "snap lit.png", "key Alt+Q"}, "lit.png");
+    EXPECT_EQ(Mismatches(litReference, lit, kIconColumns), 0);
+    const Box cell = Difference(movedTwice, lit, kIconColumns);
+    EXPECT_GT(cell.left, kPageWidth - 100) << "the highlight is in the rightmost column";
+    EXPECT_GT(cell.right - cell.left, 50) << "a whole cell is inverted";
+    EXPECT_GT(cell.bottom - cell.top, 20) << "a whole cell is inverted";
 
     // Alt+Q chooses Quit ("&quit"): the shell ends with 255 and ZB.BAT leaves its loop.
     Xdotool({"key", "alt+q"});
@@ -306,7 +304,7 @@ TEST_F(ShellWindow, DoubleClickLaunchesTheIconUnderThePointer) {
     Xdotool({"click", "--repeat", "2", "--delay", "150", "1"});
     EXPECT_TRUE(Eventually(5000, [&] { return fs::exists(zb_.marker()); }))
         << "the double click did not launch the icon";
-    Snap(Graphics, "after the double click");
+    SnapPage(reference, "after the resident run");  // back on its page, where Alt+Q counts
     Xdotool({"key", "alt+q"});
     const auto r = FinishWithin(session_, 10000);
     started_ = false;
