@@ -2,10 +2,11 @@
 //
 // The shell's trace goes to a named pipe that the benchmark reads as the lines come, each line
 // timed on arrival: the fork, "start NAME" (the program runs), "snap" twice, "end". The script
-// asks for two snapshots at the shell's first wait for input, which comes only after the whole
-// page is drawn; the second snapshot's time is taken off the first's, so the figure runs from
-// the fork to the frame being ready. A second script first lets the clock's first second pass
-// (virtual time), so that its frame also holds the clock's hands.
+// asks for a snapshot at the shell's first wait for input, which comes only after the whole
+// page is drawn: the figure runs from the fork to that snapshot written, an upper bound that
+// holds one snapshot's cost (given too: the time of a second snapshot taken right after).
+// A second script first lets the clock's first second pass (virtual time), so that its frame
+// also holds the clock's hands.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
@@ -63,7 +64,7 @@ const Line* Find(const std::vector<Line>& lines, const std::string& prefix, int 
 }
 
 struct Figures {
-    std::vector<double> started, frame;
+    std::vector<double> started, frame, snapshot;
 };
 
 void Measure(const std::string& program, char display, const shell_window::Installation& zb,
@@ -79,14 +80,17 @@ void Measure(const std::string& program, char display, const shell_window::Insta
             return;
         }
         out.started.push_back(begun->ms);
-        out.frame.push_back(first->ms - (second->ms - first->ms));
+        out.frame.push_back(first->ms);
+        out.snapshot.push_back(second->ms - first->ms);
     }
 }
 
 }  // namespace
 
 void HeadlessFirstFrame(int runs) {
-    std::printf("Headless, fork to the first complete frame (target under 20 ms):\n");
+    std::printf(
+        "Headless, fork to the first complete frame, written as a snapshot (target under 20 "
+        "ms):\n");
     struct Shell {
         const char* program;
         char display;
@@ -119,6 +123,7 @@ void HeadlessFirstFrame(int runs) {
                     Describe(Summarize(hands.frame)).c_str());
         std::printf("          of which the program's start (fork to its first trace line) %s\n",
                     Describe(Summarize(page.started)).c_str());
+        std::printf("          and one snapshot %s\n", Describe(Summarize(page.snapshot)).c_str());
     }
 }
 
