@@ -25,6 +25,7 @@ int IdleWaitMs() {
 // The buttons the last poll saw. A press or a release is input the loop must act on before
 // the shell sleeps; a button held down is not.
 int g_buttonsBefore = 0;
+bool g_idleBefore = false;  // the last poll found nothing
 
 void ApplySpeed(int& delta) {
     if (S.MouseSpeed == 'F')
@@ -200,6 +201,9 @@ void ReadTime() {
 }
 
 void PollInput() {
+    // The sleep of a poll that found nothing comes at the start of the next one, so that what
+    // the last poll read (a new clock second above all) is acted on before the shell sleeps.
+    if (g_idleBefore) console::waitEvent(IdleWaitMs());
     S.EnterPressed = false;
     S.CtrlMoveKey = false;
     S.MouseFunction = 11;
@@ -227,7 +231,7 @@ void PollInput() {
     if (S.MouseButtons != 0) WakeScreen();
     if (S.EnterPressed) S.MouseButtons = 1;
     if (S.CtrlMoveKey) S.MouseButtons = 2;
-    if (!keyRead && !moved && !buttonsChanged) console::waitEvent(IdleWaitMs());
+    g_idleBefore = !keyRead && !moved && !buttonsChanged;
 }
 
 }  // namespace shell
