@@ -52,11 +52,22 @@ int setAttr(const std::string& path, uint8_t attr) {
     if (::stat(r.host.c_str(), &st) != 0) return kFileNotFound;
     char text[8];
     std::snprintf(text, sizeof text, "0x%02x", attr & 0x27);
-    if (::setxattr(r.host.c_str(), "user.DOSATTRIB", text, std::char_traits<char>::length(text),
-                   0) != 0)
-        return kAccessDenied;
+    // The host lets only a writable file take a new extended attribute: a read-only mark goes
+    // on before the write bits go, and the write bit comes back before the mark goes. A
+    // read-only folder keeps taking files, as on DOS, so its host bits stay.
+    const bool dir = S_ISDIR(st.st_mode);
     const mode_t mode = (attr & kReadOnly) ? (st.st_mode & ~mode_t{0222}) : (st.st_mode | 0200);
-    if (mode != st.st_mode && ::chmod(r.host.c_str(), mode & 07777) != 0) return kAccessDenied;
+    const bool chmodFirst = !(attr & kReadOnly);
+    auto setMode = [&] {
+        return dir || mode == st.st_mode || ::chmod(r.host.c_str(), mode & 07777) == 0;
+    };
+    if (chmodFirst && !setMode()) return kAccessDenied;
+    if (::setxattr(r.host.c_str(), "user.DOSATTRIB", text, std::char_traits<char>::length(text),
+                   0) != 0) {
+        if (chmodFirst && !dir && mode != st.st_mode) ::chmod(r.host.c_str(), st.st_mode & 07777);
+        return kAccessDenied;
+    }
+    if (!chmodFirst && !setMode()) return kAccessDenied;
     return kOk;
 }
 

@@ -133,7 +133,9 @@ public:
 
     int openRead(const std::string& path);
     int create(const std::string& path);  // create or truncate
-    int append(const std::string& path);  // open for writing at the end (must exist)
+    // Opens for writing at the end (the file must exist); the added text goes over the Ctrl-Z
+    // end mark of the last 128-byte block.
+    int append(const std::string& path);
     int close();
     bool isOpen() const { return fd_ >= 0; }
 
@@ -211,7 +213,8 @@ std::vector<std::string> envStrings();  // "NAME=value" in order
 // file matches, kInvalidFormat for a real DOS binary, else 0 with the exit code in `exitCode`.
 int exec(const std::string& program, const std::string& args, int& exitCode);
 // Finds a program the way the command processor does: current directory, then each entry of
-// the DOS PATH, with .COM, .EXE, .BAT. Gives the full DOS path.
+// the DOS PATH, with .COM, .EXE, .BAT (a name with any other extension is no program). Gives
+// the full DOS path.
 bool searchPath(const std::string& command, std::string& found);
 // Runs a host command found on the host's own PATH (the command processor's last resort), in
 // the host folder of the current DOS directory, with the host environment. `args` is split

@@ -133,7 +133,11 @@ int spawn(const std::string& host, const std::vector<std::string>& argv,
     }
     ::close(report[1]);
     int childErr = 0;
-    const bool failed = pid > 0 && ::read(report[0], &childErr, sizeof childErr) == sizeof childErr;
+    ssize_t got = 0;
+    while (pid > 0 && (got = ::read(report[0], &childErr, sizeof childErr)) < 0 &&
+           errno == EINTR) {
+    }
+    const bool failed = got == sizeof childErr;
     ::close(report[0]);
     int status = 0;
     if (pid > 0)
@@ -150,7 +154,7 @@ enum class Kind { kHost, kDosBinary };
 
 Kind kindOf(const std::string& host) {
     char head[4] = {};
-    const int fd = ::open(host.c_str(), O_RDONLY);
+    const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
     ssize_t n = 0;
     if (fd >= 0) {
         n = ::read(fd, head, sizeof head);
@@ -165,8 +169,11 @@ Kind kindOf(const std::string& host) {
 
 void addExecHook(void (*hook)(bool starting)) { g_hooks.push_back(hook); }
 
-int exec(const std::string& program, const std::string& args, int& exitCode) {
-    ensureInit();
+namespace {
+
+// `viaComspec`: a batch file is not a program of its own; it runs through COMSPEC, which must
+// name a program file, not another batch file.
+int execFile(const std::string& program, const std::string& args, int& exitCode, bool viaComspec) {
     std::string dosPath, host;
     if (!program.empty() && program[0] == '/') {
         host = program;
@@ -175,9 +182,11 @@ int exec(const std::string& program, const std::string& args, int& exitCode) {
         return err;
     }
     if (!dosPath.empty() && extensionOf(dosPath) == "BAT") {
+        if (viaComspec) return kInvalidFormat;
         const std::string comspec = getEnv("COMSPEC");
         if (comspec.empty()) return kFileNotFound;
-        return exec(comspec, "/C " + dosPath + (args.empty() ? "" : " " + args), exitCode);
+        return execFile(comspec, "/C " + dosPath + (args.empty() ? "" : " " + args), exitCode,
+                        true);
     }
     if (kindOf(host) != Kind::kHost) return kInvalidFormat;
     if (::access(host.c_str(), X_OK) != 0) return kAccessDenied;
@@ -186,9 +195,26 @@ int exec(const std::string& program, const std::string& args, int& exitCode) {
     return spawn(host, argv, childEnvironment(true, args), hostCurrentFolder(), exitCode);
 }
 
+// A name with the extension of a program file, as DOS stores the name ("x.exe" is X.EXE).
+bool programFile(const std::string& name) {
+    const size_t slash = name.find_last_of("\\/:");
+    const std::string ext =
+        extensionOf(to83(name.substr(slash == std::string::npos ? 0 : slash + 1)));
+    return ext == "COM" || ext == "EXE" || ext == "BAT";
+}
+
+}  // namespace
+
+int exec(const std::string& program, const std::string& args, int& exitCode) {
+    ensureInit();
+    return execFile(program, args, exitCode, false);
+}
+
 bool searchPath(const std::string& command, std::string& found) {
     ensureInit();
     std::string host;
+    // Only .COM, .EXE and .BAT files are commands ("NOTES.TXT" is none, wherever it is).
+    if (hasExtension(command) && !programFile(command)) return false;
     if (command.find_first_of("\\:/") != std::string::npos)
         return findProgram(command, found, host) == kOk;
     if (findProgram(command, found, host) == kOk) return true;
@@ -210,8 +236,11 @@ int execHost(const std::string& command, const std::string& args, int& exitCode)
     ensureInit();
     if (command.empty()) return kFileNotFound;
     std::string host;
+    // Relative names and PATH entries count from the folder the command runs in, so that the
+    // file looked at is the file started.
+    const std::string folder = hostCurrentFolder();
     if (command.find('/') != std::string::npos) {
-        host = command[0] == '/' ? command : hostCurrentFolder() + "/" + command;
+        host = command[0] == '/' ? command : folder + "/" + command;
         if (::access(host.c_str(), X_OK) != 0) return kFileNotFound;
     } else {
         const char* path = ::getenv("PATH");
@@ -222,7 +251,9 @@ int execHost(const std::string& command, const std::string& args, int& exitCode)
             if (end == std::string::npos) end = list.size();
             const std::string dir = list.substr(start, end - start);
             start = end + 1;
-            const std::string candidate = (dir.empty() ? "." : dir) + "/" + command;
+            const std::string from =
+                dir.empty() ? folder : dir[0] == '/' ? dir : folder + "/" + dir;
+            const std::string candidate = from + "/" + command;
             struct stat st{};
             if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
                 ::access(candidate.c_str(), X_OK) == 0)
@@ -232,7 +263,7 @@ int execHost(const std::string& command, const std::string& args, int& exitCode)
     }
     std::vector<std::string> argv{command};
     for (const auto& a : splitArgs(args, true)) argv.push_back(a);
-    return spawn(host, argv, childEnvironment(false, args), hostCurrentFolder(), exitCode);
+    return spawn(host, argv, childEnvironment(false, args), folder, exitCode);
 }
 
 }  // namespace dos

@@ -29,6 +29,9 @@ int existingFile(const std::string& path, std::string& host) {
     if (int err = internal::resolve(path, r)) return err;
     if (r.name.empty() || r.isDir) return r.found ? kAccessDenied : kFileNotFound;
     if (!r.found || wild(r.name)) return kFileNotFound;
+    // A link that leads nowhere (or round in a loop) is no file, as directory searches skip it.
+    struct stat st{};
+    if (::stat(r.host.c_str(), &st) != 0) return kFileNotFound;
     host = r.host;
     return kOk;
 }
@@ -60,9 +63,28 @@ int writeAll(int fd, const char* data, size_t count) {
     return kOk;
 }
 
+// New text goes over the end mark: the first Ctrl-Z of the file's last 128-byte block and
+// everything after it are cut off, so that readers see the added lines.
+int dropEndMark(int fd) {
+    struct stat st{};
+    if (::fstat(fd, &st) != 0) return kDiskReadError;
+    const off_t start = st.st_size > 128 ? st.st_size - 128 : 0;
+    char tail[128];
+    ssize_t n;
+    while ((n = ::pread(fd, tail, static_cast<size_t>(st.st_size - start), start)) < 0 &&
+           errno == EINTR) {
+    }
+    if (n < 0) return kDiskReadError;
+    const void* mark = std::memchr(tail, kCtrlZ, static_cast<size_t>(n));
+    if (mark == nullptr) return kOk;
+    const off_t at = start + (static_cast<const char*>(mark) - tail);
+    return ::ftruncate(fd, at) == 0 ? kOk : internal::errnoToDos(errno, kDiskWriteError);
+}
+
 void syncFolderOf(const std::string& host) {
     const std::string folder = host.substr(0, host.rfind('/'));
-    const int fd = ::open(folder.empty() ? "/" : folder.c_str(), O_RDONLY | O_DIRECTORY);
+    const int fd =
+        ::open(folder.empty() ? "/" : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
@@ -107,7 +129,7 @@ int replaceFromTemp(const std::string& temp, const std::string& target) {
     std::string tempHost, targetHost;
     if (int err = existingFile(temp, tempHost)) return err;
     if (int err = fileToWrite(target, targetHost)) return err;
-    const int fd = ::open(tempHost.c_str(), O_RDONLY);
+    const int fd = ::open(tempHost.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return internal::errnoToDos(errno, kFileNotFound);
     const bool synced = ::fsync(fd) == 0;
     ::close(fd);
@@ -148,7 +170,7 @@ int TextFile::openRead(const std::string& path) {
     close();
     std::string host;
     if (int err = existingFile(path, host)) return err;
-    fd_ = ::open(host.c_str(), O_RDONLY);
+    fd_ = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd_ < 0) return internal::errnoToDos(errno, kAccessDenied);
     writing_ = false;
     buf_.clear();
@@ -162,7 +184,7 @@ int TextFile::create(const std::string& path) {
     close();
     std::string host;
     if (int err = fileToWrite(path, host)) return err;
-    fd_ = ::open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    fd_ = ::open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd_ < 0) return internal::errnoToDos(errno, kAccessDenied);
     writing_ = true;
     buf_.clear();
@@ -176,8 +198,12 @@ int TextFile::append(const std::string& path) {
     if (int err = existingFile(path, host)) return err;
     std::string check;
     if (int err = fileToWrite(path, check)) return err;
-    fd_ = ::open(host.c_str(), O_WRONLY | O_APPEND);
+    fd_ = ::open(host.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
     if (fd_ < 0) return internal::errnoToDos(errno, kAccessDenied);
+    if (int err = dropEndMark(fd_)) {
+        close();
+        return err;
+    }
     writing_ = true;
     buf_.clear();
     error_ = 0;
@@ -260,7 +286,7 @@ int BlockFile::openRead(const std::string& path) {
     close();
     std::string host;
     if (int err = existingFile(path, host)) return err;
-    fd_ = ::open(host.c_str(), O_RDONLY);
+    fd_ = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
     return fd_ < 0 ? internal::errnoToDos(errno, kAccessDenied) : kOk;
 }
 
@@ -269,7 +295,7 @@ int BlockFile::openReadWrite(const std::string& path) {
     std::string host, check;
     if (int err = existingFile(path, host)) return err;
     if (int err = fileToWrite(path, check)) return err;
-    fd_ = ::open(host.c_str(), O_RDWR);
+    fd_ = ::open(host.c_str(), O_RDWR | O_CLOEXEC);
     return fd_ < 0 ? internal::errnoToDos(errno, kAccessDenied) : kOk;
 }
 
@@ -277,7 +303,7 @@ int BlockFile::create(const std::string& path) {
     close();
     std::string host;
     if (int err = fileToWrite(path, host)) return err;
-    fd_ = ::open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0666);
+    fd_ = ::open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     return fd_ < 0 ? internal::errnoToDos(errno, kAccessDenied) : kOk;
 }
 
@@ -313,7 +339,7 @@ int BlockFile::size(uint32_t& bytes) {
     if (fd_ < 0) return kFileNotOpen;
     struct stat st{};
     if (::fstat(fd_, &st) != 0) return kDiskReadError;
-    bytes = static_cast<uint32_t>(st.st_size);
+    bytes = internal::dosSize(st.st_size);
     return kOk;
 }
 

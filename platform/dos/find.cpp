@@ -13,10 +13,13 @@
 namespace dos {
 namespace {
 
+// The packed DOS date and time, held within what it can hold (1980-01-01 to 2107-12-31).
 uint32_t packedTime(time_t t) {
     std::tm tm{};
     localtime_r(&t, &tm);
-    const int year = tm.tm_year + 1900 < 1980 ? 0 : tm.tm_year + 1900 - 1980;
+    const int year = tm.tm_year + 1900 - 1980;
+    if (year < 0) return 1u << 21 | 1u << 16;
+    if (year > 127) return 127u << 25 | 12u << 21 | 31u << 16 | 23u << 11 | 59u << 5 | 29u;
     return static_cast<uint32_t>(year) << 25 | static_cast<uint32_t>(tm.tm_mon + 1) << 21 |
            static_cast<uint32_t>(tm.tm_mday) << 16 | static_cast<uint32_t>(tm.tm_hour) << 11 |
            static_cast<uint32_t>(tm.tm_min) << 5 | static_cast<uint32_t>(tm.tm_sec / 2);
@@ -27,6 +30,10 @@ void take(SearchRec& rec) {
 }
 
 }  // namespace
+
+uint32_t internal::dosSize(long long bytes) {
+    return bytes > 0xFFFFFFFFLL ? 0xFFFFFFFFu : static_cast<uint32_t>(bytes);
+}
 
 SearchRec::~SearchRec() { delete pending; }
 
@@ -50,7 +57,7 @@ int findFirst(const std::string& pattern, uint8_t attr, SearchRec& rec) {
         auto& out = rec.pending->emplace_back();
         out.name = e.dos;
         out.attr = a;
-        out.size = S_ISDIR(st.st_mode) ? 0 : static_cast<uint32_t>(st.st_size);
+        out.size = S_ISDIR(st.st_mode) ? 0 : internal::dosSize(st.st_size);
         out.time = packedTime(st.st_mtime);
     }
     return findNext(rec);

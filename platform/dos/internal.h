@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,8 @@ struct Resolved {
 int resolve(const std::string& path, Resolved& out);
 
 int errnoToDos(int err, int fallback);
+// A host file size as DOS reports it: sizes beyond 4 GiB - 1 stay at that limit.
+uint32_t dosSize(long long bytes);
 bool hostAttr(const std::string& host, unsigned char& attr);
 // A child program may have set the clock: read the offset again at the next clock read.
 void forgetClockOffset();

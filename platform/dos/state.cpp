@@ -72,6 +72,20 @@ std::string dosDirOf(const std::string& root, const std::string& folder) {
     return dosDir;
 }
 
+// The current directory a parent handed down for drive `drive`, read as a DOS path from the
+// drive's root: folded, never above the root, and only when it is there (else the root).
+std::string inheritedDir(int drive, const std::string& dir) {
+    internal::DosPath p;
+    std::string host;
+    const std::string path = std::string(1, static_cast<char>('A' + drive)) + ":\\" + dir;
+    if (internal::parse(path, p) != kOk ||
+        internal::hostDir(p.drive, p.parts, p.parts.size(), host) != kOk)
+        return "";
+    std::string out;
+    for (const std::string& part : p.parts) out += "\\" + part;
+    return out;
+}
+
 void readDriveMap() {
     auto& drives = internal::drives();
     bool any = false;
@@ -87,12 +101,8 @@ void readDriveMap() {
     if (!any) drives[2].root = cwd;
     for (int i = 0; i < 26; ++i) {
         const std::string var = std::string("ZB_CURDIR_") + static_cast<char>('A' + i);
-        if (const char* v = std::getenv(var.c_str()); v != nullptr && !drives[i].root.empty()) {
-            std::string dir = v;
-            if (!dir.empty() && dir[0] != '\\') dir = "\\" + dir;
-            if (dir == "\\") dir.clear();
-            drives[i].current = dir;
-        }
+        if (const char* v = std::getenv(var.c_str()); v != nullptr && !drives[i].root.empty())
+            drives[i].current = inheritedDir(i, v);
     }
     // The current drive is the mapped drive whose folder holds the working directory (the
     // deepest one when folders nest); outside all of them, drive C (or the first mapped).

@@ -82,8 +82,10 @@ protected:
         for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
         ::close(fds[0]);
         ::waitpid(pid, nullptr, 0);
-        std::sscanf(out.substr(out.rfind("err=")).c_str(), "err=%d code=%d", &err, &code);
-        return out.substr(0, out.rfind("err="));
+        const size_t report = out.rfind("err=");
+        if (report == std::string::npos) return out;  // the runner died: err stays as it was
+        std::sscanf(out.substr(report).c_str(), "err=%d code=%d", &err, &code);
+        return out.substr(0, report);
     }
 };
 
@@ -148,4 +150,59 @@ TEST_F(DosExec, HostCommandsRunFromTheHostPath) {
     EXPECT_EQ(WEXITSTATUS(status), 42);
     EXPECT_EQ(dos::execHost("no-such-host-command-zb", "", code), dos::kFileNotFound);
     (void)err;
+}
+
+TEST_F(DosExec, ProgramsDoNotInheritTheFilesOfTheirParent) {
+    put("c/ZB/ZB.USR", ":B01\r\n:\r\n");
+    dos::TextFile reading, writing;
+    dos::BlockFile block;
+    ASSERT_EQ(reading.openRead("ZB.USR"), 0);
+    ASSERT_EQ(writing.create("ZBUSR.TMP"), 0);
+    ASSERT_EQ(block.create("B01E.ICN"), 0);
+    int err = -1, code = -1;
+    EXPECT_EQ(run("CHILD", "fds", err, code), "");
+    EXPECT_EQ(err, 0);
+}
+
+TEST_F(DosExec, ACommandProcessorThatIsABatchFileIsNotStartable) {
+    put("c/ZB/GO.BAT", "@echo off\r\n");
+    for (const char* comspec : {"C:\\ZB\\GO.BAT", "C:\\ZB\\GO"}) {
+        dos::setEnv("COMSPEC", comspec);
+        int err = -1, code = -1;
+        run("GO", "", err, code);
+        EXPECT_EQ(err, dos::kInvalidFormat) << comspec;
+    }
+}
+
+TEST_F(DosExec, OnlyProgramFilesAreFoundOnThePath) {
+    put("c/ZB/NOTES.TXT", "not a program");
+    put("c/UTIL/NOTES.BAT", "@echo off\r\n");
+    dos::setEnv("PATH", "C:\\UTIL");
+    std::string found;
+    EXPECT_TRUE(dos::searchPath("child.exe", found));
+    EXPECT_EQ(found, "C:\\ZB\\CHILD.EXE");
+    EXPECT_FALSE(dos::searchPath("NOTES.TXT", found));
+    EXPECT_FALSE(dos::searchPath("C:\\ZB\\NOTES.TXT", found));
+    EXPECT_TRUE(dos::searchPath("notes", found));
+    EXPECT_EQ(found, "C:\\UTIL\\NOTES.BAT");
+}
+
+TEST_F(DosExec, RelativeHostPathEntriesCountFromTheFolderTheCommandRunsIn) {
+    put("c/UTIL/bin/zbtool", "#!/bin/sh\nexit 33\n");
+    put("c/ZB/bin/zbother", "#!/bin/sh\nexit 34\n");
+    fs::permissions(root_ + "/c/UTIL/bin/zbtool", fs::perms::owner_all);
+    fs::permissions(root_ + "/c/ZB/bin/zbother", fs::perms::owner_all);
+    ASSERT_EQ(dos::changeDir("\\UTIL"), 0);
+    std::fflush(stdout);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setenv("PATH", "bin", 1);
+        int a = -1, b = -1;
+        const int ea = dos::execHost("zbtool", "", a);
+        const int eb = dos::execHost("zbother", "", b);
+        ::_exit(ea == 0 && a == 33 && eb == dos::kFileNotFound ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }

@@ -1,6 +1,12 @@
 // A small program for the exec tests: prints what it was given, ends with the code asked for.
 //   CHILD code [words...]   prints "tail=[...]" and "dir=..." and ends with `code`
 //   CHILD rt N              ends with the run-time error report N
+//   CHILD fds               prints "open=..." for every file of drive C it holds open
+#include <dirent.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
 #include <string>
 
 #include "platform/bios/bios.h"
@@ -9,6 +15,19 @@
 int main(int argc, char** argv) {
     dos::init(argc, argv, "CHILD");
     if (dos::paramStr(1) == "rt") dos::runtimeError(std::stoi(dos::paramStr(2)));
+    if (dos::paramStr(1) == "fds") {
+        const std::string drive = std::getenv("ZB_DRIVE_C");
+        DIR* d = ::opendir("/proc/self/fd");
+        while (dirent* e = d ? ::readdir(d) : nullptr) {
+            char link[PATH_MAX] = {};
+            const std::string fd = std::string("/proc/self/fd/") + e->d_name;
+            if (::readlink(fd.c_str(), link, sizeof link - 1) > 0 &&
+                std::string(link).starts_with(drive))
+                bios::writeLine(std::string("open=") + link);
+        }
+        if (d) ::closedir(d);
+        dos::halt(0);
+    }
     bios::writeLine("tail=[" + dos::commandTail() + "]");
     bios::writeLine("dir=" + dos::currentDir());
     bios::writeLine("path=" + dos::getEnv("PATH"));

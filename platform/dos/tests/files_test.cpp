@@ -151,3 +151,57 @@ TEST_F(DosTree, AWriterKilledBeforeTheRenameLeavesTheOldFile) {
         EXPECT_TRUE(old || now == whole) << "round " << round << " size " << now.size();
     }
 }
+
+TEST_F(DosTree, AppendWritesOverTheEndMarkOfTheLastBlock) {
+    const std::string early = std::string("a\r\n") + '\x1a' + std::string(200, 'x');
+    struct Case {
+        std::string before, after;
+    } cases[] = {
+        {"PATH=C:\\DOS\r\n\x1a", "PATH=C:\\DOS\r\nZB\r\n"},
+        {"ECHO OFF\r\n\x1a\x1a\x1a", "ECHO OFF\r\nZB\r\n"},
+        {"ECHO OFF\r\n", "ECHO OFF\r\nZB\r\n"},
+        {"", "ZB\r\n"},
+        {early, early + "ZB\r\n"},  // a mark before the last 128 bytes is data
+    };
+    for (const Case& c : cases) {
+        put("c/AUTOEXEC.BAT", c.before);
+        dos::TextFile f;
+        ASSERT_EQ(f.append("\\AUTOEXEC.BAT"), 0);
+        ASSERT_EQ(f.writeLine("ZB"), 0);
+        ASSERT_EQ(f.close(), 0);
+        EXPECT_EQ(get("c/AUTOEXEC.BAT"), c.after) << c.before.size();
+    }
+}
+
+TEST_F(DosTree, ReadOnlyMarksComeAndGoForTheFilesOwner) {
+    put("c/ZB/ZB02.DAT", "0\r\n");
+    fs::create_directories(root_ + "/c/ZB/SUB");
+    const uid_t nobody = 65534;
+    if (::geteuid() == 0) {
+        // As root every file is writable; the owner of the files must be an ordinary user.
+        for (const auto& e : fs::recursive_directory_iterator(root_))
+            ASSERT_EQ(::chown(e.path().c_str(), nobody, nobody), 0);
+        ASSERT_EQ(::chown(root_.c_str(), nobody, nobody), 0);
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::geteuid() == 0 && (::setgid(nobody) != 0 || ::setuid(nobody) != 0)) ::_exit(90);
+        uint8_t attr = 0;
+        if (dos::setAttr("ZB02.DAT", dos::kReadOnly | dos::kArchive) != 0) ::_exit(91);
+        if (dos::getAttr("ZB02.DAT", attr) != 0 || attr != (dos::kReadOnly | dos::kArchive))
+            ::_exit(92);
+        if (dos::setAttr("ZB02.DAT", dos::kArchive) != 0) ::_exit(93);  // unhiding clears it
+        dos::TextFile f;
+        if (f.append("ZB02.DAT") != 0 || f.writeLine("1") != 0 || f.close() != 0) ::_exit(94);
+        // A read-only folder still takes new files, as on DOS.
+        if (dos::setAttr("SUB", dos::kReadOnly) != 0) ::_exit(95);
+        if (dos::getAttr("SUB", attr) != 0 || attr != (dos::kReadOnly | dos::kDirectory))
+            ::_exit(96);
+        if (f.create("SUB\\NEW.TXT") != 0 || f.close() != 0) ::_exit(97);
+        ::_exit(0);
+    }
+    int status = -1;
+    ::waitpid(pid, &status, 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(get("c/ZB/ZB02.DAT"), "0\r\n1\r\n");
+}

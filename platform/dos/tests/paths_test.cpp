@@ -1,4 +1,7 @@
 // Paths, names, lookup, find first/next.
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <set>
 
 #include "platform/dos/tests/fixture.h"
@@ -126,4 +129,82 @@ TEST_F(DosTree, FindFirstHonoursTheAttributeFilterAndOrder) {
     dos::SearchRec r;
     EXPECT_EQ(dos::findFirst("*.XYZ", dos::kAnyFile, r), dos::kNoMoreFiles);
     EXPECT_EQ(dos::findFirst("\\NONE\\*.*", dos::kAnyFile, r), dos::kPathNotFound);
+}
+
+TEST_F(DosTree, InheritedDirectoriesStayInsideTheirDrive) {
+    fs::create_directories(root_ + "/d/WORK");
+    put("SECRET.TXT", "outside every drive");
+    ::setenv("ZB_DRIVE_D", (root_ + "/d").c_str(), 1);
+    struct Case {
+        const char* inherited;
+        const char* seen;
+    } cases[] = {
+        {"\\work", "D:\\WORK"}, {"\\..", "D:\\"},  {"\\WORK\\..\\..", "D:\\"},
+        {"\\GONE", "D:\\"},     {"\\A|B", "D:\\"}, {"WORK", "D:\\WORK"},
+    };
+    for (const Case& c : cases) {
+        ::setenv("ZB_CURDIR_D", c.inherited, 1);
+        chdirTo("/c/ZB");
+        std::string dir;
+        ASSERT_EQ(dos::getDir('D', dir), 0);
+        EXPECT_EQ(dir, c.seen) << c.inherited;
+        EXPECT_FALSE(dos::exists("D:..\\SECRET.TXT")) << c.inherited;
+        EXPECT_FALSE(dos::exists("D:SECRET.TXT")) << c.inherited;
+    }
+    ::unsetenv("ZB_CURDIR_D");
+}
+
+TEST_F(DosTree, LinksThatLeadNowhereAreNoFiles) {
+    put("c/ZB/REAL.TXT", "r");
+    fs::create_symlink("NOWHERE.TXT", root_ + "/c/ZB/DANGLE.TXT");
+    fs::create_symlink("LOOP.TXT", root_ + "/c/ZB/LOOP.TXT");
+    fs::create_directory_symlink(".", root_ + "/c/ZB/SELF");
+    std::string names;
+    dos::SearchRec r;
+    for (int e = dos::findFirst("*.*", dos::kAnyFile, r); e == 0; e = dos::findNext(r))
+        names += r.name + " ";
+    EXPECT_EQ(names, "REAL.TXT SELF ");
+    dos::TextFile f;
+    for (const char* name : {"DANGLE.TXT", "LOOP.TXT"}) {
+        EXPECT_FALSE(dos::exists(name)) << name;
+        EXPECT_EQ(f.openRead(name), dos::kFileNotFound) << name;
+        EXPECT_EQ(dos::erase(name), dos::kFileNotFound) << name;
+    }
+    // A folder that holds itself is walked as deep as a path goes, and ends.
+    std::string deep = "SELF";
+    for (int i = 0; i < 12; ++i) deep += "\\SELF";
+    EXPECT_TRUE(dos::exists(deep + "\\REAL.TXT"));
+    EXPECT_EQ(dos::changeDir(deep), 0);
+    for (int i = 0; i < 50; ++i) deep += "\\SELF";
+    EXPECT_EQ(dos::changeDir(deep), dos::kPathNotFound);  // the host stops following the links
+}
+
+TEST_F(DosTree, HugeAndOutOfRangeFilesReportDosLimits) {
+    put("c/ZB/HUGE.DAT", "");
+    fs::resize_file(root_ + "/c/ZB/HUGE.DAT", (uint64_t{1} << 32) + 5);  // sparse
+    put("c/ZB/FUTURE.TXT", "f");
+    put("c/ZB/PAST.TXT", "p");
+    auto stamp = [&](const char* name, time_t t) {
+        const timespec times[2] = {{t, 0}, {t, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, (root_ + "/c/ZB/" + name).c_str(), times, 0), 0);
+    };
+    stamp("FUTURE.TXT", 7258118400);  // 2200-01-01
+    stamp("PAST.TXT", 86400 * 365);   // 1971
+    dos::SearchRec r;
+    ASSERT_EQ(dos::findFirst("HUGE.DAT", 0, r), 0);
+    EXPECT_EQ(r.size, 0xFFFFFFFFu);
+    dos::BlockFile b;
+    uint32_t size = 0;
+    ASSERT_EQ(b.openRead("HUGE.DAT"), 0);
+    ASSERT_EQ(b.size(size), 0);
+    EXPECT_EQ(size, 0xFFFFFFFFu);
+    const uint32_t latest = 127u << 25 | 12u << 21 | 31u << 16 | 23u << 11 | 59u << 5 | 29u;
+    const uint32_t earliest = 1u << 21 | 1u << 16;
+    uint32_t packed = 0;
+    ASSERT_EQ(dos::getFileTime("FUTURE.TXT", packed), 0);
+    EXPECT_EQ(packed, latest);
+    ASSERT_EQ(dos::getFileTime("PAST.TXT", packed), 0);
+    EXPECT_EQ(packed, earliest);
+    ASSERT_EQ(dos::findFirst("PAST.TXT", 0, r), 0);
+    EXPECT_EQ(r.time, earliest);
 }
