@@ -1,10 +1,29 @@
 #include "platform/console/sdl/window.h"
 
 #include <algorithm>
+#include <string>
 
 #include "platform/console/palette.h"
 
 namespace console::sdl {
+namespace {
+
+// True when the renderer just made is OpenGL on a software rasteriser.
+bool rendersInSoftware() {
+    if (SDL_GL_GetCurrentContext() == nullptr) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (getString == nullptr) return false;
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* name = getString(kGlRenderer);
+    if (name == nullptr) return false;
+    const std::string text(reinterpret_cast<const char*>(name));
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+        if (text.find(soft) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace
 
 bool Window::open(const std::string& title, int page_w, std::string& error) {
     if (window_ != nullptr) return true;
@@ -29,6 +48,13 @@ bool Window::open(const std::string& title, int page_w, std::string& error) {
     }
     SDL_SetWindowMinimumSize(window_, 320, 240);
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (renderer_ != nullptr && SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr &&
+        rendersInSoftware()) {
+        // OpenGL drawn by the CPU (no GPU: Mesa's llvmpipe) costs several times what SDL's own
+        // software renderer does for one page copy a second; an idle menu should cost nothing.
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+    }
     if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (renderer_ == nullptr) {
         error = SDL_GetError();
