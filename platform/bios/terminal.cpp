@@ -42,6 +42,7 @@ bool g_raw = false;
 bool g_saved = false;
 bool g_hooked = false;
 termios g_cooked{};
+termios g_rawMode{};
 std::string g_bytes;  // read but not yet decoded
 bool g_ended = false;
 bool g_skipLf = false;  // a line read ended at a CR whose LF has not come yet
@@ -50,6 +51,21 @@ void onSignal(int sig) {
     restore();
     std::signal(sig, SIG_DFL);
     std::raise(sig);
+}
+
+// Ctrl-Z: the shell gets its terminal back while the program is stopped, and the keys are raw
+// again when it goes on.
+void onStop(int sig) {
+    const bool wasRaw = g_raw;
+    restore();
+    std::signal(sig, SIG_DFL);
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, sig);
+    ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+    std::raise(sig);  // stopped here until SIGCONT
+    std::signal(sig, onStop);
+    if (wasRaw && ::tcsetattr(0, TCSANOW, &g_rawMode) == 0) g_raw = true;
 }
 
 void onExec(bool starting) {
@@ -68,10 +84,12 @@ void enterRaw() {
         dos::addExecHook(onExec);
         // A program that handles a signal itself (the command processor's Ctrl-C) keeps its
         // handler; the others restore the terminal and end as the signal says.
-        for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+        // Faults and a closed output pipe end the program too, and leave the terminal usable.
+        for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGABRT, SIGSEGV, SIGBUS,
+                        SIGFPE, SIGILL, SIGTSTP}) {
             struct sigaction old{};
             if (::sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_DFL)
-                std::signal(sig, onSignal);
+                std::signal(sig, sig == SIGTSTP ? onStop : onSignal);
         }
     }
     termios raw = g_cooked;
@@ -79,6 +97,7 @@ void enterRaw() {
     raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | IXON);
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
+    g_rawMode = raw;
     if (::tcsetattr(0, TCSANOW, &raw) == 0) g_raw = true;
 }
 

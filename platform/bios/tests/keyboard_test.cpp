@@ -7,7 +7,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <string>
 
 #include "platform/bios/bios.h"
@@ -59,17 +61,78 @@ TEST(Keyboard, TerminalSequencesBecomeTwoCodeKeys) {
 }
 
 TEST(Keyboard, TerminalIsRestoredWhenTheProgramIsKilled) {
+    for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGPIPE, SIGABRT, SIGSEGV}) {
+        int master = -1;
+        const pid_t pid = startOnPty(master);
+        ASSERT_GT(pid, 0);
+        ::usleep(150000);  // the child is in raw mode, waiting for a key
+        termios t{};
+        ASSERT_EQ(::tcgetattr(master, &t), 0);
+        EXPECT_EQ(t.c_lflag & ICANON, 0u) << strsignal(sig);
+        ::kill(pid, sig);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << strsignal(sig);
+        ASSERT_EQ(::tcgetattr(master, &t), 0);
+        EXPECT_NE(t.c_lflag & ICANON, 0u) << strsignal(sig);
+        ::close(master);
+    }
+}
+
+TEST(Keyboard, AStoppedProgramGivesTheTerminalBackAndTakesItAgain) {
+    // The key reader runs in a process group of its own under a parent of the same session,
+    // as a job under a shell does, so that a stop signal really stops it.
+    int report[2];
+    ASSERT_EQ(::pipe(report), 0);
     int master = -1;
-    const pid_t pid = startOnPty(master);
-    ASSERT_GT(pid, 0);
-    ::usleep(150000);  // the child is in raw mode, waiting for a key
-    termios t{};
-    ASSERT_EQ(::tcgetattr(master, &t), 0);
-    EXPECT_EQ(t.c_lflag & ICANON, 0u);
-    ::kill(pid, SIGTERM);
-    ::waitpid(pid, nullptr, 0);
-    ASSERT_EQ(::tcgetattr(master, &t), 0);
-    EXPECT_NE(t.c_lflag & ICANON, 0u);
+    const pid_t session = ::forkpty(&master, nullptr, nullptr, nullptr);
+    if (session == 0) {
+        ::close(report[0]);
+        const pid_t job = ::fork();
+        if (job == 0) {
+            ::setpgid(0, 0);
+            ::setenv("ZB_VIDEO", "headless", 1);
+            ::unsetenv("ZB_SCRIPT");
+            ::execl(kChild, kChild, nullptr);
+            ::_exit(127);
+        }
+        ::setpgid(job, job);
+        ::signal(SIGTTOU, SIG_IGN);
+        ::tcsetpgrp(0, job);
+        if (::write(report[1], &job, sizeof job) != sizeof job) ::_exit(126);
+        int status = 0;
+        while (::waitpid(job, &status, 0) < 0 && errno == EINTR) {
+        }
+        ::_exit(0);
+    }
+    ASSERT_GT(session, 0);
+    ::close(report[1]);
+    pid_t job = 0;
+    ASSERT_EQ(::read(report[0], &job, sizeof job), static_cast<ssize_t>(sizeof job));
+    ::close(report[0]);
+    auto canonical = [&] {
+        termios t{};
+        return ::tcgetattr(master, &t) == 0 && (t.c_lflag & ICANON) != 0;
+    };
+    auto settles = [&](bool want) {
+        for (int i = 0; i < 40 && canonical() != want; ++i) ::usleep(25000);
+        return canonical() == want;
+    };
+    EXPECT_TRUE(settles(false));  // raw, waiting for a key
+    ::kill(job, SIGTSTP);
+    EXPECT_TRUE(settles(true));
+    ::kill(job, SIGCONT);
+    EXPECT_TRUE(settles(false));
+    const std::string keys = "xq\r";
+    ASSERT_EQ(::write(master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+    std::string out;
+    for (int i = 0; i < 20 && out.find("no line") == std::string::npos &&
+                    out.find("line=") == std::string::npos;
+         ++i)
+        out += drain(master, 100);
+    EXPECT_NE(out.find("120 "), std::string::npos) << out;  // the x came as a key, unechoed
+    ::kill(job, SIGTERM);
+    ::waitpid(session, nullptr, 0);
     ::close(master);
 }
 
