@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "common/picture_capture.h"
 #include "platform/bios/bios.h"
 #include "platform/console/console.h"
 #include "platform/console/palette.h"
@@ -153,13 +154,10 @@ void fromPng(const std::string& png, const std::string& file, const Display& d) 
         for (int x = 0; x < image.width; ++x)
             graph::putPixel(x, y,
                             nearestColour(&image.rgb[(size_t(y) * image.width + x) * 3], colours));
-    std::vector<uint8_t> block;
-    graph::getImage(0, 0, image.width - 1, image.height - 1, block);
-    dos::BlockFile out;
-    int err = out.create(file);
-    if (!err) err = out.write(block.data(), block.size());
-    if (int closed = out.close(); !err) err = closed;
-    if (err) fail(file + ": " + dosError(err));
+    // Through a temporary beside it, as every picture file is written: a failed write keeps
+    // the old picture.
+    if (int err = zb::writeImageFile(file, 0, 0, image.width - 1, image.height - 1))
+        fail(file + ": " + dosError(err));
 }
 
 void info(const std::string& file, const Display& d) {

@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "tests/database/installation.h"
 
@@ -130,6 +131,23 @@ TEST(Zbpic, ColoursBecomeTheNearestOfTheDisplay) {
     ASSERT_EQ(inst.run("zbpic", {"topng", "ZB_G.CUR", "g.png"}).exitCode, 0);
     EXPECT_TRUE(readPng((inst.dir() / "g.png").string()).pixels ==
                 (std::vector<Rgb>{kWhite, kBlack, kWhite, kBlack, kWhite, kBlack}));
+}
+
+// A picture is replaced in one step, never rewritten in place: a second name of the old file
+// (a hard link) still holds the old picture, and no temporary is left behind.
+TEST(Zbpic, APictureIsReplacedWholeThroughATemporary) {
+    Installation inst;
+    writePng((inst.dir() / "white.png").string(), stripes(62, 33, {kWhite}));
+    writePng((inst.dir() / "blue.png").string(), stripes(62, 33, {kBlue}));
+    ASSERT_EQ(inst.run("zbpic", {"frompng", "white.png", "B0AE.ICN"}).exitCode, 0);
+    const std::string old = inst.readBytes("B0AE.ICN");
+    std::filesystem::create_hard_link(inst.dir() / "B0AE.ICN", inst.dir() / "KEEP.ICN");
+    auto r = inst.run("zbpic", {"frompng", "blue.png", "B0AE.ICN"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(inst.readBytes("B0AE.ICN"), old);
+    EXPECT_EQ(inst.readBytes("B0AE.ICN").size(), 1062u);
+    EXPECT_EQ(inst.readBytes("KEEP.ICN"), old) << "the old file was overwritten in place";
+    EXPECT_FALSE(inst.exists("B0AE.TMP"));
 }
 
 TEST(Zbpic, BadInputGivesOneLineAndExitCodeOne) {
