@@ -84,7 +84,12 @@ class Headless final : public Backend {
     }
 
     void waitEvent(int timeout_ms) override {
-        polls_ = 0;
+        // A wait of no time is one more poll: a program that only ever waits 0 ms spins, and
+        // in a scripted run would never let a `wait` of the script end.
+        if (timeout_ms > 0)
+            polls_ = 0;
+        else
+            countPoll();
         // Virtual time passes in steps of at most one 10 ms tick, so a script sees the same
         // program whether it asks to sleep for a tick or until its next clock second.
         if (scripted_) return step(std::clamp(timeout_ms, 0, kTick_ms));

@@ -137,9 +137,12 @@ TEST_F(Headless, ExhaustedScriptPowersTheProgramOff) {
 }
 
 TEST_F(Headless, ProgramThatPollsWithoutWaitingIsPoweredOff) {
-    const Outcome r = probe("key b\nkey q\n", {"A"});
-    EXPECT_EQ(r.code, 255);
-    EXPECT_NE(r.err.find("without waiting"), std::string::npos) << r.err;
+    // Waits of no time are polls too: they never let the script's wait end.
+    for (const char* script : {"key b\nkey q\n", "key w\nwait 100\nkey q\n"}) {
+        const Outcome r = probe(script, {"A"});
+        EXPECT_EQ(r.code, 255) << script;
+        EXPECT_NE(r.err.find("without waiting"), std::string::npos) << script << r.err;
+    }
 }
 
 TEST_F(Headless, BadScriptStopsTheProgramBeforeItActs) {

@@ -5,8 +5,9 @@
 // 11), a key, the buttons (function 3); a poll that finds nothing waits 10 ms. Each event is one
 // line: "key CODE SCAN", "motion DX DY", "buttons B". Keys: q ends with exit code N;
 // c runs a child probe (in the folder /) and reports "child CODE"; t plays a 440 Hz tone for 100
-// ms; x goes back to text mode and writes "hello"; b spins polling keys without waiting; n prints
-// the clock; a digit fills the page with colour <digit>. Text: reads keys with readKey, same keys.
+// ms; x goes back to text mode and writes "hello"; b spins polling keys without waiting; w spins
+// waiting 0 ms; n prints the clock; a digit fills the page with colour <digit>. Text: reads keys
+// with readKey, same keys.
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -70,6 +71,11 @@ void onKey(const console::Key& key, bool graphics) {
         case 'b':
             while (!console::keyWaiting()) {
             }
+            break;
+        case 'w':
+            // Spins "waiting" no time, for a while.
+            for (int i = 0; i < 5000000 && !console::keyWaiting(); ++i) console::waitEvent(0);
+            say("spun");
             break;
         case 'n':
             say("clock " + std::to_string(console::clockMs()));
