@@ -68,7 +68,22 @@ void onStop(int sig) {
     if (wasRaw && ::tcsetattr(0, TCSANOW, &g_rawMode) == 0) g_raw = true;
 }
 
+// While a child program runs it has the terminal as it was; Ctrl-C and Ctrl-\ are its own
+// then (the DOS layer keeps them from ending this program), so the restoring handler steps
+// aside.
 void onExec(bool starting) {
+    static bool handled[2] = {};
+    constexpr int kKeySignals[] = {SIGINT, SIGQUIT};
+    for (int i = 0; i < 2; ++i) {
+        if (starting) {
+            struct sigaction now{};
+            handled[i] = ::sigaction(kKeySignals[i], nullptr, &now) == 0 &&
+                         now.sa_handler == onSignal;
+            if (handled[i]) std::signal(kKeySignals[i], SIG_DFL);
+        } else if (handled[i]) {
+            std::signal(kKeySignals[i], onSignal);
+        }
+    }
     if (starting) restore();
 }
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -121,9 +122,22 @@ int spawn(const std::string& host, const std::vector<std::string>& argv,
     ev.push_back(nullptr);
     int report[2];
     if (::pipe2(report, O_CLOEXEC) != 0) return kNotEnoughMemory;
+    // Ctrl-C and Ctrl-\ go to every program on the terminal. As on DOS they end the child, not
+    // the program that waits for it (unless that one handles them itself); the child gets them
+    // as they were when this program started.
+    constexpr int kKeySignals[] = {SIGINT, SIGQUIT};
+    struct sigaction before[2]{}, now{}, ignore{};
+    for (int i = 0; i < 2; ++i) ::sigaction(kKeySignals[i], nullptr, &before[i]);
     for (auto hook : g_hooks) hook(true);
+    bool ignored[2] = {};
+    ignore.sa_handler = SIG_IGN;
+    for (int i = 0; i < 2; ++i)
+        if (::sigaction(kKeySignals[i], nullptr, &now) == 0 && now.sa_handler == SIG_DFL)
+            ignored[i] = ::sigaction(kKeySignals[i], &ignore, nullptr) == 0;
     const pid_t pid = ::fork();
     if (pid == 0) {
+        for (int i = 0; i < 2; ++i)
+            if (before[i].sa_handler != SIG_IGN) ::signal(kKeySignals[i], SIG_DFL);
         ::close(report[0]);
         if (::chdir(folder.c_str()) != 0) {}
         ::execve(host.c_str(), av.data(), ev.data());
@@ -142,6 +156,8 @@ int spawn(const std::string& host, const std::vector<std::string>& argv,
     int status = 0;
     if (pid > 0)
         while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+    for (int i = 0; i < 2; ++i)
+        if (ignored[i]) ::signal(kKeySignals[i], SIG_DFL);
     for (auto it = g_hooks.rbegin(); it != g_hooks.rend(); ++it) (*it)(false);
     internal::forgetClockOffset();
     if (pid < 0) return kNotEnoughMemory;

@@ -1,5 +1,6 @@
 // Reads keys for the keyboard tests: prints each BIOS code as a number until it reads 'q', then
-// one line of console input.
+// one line of console input. With "break": then runs a child that sends Ctrl-C to the terminal's
+// programs, and reads one more key.
 #include <string>
 
 #include "platform/bios/bios.h"
@@ -12,5 +13,12 @@ int main(int argc, char** argv) {
     bios::writeLine(out);
     std::string line;
     bios::writeLine(bios::readLine(line, 5) ? "line=[" + line + "]" : "no line");
+    if (dos::paramStr(1) == "break") {
+        // A child that gets Ctrl-C (sent to the whole terminal group) ends; this one goes on.
+        int code = -1;
+        const int err = dos::execHost("sh", "-c \"kill -INT 0; exit 3\"", code);
+        bios::writeLine("child=" + std::to_string(err) + "/" + std::to_string(code));
+        bios::writeLine(std::string("key=") + bios::readKey());
+    }
     dos::halt(0);
 }

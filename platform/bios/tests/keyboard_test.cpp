@@ -30,12 +30,12 @@ std::string drain(int fd, int timeout_ms) {
     return out;
 }
 
-pid_t startOnPty(int& master) {
+pid_t startOnPty(int& master, const char* arg = nullptr) {
     const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
     if (pid == 0) {
         ::setenv("ZB_VIDEO", "headless", 1);
         ::unsetenv("ZB_SCRIPT");
-        ::execl(kChild, kChild, nullptr);
+        ::execl(kChild, kChild, arg, nullptr);
         ::_exit(127);
     }
     return pid;
@@ -77,6 +77,27 @@ TEST(Keyboard, TerminalIsRestoredWhenTheProgramIsKilled) {
         EXPECT_NE(t.c_lflag & ICANON, 0u) << strsignal(sig);
         ::close(master);
     }
+}
+
+TEST(Keyboard, CtrlCForAChildLeavesTheProgramAndItsRawKeys) {
+    int master = -1;
+    const pid_t pid = startOnPty(master, "break");
+    ASSERT_GT(pid, 0);
+    ::usleep(100000);
+    const std::string keys = "aq\r";
+    ASSERT_EQ(::write(master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+    std::string out;
+    for (int i = 0; i < 30 && out.find("child=") == std::string::npos; ++i)
+        out += drain(master, 100);
+    ::usleep(100000);
+    ASSERT_EQ(::write(master, "z", 1), 1);
+    int status = 0;
+    for (int i = 0; i < 30 && ::waitpid(pid, &status, WNOHANG) == 0; ++i) out += drain(master, 100);
+    out += drain(master, 50);
+    EXPECT_NE(out.find("child=0/255"), std::string::npos) << out;
+    EXPECT_NE(out.find("key=z"), std::string::npos) << out;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+    ::close(master);
 }
 
 TEST(Keyboard, AStoppedProgramGivesTheTerminalBackAndTakesItAgain) {

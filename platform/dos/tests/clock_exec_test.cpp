@@ -206,3 +206,36 @@ TEST_F(DosExec, RelativeHostPathEntriesCountFromTheFolderTheCommandRunsIn) {
     ::waitpid(pid, &status, 0);
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
+
+TEST_F(DosExec, CtrlCEndsTheChildProgramNotTheOneThatStartedIt) {
+    // The terminal sends Ctrl-C to the whole foreground group: here `kill -INT 0`.
+    for (bool hostCommand : {true, false}) {
+        put("c/ZB/BREAK.EXE", "#!/bin/sh\nkill -INT 0\nexit 3\n");
+        fs::permissions(root_ + "/c/ZB/BREAK.EXE", fs::perms::owner_all);
+        std::fflush(stdout);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::setpgid(0, 0);
+            int code = -1;
+            const int err = hostCommand ? dos::execHost("sh", "-c \"kill -INT 0; exit 3\"", code)
+                                        : dos::exec("BREAK", "", code);
+            ::_exit(err == 0 ? code : 200 + err);  // 255: the child ended by the signal
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status)) << "the starting program was ended";
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 255) << hostCommand;
+    }
+    // A program that ignored Ctrl-C when it started passes that on.
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setpgid(0, 0);
+        ::signal(SIGINT, SIG_IGN);
+        int code = -1;
+        const int err = dos::execHost("sh", "-c \"kill -INT 0; exit 3\"", code);
+        ::_exit(err == 0 ? code : 200 + err);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 3);
+}
