@@ -22,6 +22,9 @@ constexpr char kCtrlZ = 26;
 
 bool wild(const std::string& name) { return name.find_first_of("*?") != std::string::npos; }
 
+// A named pipe or a socket is no DOS file: opening one would wait for a peer for ever.
+bool pipeOrSocket(const struct stat& st) { return S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode); }
+
 // Host path of an existing file to read. kFileNotFound / kPathNotFound / kAccessDenied.
 int existingFile(const std::string& path, std::string& host) {
     ensureInit();
@@ -31,7 +34,7 @@ int existingFile(const std::string& path, std::string& host) {
     if (!r.found || wild(r.name)) return kFileNotFound;
     // A link that leads nowhere (or round in a loop) is no file, as directory searches skip it.
     struct stat st{};
-    if (::stat(r.host.c_str(), &st) != 0) return kFileNotFound;
+    if (::stat(r.host.c_str(), &st) != 0 || pipeOrSocket(st)) return kFileNotFound;
     host = r.host;
     return kOk;
 }
@@ -45,6 +48,8 @@ int fileToWrite(const std::string& path, std::string& host) {
     if (r.found) {
         unsigned char attr = 0;
         if (internal::hostAttr(r.host, attr) && (attr & kReadOnly)) return kAccessDenied;
+        struct stat st{};
+        if (::stat(r.host.c_str(), &st) == 0 && pipeOrSocket(st)) return kAccessDenied;
     }
     host = r.host;
     return kOk;

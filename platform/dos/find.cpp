@@ -52,7 +52,9 @@ int findFirst(const std::string& pattern, uint8_t attr, SearchRec& rec) {
         const std::string host = r.folder + "/" + e.host;
         unsigned char a = 0;
         struct stat st{};
-        if (::stat(host.c_str(), &st) != 0 || !internal::hostAttr(host, a)) continue;
+        if (::stat(host.c_str(), &st) != 0 || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) ||
+            !internal::hostAttr(host, a))
+            continue;
         if ((a & kAsked & ~attr) != 0) continue;
         auto& out = rec.pending->emplace_back();
         out.name = e.dos;

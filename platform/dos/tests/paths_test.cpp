@@ -154,8 +154,9 @@ TEST_F(DosTree, InheritedDirectoriesStayInsideTheirDrive) {
     ::unsetenv("ZB_CURDIR_D");
 }
 
-TEST_F(DosTree, LinksThatLeadNowhereAreNoFiles) {
+TEST_F(DosTree, LinksThatLeadNowhereAndPipesAreNoFiles) {
     put("c/ZB/REAL.TXT", "r");
+    ASSERT_EQ(::mkfifo((root_ + "/c/ZB/PIPE.TXT").c_str(), 0666), 0);
     fs::create_symlink("NOWHERE.TXT", root_ + "/c/ZB/DANGLE.TXT");
     fs::create_symlink("LOOP.TXT", root_ + "/c/ZB/LOOP.TXT");
     fs::create_directory_symlink(".", root_ + "/c/ZB/SELF");
@@ -165,11 +166,12 @@ TEST_F(DosTree, LinksThatLeadNowhereAreNoFiles) {
         names += r.name + " ";
     EXPECT_EQ(names, "REAL.TXT SELF ");
     dos::TextFile f;
-    for (const char* name : {"DANGLE.TXT", "LOOP.TXT"}) {
+    for (const char* name : {"DANGLE.TXT", "LOOP.TXT", "PIPE.TXT"}) {
         EXPECT_FALSE(dos::exists(name)) << name;
         EXPECT_EQ(f.openRead(name), dos::kFileNotFound) << name;
         EXPECT_EQ(dos::erase(name), dos::kFileNotFound) << name;
     }
+    EXPECT_EQ(f.create("PIPE.TXT"), dos::kAccessDenied);  // it would wait for a reader
     // A folder that holds itself is walked as deep as a path goes, and ends.
     std::string deep = "SELF";
     for (int i = 0; i < 12; ++i) deep += "\\SELF";
