@@ -50,6 +50,7 @@ void finishTone() {
 
 void openScreen(const Screen& screen) {
     front::Display& d = front::display();
+    if (!d.graphics) d.text.clear();  // the mode change to graphics takes the text away
     d.page = screen;
     d.graphics = true;
     backend::current().pageShown();

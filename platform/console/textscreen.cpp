@@ -11,6 +11,13 @@ void TextScreen::clear() {
     column_ = row_ = 0;
 }
 
+void TextScreen::restore(const uint8_t* cells, int column, int row) {
+    std::copy(cells, cells + cells_.size(), cells_.begin());
+    const bool inside = column >= 0 && column < kColumns && row >= 0 && row < kRows;
+    column_ = inside ? column : 0;
+    row_ = inside ? row : 0;
+}
+
 void TextScreen::newLine() {
     column_ = 0;
     if (++row_ < kRows) return;

@@ -24,6 +24,10 @@ class TextScreen {
     uint8_t cell(int column, int row) const { return cells_[row * kColumns + column]; }
     int cursorColumn() const { return column_; }
     int cursorRow() const { return row_; }
+    // The cells row by row, and a screen put back as another program left it (a cursor
+    // outside the screen goes to the top left).
+    const std::array<uint8_t, kColumns * kRows>& cells() const { return cells_; }
+    void restore(const uint8_t* cells, int column, int row);
     // Draws the screen into `pixels` (kWidth_px x kHeight_px colour numbers), with an underline
     // cursor when `cursor`.
     void render(std::vector<uint8_t>& pixels, bool cursor) const;

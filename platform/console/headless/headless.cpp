@@ -112,10 +112,18 @@ class Headless final : public Backend {
 
     bool scripted() const override { return scripted_; }
     bool ownsKeyboard() const override { return scripted_; }
-    void runningChild(bool) override {}
+    // A child program takes the text screen over and hands it back when it ends.
+    void runningChild(bool starting) override {
+        if (!scripted_) return;
+        if (starting)
+            keepText();
+        else
+            takeText();
+    }
 
     void shutdown() override {
         if (!scripted_) return;
+        keepText();
         headless::releaseState(state_, session::createdHere());
         state_ = nullptr;
         scripted_ = false;
@@ -136,6 +144,21 @@ class Headless final : public Backend {
         folder_ = slash == std::string::npos ? "." : fullPath.substr(0, slash);
         state_ = headless::mapState(fullPath, error);
         if (state_ == nullptr) powerOff("cannot keep the script's state: " + error);
+        takeText();
+    }
+
+    // The machine has one text screen: what the programs before this one wrote stays on it.
+    void keepText() {
+        const TextScreen& text = front::display().text;
+        std::copy(text.cells().begin(), text.cells().end(), state_->text_cells);
+        state_->text_column = text.cursorColumn();
+        state_->text_row = text.cursorRow();
+        state_->text_kept = 1;
+    }
+    void takeText() {
+        if (state_->text_kept)
+            front::display().text.restore(state_->text_cells, state_->text_column,
+                                          state_->text_row);
     }
 
     static constexpr int kTick_ms = 10;

@@ -1,5 +1,5 @@
 // The scripted session's state, shared by every program of one session: where the script
-// stands, the virtual clock, the keyboard buffer and the mouse. It lives in a small file of the
+// stands, the virtual clock, the keyboard buffer, the mouse and the text screen. It lives in a small file of the
 // session (session::filePath("state")) mapped into each program's memory, so that a program
 // that starts another and waits for it sees what the child left without any hand-over; the
 // programs of a session never run at the same time.
@@ -9,13 +9,15 @@
 #include <string>
 
 #include "platform/console/console.h"
+#include "platform/console/textscreen.h"
 
 namespace console::headless {
 
 struct SharedState {
     static constexpr uint32_t kMagic = 0x5A42534Eu;  // "ZBSN"
-    static constexpr uint32_t kVersion = 1;
+    static constexpr uint32_t kVersion = 2;
     static constexpr int kKeyCapacity = 64;
+    static constexpr int kTextCells = TextScreen::kColumns * TextScreen::kRows;
 
     uint32_t magic = 0, version = 0;
     char session[128] = {};
@@ -27,6 +29,10 @@ struct SharedState {
     int32_t motion_dx = 0, motion_dy = 0;
     uint32_t key_count = 0;
     Key keys[kKeyCapacity] = {};
+    // The text screen as the last program that handed over left it (one screen per machine).
+    uint32_t text_kept = 0;
+    int32_t text_column = 0, text_row = 0;
+    uint8_t text_cells[kTextCells] = {};
 };
 
 // Maps the state of this session for `script` (a full path). A new session, or one that

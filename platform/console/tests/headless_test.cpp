@@ -171,6 +171,24 @@ TEST_F(Headless, SnapWritesTheVisiblePageWhenTheProgramHasHandledWhatCameBefore)
     EXPECT_NE(r.out.find("hello\r\n"), std::string::npos) << "text goes to standard output too";
 }
 
+// The machine has one text screen: a child program writes on under what its parent wrote, and
+// the parent's screen afterwards shows both, as a batch file's screen shows its programs' lines.
+TEST_F(Headless, TheTextScreenPassesFromProgramToProgram) {
+    const Outcome r = probe("key x\nkey c\nkey x\nkey q\nsnap both.png\nkey q\n", {"A"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    Png both;
+    ASSERT_TRUE(readPng(dir.file("both.png"), both));
+    expectHelloScreen(both);
+    auto litInRow = [&](int row) {
+        int lit = 0;
+        for (int y = row * 8; y < row * 8 + 8; ++y)
+            for (int x = 0; x < 40; ++x) lit += both.at(x, y) == 7;
+        return lit;
+    };
+    EXPECT_EQ(litInRow(1), litInRow(0)) << "the child's \"hello\" on the line under the parent's";
+    EXPECT_EQ(litInRow(2), 0);
+}
+
 TEST_F(Headless, TextProgramReadsScriptKeysAndHasNoMouse) {
     const Outcome r = probe("type az\nkey Esc\nkey q\n", {"T", "text", "exit=3"});
     EXPECT_EQ(r.code, 3) << r.err;

@@ -4,10 +4,10 @@
 // Graphics (default): opens a 640x350 page of 16 colours, then polls: motion (mouse function
 // 11), a key, the buttons (function 3); a poll that finds nothing waits 10 ms. Each event is one
 // line: "key CODE SCAN", "motion DX DY", "buttons B". Keys: q ends with exit code N;
-// c runs a child probe (in the folder /) and reports "child CODE"; t plays a 440 Hz tone for 100
-// ms; x goes back to text mode and writes "hello"; b spins polling keys without waiting; w spins
-// waiting 0 ms; n prints the clock; a digit fills the page with colour <digit>. Text: reads keys
-// with readKey, same keys.
+// c runs a child probe (in the folder /, in text mode when the parent is) and reports
+// "child CODE"; t plays a 440 Hz tone for 100 ms; x goes back to text mode and writes "hello";
+// b spins polling keys without waiting; w spins waiting 0 ms; n prints the clock; a digit fills
+// the page with colour <digit>. Text: reads keys with readKey, same keys.
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,7 +34,9 @@ void say(const std::string& line) {
 }
 
 void runChild() {
-    const char* argv[] = {g_self.c_str(), "CHILD", "exit=7", nullptr};
+    // The child starts in text mode when the parent is in it.
+    const char* argv[] = {g_self.c_str(), "CHILD", "exit=7",
+                          console::screenOpen() ? nullptr : "text", nullptr};
     console::runningChild(true);
     // The child runs in another folder, as a DOS program started elsewhere would.
     posix_spawn_file_actions_t actions;
