@@ -73,10 +73,7 @@ std::string labelKey(const std::string& text) {
 // Runs batch lines until the stack is back at `depth` entries (or an exit).
 void runBatches(size_t depth) {
     while (g_state.batches.size() > depth && !g_state.exitRequested) {
-        if (host::takeInterrupt() && askKeyYes("Terminate batch job (Y/N)? ")) {
-            g_state.batches.clear();  // all batch files, called ones too, as in DOS
-            return;
-        }
+        if (takeBreak()) return;
         BatchContext& batch = g_state.batches.back();
         std::string line;
         const LineResult r = readBatchLine(batch.path, batch.offset, line);
@@ -87,15 +84,26 @@ void runBatches(size_t depth) {
         }
         const std::string text = skipBlanks(expandBatchLine(line, batch.args));
         if (text.empty() || text[0] == ':') continue;
-        if (g_state.echoOn && text[0] != '@') {
-            outLine("");
-            outLine(prompt() + text);
-        }
+        if (text[0] != '@') echoCommand(text);
         runLine(text);
     }
 }
 
 }  // namespace
+
+bool takeBreak() {
+    if (!host::takeInterrupt()) return false;
+    if (!inBatch()) return true;
+    if (!askKeyYes("Terminate batch job (Y/N)? ")) return false;
+    g_state.batches.clear();  // all batch files, called ones too, as in DOS
+    return true;
+}
+
+void echoCommand(const std::string& text) {
+    if (!g_state.echoOn) return;
+    outLine("");
+    outLine(prompt() + text);
+}
 
 LineResult readBatchLine(const std::string& path, uint32_t& offset, std::string& line) {
     dos::BlockFile file;
@@ -110,6 +118,7 @@ LineResult readBatchLine(const std::string& path, uint32_t& offset, std::string&
 void startBatch(const std::string& path, std::vector<std::string> args, bool call) {
     BatchContext batch{path, 0, std::move(args)};
     if (!call && inBatch()) {
+        batch.moves = g_state.batches.back().moves + 1;
         g_state.batches.back() = std::move(batch);
         return;  // the running loop goes on with the new file
     }
@@ -142,6 +151,7 @@ void gotoLabel(const std::string& label) {
         const std::string text = skipBlanks(line);
         if (!text.empty() && text[0] == ':' && labelKey(text.substr(1)) == key) {
             batch.offset = in.pos();
+            ++batch.moves;
             return;
         }
     }

@@ -14,6 +14,12 @@ void startBatch(const std::string& path, std::vector<std::string> args, bool cal
 void gotoLabel(const std::string& label);
 // Drops %1 so that %2 becomes %1 (and so on).
 void shiftArgs();
+// A Ctrl-C since the last look. Inside a batch file it asks "Terminate batch job (Y/N)?", and
+// Y ends every batch file. True when the running batch files, or the command typed at the
+// prompt, should stop.
+bool takeBreak();
+// Shows a command about to run as echo on shows it: a blank line, the prompt, the command.
+void echoCommand(const std::string& text);
 
 // Reading a batch file (exposed for the tests of the line reader).
 enum class LineResult { kLine, kEnd, kMissing };

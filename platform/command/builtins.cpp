@@ -165,7 +165,7 @@ void cmdPause(const std::string&) {
 
 void cmdVer(const std::string&) {
     outLine("");
-    outLine("ZBCMD Version 2.3");
+    outLine(kVersion);
     outLine("");
 }
 

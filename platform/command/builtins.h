@@ -18,6 +18,10 @@ void cmdCls(const std::string& args);
 void cmdPause(const std::string& args);
 void cmdVer(const std::string& args);
 void cmdRem(const std::string& args);
+// The session's settings: the prompt, break and verify (settings.cpp).
+void cmdPrompt(const std::string& args);
+void cmdBreak(const std::string& args);
+void cmdVerify(const std::string& args);
 // The DOS clock (clock.cpp).
 void cmdDate(const std::string& args);
 void cmdTime(const std::string& args);
@@ -27,14 +31,23 @@ void cmdGoto(const std::string& args);
 void cmdCall(const std::string& args);
 void cmdShift(const std::string& args);
 void cmdExit(const std::string& args);
+void cmdFor(const std::string& args);  // for.cpp
 // Files (files.cpp, copy.cpp, dir.cpp).
 void cmdDel(const std::string& args);
 void cmdRen(const std::string& args);
 void cmdType(const std::string& args);
 void cmdCopy(const std::string& args);
 void cmdDir(const std::string& args);
+void cmdVol(const std::string& args);
+
+// What ver and the prompt's $V show.
+constexpr const char* kVersion = "ZBCMD Version 2.3";
 
 // Helpers shared by the commands.
+// The DOS clock as date and the prompt show it: "Sat 12-24-1994"; the prompt's time of day
+// on the 24-hour clock, " 9:05:07.31".
+std::string dateText();
+std::string timeText24();
 std::string firstArg(const std::string& args);  // separators skipped
 bool askYes(const std::string& question);       // the answer begins with Y
 // A question answered by one key, Y or N in either case, echoed; any other key asks again.

@@ -86,13 +86,22 @@ void setOrAsk(const std::string& args, const std::string& question, const std::s
 
 }  // namespace
 
+std::string dateText() {
+    dos::Date d;
+    dos::getDate(d);
+    return std::string(kDays[d.dayOfWeek % 7]) + " " + two(d.month) + "-" + two(d.day) + "-" +
+           std::to_string(d.year);
+}
+
+std::string timeText24() {
+    dos::Time t;
+    dos::getTime(t);
+    return std::string(t.hour < 10 ? " " : "") + std::to_string(t.hour) + ":" + two(t.minute) +
+           ":" + two(t.second) + "." + two(t.hundredths);
+}
+
 void cmdDate(const std::string& args) {
-    if (skipBlanks(args).empty()) {
-        dos::Date d;
-        dos::getDate(d);
-        outLine(std::string("Current date is ") + kDays[d.dayOfWeek % 7] + " " + two(d.month) +
-                "-" + two(d.day) + "-" + std::to_string(d.year));
-    }
+    if (skipBlanks(args).empty()) outLine("Current date is " + dateText());
     setOrAsk(args, "Enter new date (mm-dd-yy): ", "Invalid date", setDateText);
 }
 

@@ -17,16 +17,6 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
-// Takes `word` (any case) from the front of `text` when a separator follows it.
-bool takeWord(std::string& text, const std::string& word) {
-    if (text.size() <= word.size() || upper(text.substr(0, word.size())) != upper(word) ||
-        !isDelimiter(text[word.size()]))
-        return false;
-    text = skipBlanks(text.substr(word.size()));
-    while (!text.empty() && isDelimiter(text[0])) text.erase(0, 1);
-    return true;
-}
-
 // An argument of `if`: up to a separator, or a quoted text with its quotes. With `toEquals`
 // it also ends at "=" (the left side of a==b).
 std::string takeOperand(std::string& text, bool toEquals) {

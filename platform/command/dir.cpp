@@ -1,5 +1,6 @@
 // dir: the entries of a directory (hidden and system ones left out), as DOS listed them, with
-// /W (wide) and /P (a pause after every screenful).
+// /W (wide) and /P (a pause after every screenful); vol: the volume line alone.
+#include <cctype>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -56,6 +57,11 @@ std::string columns(const std::string& name) {
     return padRight(name.substr(0, dot), 8) + " " + padRight(name.substr(dot + 1), 3);
 }
 
+// Drives are host folders: none has a label, nor a serial number that would stay the same.
+std::string volumeLine(char drive) {
+    return std::string(" Volume in drive ") + drive + " has no label";
+}
+
 class Pager {
   public:
     explicit Pager(bool on) : on_(on) {}
@@ -98,7 +104,7 @@ void cmdDir(const std::string& args) {
     const bool wide = switches.find('W') != std::string::npos;
     Pager pager(switches.find('P') != std::string::npos);
     pager.line("");
-    pager.line(" Volume in drive " + full.substr(0, 1) + " has no label");
+    pager.line(volumeLine(full[0]));
     pager.line(" Directory of " + full);
     pager.line("");
 
@@ -132,6 +138,21 @@ void cmdDir(const std::string& args) {
     pager.line(padLeft(std::to_string(files), 9) + " file(s)" + padLeft(grouped(bytes), 15) +
                " bytes");
     pager.line(padLeft(grouped(host::freeBytes(host)), 26) + " bytes free");
+}
+
+void cmdVol(const std::string& args) {
+    const std::vector<std::string> names = splitArgs(args);
+    if (names.size() > 1) return outLine("Too many parameters - " + names[1]);
+    char drive = dos::currentDrive();
+    if (!names.empty()) {
+        const std::string& given = names[0];
+        drive = static_cast<char>(std::toupper(static_cast<unsigned char>(given[0])));
+        if (given.size() != 2 || given[1] != ':' ||
+            !std::isalpha(static_cast<unsigned char>(drive)) || !dos::driveExists(drive))
+            return outLine("Invalid drive specification");
+    }
+    outLine("");
+    outLine(volumeLine(drive));
 }
 
 }  // namespace command

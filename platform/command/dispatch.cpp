@@ -21,13 +21,14 @@ struct Internal {
 };
 
 constexpr Internal kInternals[] = {
-    {"cd", cmdCd},     {"chdir", cmdCd},   {"md", cmdMd},       {"mkdir", cmdMd},
-    {"rd", cmdRd},     {"rmdir", cmdRd},   {"del", cmdDel},     {"erase", cmdDel},
-    {"ren", cmdRen},   {"rename", cmdRen}, {"copy", cmdCopy},   {"type", cmdType},
-    {"dir", cmdDir},   {"cls", cmdCls},    {"echo", cmdEcho},   {"rem", cmdRem},
-    {"set", cmdSet},   {"path", cmdPath},  {"pause", cmdPause}, {"ver", cmdVer},
-    {"exit", cmdExit}, {"if", cmdIf},      {"goto", cmdGoto},   {"shift", cmdShift},
-    {"call", cmdCall}, {"date", cmdDate},  {"time", cmdTime},
+    {"cd", cmdCd},         {"chdir", cmdCd},    {"md", cmdMd},         {"mkdir", cmdMd},
+    {"rd", cmdRd},         {"rmdir", cmdRd},    {"del", cmdDel},       {"erase", cmdDel},
+    {"ren", cmdRen},       {"rename", cmdRen},  {"copy", cmdCopy},     {"type", cmdType},
+    {"dir", cmdDir},       {"cls", cmdCls},     {"echo", cmdEcho},     {"rem", cmdRem},
+    {"set", cmdSet},       {"path", cmdPath},   {"pause", cmdPause},   {"ver", cmdVer},
+    {"exit", cmdExit},     {"if", cmdIf},       {"goto", cmdGoto},     {"shift", cmdShift},
+    {"call", cmdCall},     {"date", cmdDate},   {"time", cmdTime},     {"for", cmdFor},
+    {"prompt", cmdPrompt}, {"break", cmdBreak}, {"verify", cmdVerify}, {"vol", cmdVol},
 };
 
 // The internal command that `text` begins with; its name ends where a file name would not go
@@ -100,10 +101,6 @@ void runProgram(const std::string& word, const std::string& tail, bool call) {
 
 }  // namespace
 
-std::string prompt() {
-    return dos::currentDir() + ">";
-}
-
 void runCommand(const std::string& text, bool call) {
     const std::string command = skipBlanks(text);
     if (command.empty()) return;
@@ -125,6 +122,8 @@ void runLine(const std::string& line) {
     std::string args;
     const Internal* internal = findInternal(text, args);
     if (internal != nullptr && internal->run == cmdRem) return;  // a remark, signs and all
+    // The redirections and pipes of a for line belong to the command it runs for each name.
+    if (internal != nullptr && internal->run == cmdFor) return cmdFor(args);
     std::vector<Stage> stages;
     if (!splitPipeline(text, stages)) return outLine("Syntax error");
     if (stages.size() == 1 && stages[0].input.empty() && stages[0].output.empty())

@@ -10,7 +10,8 @@ namespace command {
 void runLine(const std::string& line);
 // One command without pipes or redirections. With `call`, a batch file returns when done.
 void runCommand(const std::string& text, bool call = false);
-// The DOS prompt: current drive and directory, then ">".
+// The prompt as the PROMPT variable describes it with its $ codes; without one the current
+// drive and directory, then ">" (settings.cpp).
 std::string prompt();
 
 }  // namespace command

@@ -80,6 +80,15 @@ bool splitPipeline(const std::string& line, std::vector<Stage>& stages) {
     return stages.size() == 1 || !skipBlanks(stages.back().text).empty();
 }
 
+bool takeWord(std::string& text, const std::string& word) {
+    if (text.size() <= word.size() || upper(text.substr(0, word.size())) != upper(word) ||
+        !isDelimiter(text[word.size()]))
+        return false;
+    text = skipBlanks(text.substr(word.size()));
+    while (!text.empty() && isDelimiter(text[0])) text.erase(0, 1);
+    return true;
+}
+
 void splitCommand(const std::string& text, std::string& word, std::string& tail) {
     size_t i = 0;
     if (!text.empty() && text[0] == '/') {

@@ -28,6 +28,9 @@ bool isDelimiter(char c);
 bool isNameChar(char c);
 std::string skipBlanks(const std::string& text);
 std::string trimRight(std::string text);
+// Takes `word` (any case) from the front of `text` when a separator follows it, and the
+// separators after it ("not", "errorlevel", "in", "do").
+bool takeWord(std::string& text, const std::string& word);
 
 // The command word of a line (up to a blank, a separator or a switch) and the rest after it,
 // which programs get as their argument text. A word beginning with `/` is a host path and

@@ -1,5 +1,5 @@
-// The command processor's one global record: the errorlevel, the echo state, the stack of
-// running batch files and the request to end.
+// The command processor's one global record: the errorlevel, the echo, break and verify
+// states, the stack of running batch files, the running for loop and the request to end.
 #pragma once
 
 #include <cstdint>
@@ -18,12 +18,20 @@ struct BatchContext {
     std::string path;               // full DOS path, fixed when the batch starts
     uint32_t offset = 0;            // where the next line starts
     std::vector<std::string> args;  // %0, %1, ... (shift drops the first)
+    // Counts every goto and every chained file that took this place, so that a for loop can
+    // tell that its batch file has gone on elsewhere.
+    unsigned moves = 0;
 };
 
 struct CommandState {
     int errorLevel = 0;  // exit code of the last program
     bool echoOn = true;
+    bool breakOn = false;   // BREAK and VERIFY: kept and shown; Ctrl-C is always seen, and
+    bool verifyOn = false;  // every write goes to the host's file system as it is
     std::vector<BatchContext> batches;  // innermost last; call pushes, a plain .BAT replaces
+    // While a for loop runs: the batch depth it runs at, plus one (0: none). A for of a called
+    // batch file runs at another depth; one inside the loop's own command is refused.
+    size_t forLevel = 0;
     bool exitRequested = false;
     int exitCode = 0;
 };

@@ -202,9 +202,19 @@ std::string readPty(int fd, const std::string& until, int timeout_ms) {
 
 TEST_F(ZbcmdBatch, CtrlCAsksForOneKey) {
     // At a terminal Ctrl-C breaks off the running program; the question takes Y or N as a
-    // single key, without Enter, and asks again after any other key.
-    write(c("T.BAT"), "@echo off\r\necho one\r\nsleep 10\r\necho two\r\n");
-    for (const char answer : {'y', 'N'}) {
+    // single key, without Enter, and asks again after any other key. Inside a for loop N goes
+    // on with the loop's next name.
+    struct Case {
+        std::string sleeps, after;  // the lines that sleep, what shows only when they go on
+        char answer;
+    };
+    const std::string plain = "sleep 10\r\necho two", loop = "for %%a in (sleep echo) do %%a 10";
+    const Case cases[] = {{plain, "\ntwo\n", 'y'},
+                          {plain, "\ntwo\n", 'N'},
+                          {loop, "\n10\n", 'y'},
+                          {loop, "\n10\n", 'N'}};
+    for (const auto& [sleeps, after, answer] : cases) {
+        write(c("T.BAT"), "@echo off\r\necho one\r\n" + sleeps + "\r\n");
         int master = -1;
         const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
         if (pid == 0) {
@@ -235,7 +245,7 @@ TEST_F(ZbcmdBatch, CtrlCAsksForOneKey) {
         if (::waitpid(pid, &status, WNOHANG) == 0) {
             ::kill(pid, SIGKILL);
             ::waitpid(pid, &status, 0);
-            ADD_FAILURE() << answer << ": still waiting after its key: " << out;
+            ADD_FAILURE() << sleeps << answer << ": still waiting after its key: " << out;
         }
         ::close(master);
         std::string shown;  // without the terminal's own CR before every line end
@@ -245,7 +255,7 @@ TEST_F(ZbcmdBatch, CtrlCAsksForOneKey) {
                              std::string(1, answer) + "\n"),
                   std::string::npos)
             << shown;
-        EXPECT_EQ(shown.find("two") != std::string::npos, answer == 'N') << shown;
+        EXPECT_EQ(shown.find(after) != std::string::npos, answer == 'N') << sleeps << shown;
     }
 }
 
