@@ -11,14 +11,7 @@
 namespace zbtest {
 namespace {
 
-class ZbcmdBatch : public DosFixture {
-  protected:
-    // Runs `body` as C:\T.BAT with `args`; echo is off unless the body turns it on.
-    Result runBatch(const std::string& body, const std::string& args = "") {
-        write(c("T.BAT"), "@echo off\r\n" + body);
-        return run("T.BAT" + (args.empty() ? "" : " " + args));
-    }
-};
+using ZbcmdBatch = DosFixture;
 
 TEST_F(ZbcmdBatch, LabelsMatchWithoutCaseOnEightCharacters) {
     const Result r = runBatch(

@@ -87,6 +87,12 @@ class DosFixture : public ::testing::Test {
         return r;
     }
 
+    // Runs `body` as C:\T.BAT with `args`; echo is off unless the body turns it on.
+    Result runBatch(const std::string& body, const std::string& args = "") {
+        write(c("T.BAT"), "@echo off\r\n" + body);
+        return run("T.BAT" + (args.empty() ? "" : " " + args));
+    }
+
     fs::path base_;
     std::vector<std::pair<char, fs::path>> drives_;
     std::vector<std::string> env_;  // NAME=value for every run, e.g. a headless script

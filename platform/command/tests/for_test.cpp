@@ -9,13 +9,7 @@
 namespace zbtest {
 namespace {
 
-class ZbcmdFor : public DosFixture {
-  protected:
-    Result runBatch(const std::string& body, const std::string& args = "") {
-        write(c("T.BAT"), "@echo off\r\n" + body);
-        return run("T.BAT" + (args.empty() ? "" : " " + args));
-    }
-};
+using ZbcmdFor = DosFixture;
 
 TEST_F(ZbcmdFor, NamesOfTheSetAndWildcardMatches) {
     write(c("B.TXT"), "b");
