@@ -67,7 +67,7 @@ bool parseFor(const std::string& args, char& variable, std::string& set, std::st
     set = text.substr(1, close - 1);
     text = skipBlanks(text.substr(close + 1));
     if (!takeWord(text, "do")) return false;
-    command = trimRight(text);
+    command = text;
     return !command.empty();
 }
 
@@ -91,7 +91,7 @@ void cmdFor(const std::string& args) {
     for (const std::string& name : setNames(set)) {
         if (g_state.exitRequested || batchWentOn() || takeBreak()) break;
         const std::string line = substitute(command, variable, name);
-        if (skipBlanks(line)[0] != '@') echoCommand(skipBlanks(line));
+        if (line[0] != '@') echoCommand(line);
         runLine(line);
     }
     g_state.forLevel = outerLevel;
