@@ -122,11 +122,14 @@ void setTextJustify(int horiz, int vert) {
 }
 
 int textWidth(const std::string& text) {
-    if (bitmapFont()) return static_cast<int>(text.size()) * 8 * g.charSize;
-    const Scale s = strokeScale();
     int64_t w = 0;
-    for (char ch : text)
-        w += advancePx(fonts::strokeGlyph(strokedFont(), static_cast<uint8_t>(ch)), s);
+    if (bitmapFont()) {
+        w = static_cast<int64_t>(text.size()) * 8 * g.charSize;
+    } else {
+        const Scale s = strokeScale();
+        for (char ch : text)
+            w += advancePx(fonts::strokeGlyph(strokedFont(), static_cast<uint8_t>(ch)), s);
+    }
     return static_cast<int>(std::min<int64_t>(w, INT32_MAX));
 }
 

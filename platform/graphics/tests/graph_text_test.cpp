@@ -29,6 +29,9 @@ TEST(Text, MetricsOfTheThreeFonts) {
     // A stroked text is as wide as its glyphs together.
     graph::setTextStyle(graph::kTriplexFont, graph::kHorizDir, 4);
     EXPECT_EQ(graph::textWidth("12:05"), graph::textWidth("12") + graph::textWidth(":05"));
+    // A text wider than an int can count is as wide as the largest int.
+    graph::setTextStyle(graph::kDefaultFont, graph::kHorizDir, 10);
+    EXPECT_EQ(graph::textWidth(std::string(30'000'000, 'W')), INT_MAX);
 }
 
 TEST(Text, BitmapGlyphsSitInTheirCellsAsJustified) {
