@@ -21,7 +21,17 @@ namespace {
 }
 
 // ---- Bitmap glyphs ------------------------------------------------------------------------
-// A glyph starts with its character in quotes ('A'), then eight rows of '#' and '.'.
+// A glyph starts with its character in quotes ('A'), or the code of a character of the PC
+// character set in digits ('196'), then eight rows of '#' and '.'.
+int glyphCode(const std::string& text) {
+    if (text.size() < 3 || text.front() != '\'' || text.back() != '\'') return -1;
+    const std::string inner = text.substr(1, text.size() - 2);
+    if (inner.size() == 1) return static_cast<uint8_t>(inner[0]);
+    if (inner.size() > 3 || inner.find_first_not_of("0123456789") != std::string::npos) return -1;
+    const int code = std::stoi(inner);
+    return code <= 255 ? code : -1;
+}
+
 std::vector<std::vector<uint8_t>> readBitmap(const std::string& path) {
     std::ifstream in(path);
     if (!in) fail(path, 0, "cannot open");
@@ -35,9 +45,9 @@ std::vector<std::vector<uint8_t>> readBitmap(const std::string& path) {
             if (code >= 0 && rows != 8) fail(path, lineNo, "a glyph needs eight rows");
             continue;
         }
-        if (text.size() == 3 && text[0] == '\'' && text[2] == '\'') {
+        if (const int named = glyphCode(text); named >= 0) {
             if (code >= 0 && rows != 8) fail(path, lineNo, "a glyph needs eight rows");
-            code = static_cast<uint8_t>(text[1]);
+            code = named;
             if (!glyphs[code].empty()) fail(path, lineNo, "character given twice");
             rows = 0;
             continue;

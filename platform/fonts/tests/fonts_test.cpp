@@ -35,6 +35,13 @@ TEST(BitmapFont, EveryPrintableCharacterHasInkAndLeavesTheLastColumnDark) {
     }
 }
 
+// The PC character set's horizontal line (the installer's progress arrow "\xC4>") runs through
+// the cell at the height of '-' and the point of '>'.
+TEST(BitmapFont, TheLineOfThePcCharacterSetJoinsItsNeighbours) {
+    EXPECT_EQ(rows(196),
+              "........\n........\n........\n########\n........\n........\n........\n........\n");
+}
+
 TEST(BitmapFont, CodesWithoutAGlyphAreBlank) {
     for (int c : {0, 10, 27, 31, 127, 128, 200, 255}) {
         const uint8_t* g = fonts::bitmapGlyph(static_cast<uint8_t>(c));
