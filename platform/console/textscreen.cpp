@@ -40,7 +40,9 @@ void TextScreen::write(std::string_view text) {
                 if (column_ > 0) --column_;
                 break;
             case '\t':
-                column_ = std::min(kColumns - 1, (column_ / 8 + 1) * 8);
+                // Blanks up to the next multiple of 8; past the last column the line wraps.
+                column_ = (column_ / 8 + 1) * 8;
+                if (column_ >= kColumns) newLine();
                 break;
             case '\a':
                 break;

@@ -19,7 +19,8 @@ class TextScreen {
     // Blank screen, cursor at the top left (what a mode change leaves).
     void clear();
     // Teletype output: CR to the line start, LF to the next line start, BS one cell left, TAB to
-    // the next multiple of 8; the screen scrolls up at the bottom; BEL is not shown.
+    // the next multiple of 8 (the next line from the last tab stop); the screen scrolls up at
+    // the bottom; BEL is not shown.
     void write(std::string_view text);
     uint8_t cell(int column, int row) const { return cells_[row * kColumns + column]; }
     int cursorColumn() const { return column_; }

@@ -33,6 +33,9 @@ TEST(TextScreen, TeletypeControlsAndScrolling) {
     t.write(std::string(85, 'w'));
     EXPECT_EQ(t.cursorRow(), 24);
     EXPECT_EQ(t.cursorColumn(), 5) << "a full line wraps";
+    t.write(std::string(70, 'x') + "\tT");
+    EXPECT_EQ(t.cell(0, 24), 'T') << "a tab from the last tab stop goes on the next line";
+    EXPECT_EQ(t.cell(79, 23), ' ');
     t.clear();
     EXPECT_EQ(row(t, 0), "        ");
     EXPECT_EQ(t.cursorRow(), 0);
