@@ -138,7 +138,7 @@ TEST(DefaultInstallationSession, OpensTheProgramsGoesBackAndQuits) {
     const auto run = inst.run("zbcmd", {"ZB.BAT"});
     EXPECT_NE(run.out.find("Type ZB to return to ZENOBAR..."), std::string::npos) << run.out;
     const std::string trace = inst.trace();
-    EXPECT_NE(trace.find("start ZB_C  E"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("start ZB_C E"), std::string::npos) << trace;
     EXPECT_NE(trace.find("end ZB_C 255"), std::string::npos) << trace;
 
     const auto root = IconColumn(base / "root.png"), sub = IconColumn(base / "sub.png");

@@ -33,7 +33,9 @@ void trace(const std::string& line) {
 void beginProgram(const std::string& name, const std::string& args) {
     g_program = name;
     session::join();  // before any child can be started, so that children share the session
-    trace(args.empty() ? "start " + name : "start " + name + " " + args);
+    // A DOS command tail starts with the blank after the program's name: the line has one.
+    const size_t from = args.find_first_not_of(" \t");
+    trace(from == std::string::npos ? "start " + name : "start " + name + " " + args.substr(from));
     // A scripted run reads its script now: a bad script stops the program before it acts.
     if (backend::scriptedMode()) backend::current();
 }

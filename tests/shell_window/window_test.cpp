@@ -289,7 +289,7 @@ TEST_F(ShellWindow, ResidentIconLaunchedWithRealXEventsThroughZbBat) {
     EXPECT_NE(r.code, -1) << "the session did not end";
     EXPECT_NE(r.out.find("Type ZB to return to ZENOBAR..."), std::string::npos) << r.out;
     const auto trace = Trace();
-    EXPECT_EQ(std::count(trace.begin(), trace.end(), "start ZB_C  E"), 1)
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "start ZB_C E"), 1)
         << "the shell ran once: the resident run happened inside it";
     EXPECT_NE(std::find(trace.begin(), trace.end(), "end ZB_C 255"), trace.end());
 }
