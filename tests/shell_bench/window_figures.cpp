@@ -341,7 +341,7 @@ void SetClockStyle(const shell_window::Installation& zb, char style) {
 
 bool WindowFigures(int idle_s, int trials) {
     std::printf("In the window under Xvfb (zb_c E, default installation, real X events):\n");
-    if (!shell_window::OnPath("Xvfb")) {
+    if (!shell_window::onPath("Xvfb")) {
         std::printf("  needs Xvfb\n");
         return false;
     }

@@ -10,28 +10,12 @@
 #include <vector>
 
 #include "platform/console/tests/run_helpers.h"
+#include "platform/console/tests/x_server.h"
 
 namespace shell_window {
 
-bool OnPath(const std::string& program);
-
-// Xvfb on a display number it chooses itself (-displayfd), so that servers started at the same
-// moment never share one. Stopped by the destructor.
-class XServer {
-  public:
-    ~XServer();
-    // Starts the server with a screen of `screen` (for example "1280x1024x24"); false when it
-    // cannot start.
-    bool start(const std::string& screen = "1280x1024x24");
-    const std::string& display() const { return display_; }
-    pid_t pid() const { return pid_; }
-
-  private:
-    bool launch(const std::string& screen);
-    void stop();
-    pid_t pid_ = -1;
-    std::string display_;
-};
+using console_test::onPath;
+using console_test::XServer;
 
 // The default installation in <tmp>/C\ZB, and on its root page in slot 5 the resident icon
 // "Make marker" (one-key letter M) whose command `touch marker` makes the host file

@@ -74,7 +74,7 @@ void ExpectSamePage(const Png& expected, const Png& actual, const char* what) {
 class ShellWindow : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
+        if (!onPath("Xvfb") || !onPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
         if (!x_.start()) GTEST_SKIP() << "no X server could start";
         ASSERT_EQ(zb_.make(), "");
         ASSERT_TRUE(reader_.open(x_.display()));

@@ -13,76 +13,10 @@
 #include <thread>
 
 #include "platform/console/tests/run_helpers.h"
+#include "platform/console/tests/x_server.h"
 
 namespace console_test {
 namespace {
-
-bool onPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::string list = path != nullptr ? path : "/usr/bin:/bin";
-    size_t begin = 0;
-    while (begin <= list.size()) {
-        size_t end = list.find(':', begin);
-        if (end == std::string::npos) end = list.size();
-        if (::access((list.substr(begin, end - begin) + "/" + program).c_str(), X_OK) == 0)
-            return true;
-        begin = end + 1;
-    }
-    return false;
-}
-
-// Xvfb on a display number of its own choosing. Servers started at the same moment may pick
-// the same number, and all but one of them then die: a server counts as started once it
-// answers and is still alive.
-class XServer {
-  public:
-    bool start() {
-        for (int attempt = 0; attempt < 5; ++attempt) {
-            if (launch() && answers() && ::waitpid(pid_, nullptr, WNOHANG) == 0) return true;
-            stop();
-        }
-        return false;
-    }
-    ~XServer() { stop(); }
-    const std::string& display() const { return display_; }
-
-  private:
-    bool launch() {
-        int fds[2];
-        if (::pipe(fds) != 0) return false;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::close(fds[0]);
-            const int none = ::open("/dev/null", O_WRONLY);
-            ::dup2(none, 2);
-            const std::string fd = std::to_string(fds[1]);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
-                     "-nolisten", "tcp", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(fds[1]);
-        pollfd p{fds[0], POLLIN, 0};
-        char number[16] = {};
-        const bool ready = ::poll(&p, 1, 10000) == 1 && ::read(fds[0], number, 15) > 0;
-        ::close(fds[0]);
-        display_ = ":" + std::to_string(std::atoi(number));
-        return ready;
-    }
-    bool answers() {
-        TempDir dir;
-        return run({"/usr/bin/env", "xdotool", "getdisplaygeometry"}, {{"DISPLAY", display_}},
-                   dir.path().string())
-                   .code == 0;
-    }
-    void stop() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGTERM);
-        ::waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
-    pid_t pid_ = -1;
-    std::string display_;
-};
 
 class Window : public ::testing::Test {
   protected:

@@ -1,0 +1,78 @@
+// A virtual X server of a test's own.
+#include "platform/console/tests/x_server.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace console_test {
+
+bool onPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    const std::string list = path != nullptr ? path : "/usr/bin:/bin";
+    size_t begin = 0;
+    while (begin <= list.size()) {
+        size_t end = list.find(':', begin);
+        if (end == std::string::npos) end = list.size();
+        if (::access((list.substr(begin, end - begin) + "/" + program).c_str(), X_OK) == 0)
+            return true;
+        begin = end + 1;
+    }
+    return false;
+}
+
+XServer::~XServer() {
+    stop();
+}
+
+// A server counts as started once it has told its display number and still runs a moment
+// later (one that lost a race for the number dies at once).
+bool XServer::start(const std::string& screen) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        if (launch(screen)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (::waitpid(pid_, nullptr, WNOHANG) == 0) return true;
+            pid_ = -1;
+        }
+        stop();
+    }
+    return false;
+}
+
+bool XServer::launch(const std::string& screen) {
+    int fds[2];
+    if (::pipe(fds) != 0) return false;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+        ::close(fds[0]);
+        const int none = ::open("/dev/null", O_WRONLY);
+        ::dup2(none, 1);
+        ::dup2(none, 2);
+        const std::string fd = std::to_string(fds[1]);
+        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
+                 "-nolisten", "tcp", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(fds[1]);
+    pollfd p{fds[0], POLLIN, 0};
+    char number[16] = {};
+    const bool told = ::poll(&p, 1, 10000) == 1 && ::read(fds[0], number, 15) > 0;
+    ::close(fds[0]);
+    display_ = ":" + std::to_string(std::atoi(number));
+    return told;
+}
+
+void XServer::stop() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+}
+
+}  // namespace console_test

@@ -1,0 +1,32 @@
+// A virtual X server of a test's own, for the window tests of the console and of the shell.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+namespace console_test {
+
+// Whether `program` is an executable on the PATH.
+bool onPath(const std::string& program);
+
+// Xvfb on a display number it chooses itself (-displayfd), so that servers started at the same
+// moment never share one. A server counts as started once it has told its number and still
+// runs a moment later (one that lost a race for the number dies at once). Stopped by the
+// destructor.
+class XServer {
+  public:
+    ~XServer();
+    // Starts the server with a screen of `screen`; false when none could start.
+    bool start(const std::string& screen = "1280x1024x24");
+    const std::string& display() const { return display_; }
+    pid_t pid() const { return pid_; }
+
+  private:
+    bool launch(const std::string& screen);
+    void stop();
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+}  // namespace console_test
