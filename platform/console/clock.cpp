@@ -3,21 +3,12 @@
 #include <cstdlib>
 
 #include "platform/console/backend.h"
+#include "platform/console/calendar.h"
 #include "platform/console/console.h"
 #include "platform/console/session.h"
 
 namespace console {
 namespace {
-
-// Days from 1970-01-01 to a civil date (proleptic Gregorian).
-int64_t daysFromCivil(int y, int m, int d) {
-    y -= m <= 2;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const int64_t yoe = y - era * 400;
-    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
 
 // ZB_CLOCK="YYYY-MM-DD HH:MM:SS" as local milliseconds since 1970, or -1.
 int64_t fixedStartMs() {
@@ -27,7 +18,7 @@ int64_t fixedStartMs() {
         if (text == nullptr ||
             std::sscanf(text, "%d-%d-%d %d:%d:%d", &y, &mo, &d, &h, &mi, &s) != 6)
             return int64_t{-1};
-        return (daysFromCivil(y, mo, d) * 86400 + h * 3600 + mi * 60 + s) * 1000;
+        return (calendar::daysFromCivil(y, mo, d) * 86400 + h * 3600 + mi * 60 + s) * 1000;
     }();
     return start;
 }

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/dos/dos.h"
@@ -29,6 +30,12 @@ bool hostAttr(const std::string& host, unsigned char& attr) {
     return true;
 }
 
+bool writeHostAttr(const std::string& host, unsigned char attr) {
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%02x", attr & 0x27);
+    return ::setxattr(host.c_str(), "user.DOSATTRIB", text, std::strlen(text), 0) == 0;
+}
+
 }  // namespace internal
 
 int getAttr(const std::string& path, uint8_t& attr) {
@@ -50,8 +57,6 @@ int setAttr(const std::string& path, uint8_t attr) {
     if (attr & (kVolumeId | kDirectory)) return kAccessDenied;
     struct stat st{};
     if (::stat(r.host.c_str(), &st) != 0) return kFileNotFound;
-    char text[8];
-    std::snprintf(text, sizeof text, "0x%02x", attr & 0x27);
     // The host lets only a writable file take a new extended attribute: a read-only mark goes
     // on before the write bits go, and the write bit comes back before the mark goes. A
     // read-only folder keeps taking files, as on DOS, so its host bits stay.
@@ -62,8 +67,7 @@ int setAttr(const std::string& path, uint8_t attr) {
         return dir || mode == st.st_mode || ::chmod(r.host.c_str(), mode & 07777) == 0;
     };
     if (chmodFirst && !setMode()) return kAccessDenied;
-    if (::setxattr(r.host.c_str(), "user.DOSATTRIB", text, std::char_traits<char>::length(text),
-                   0) != 0) {
+    if (!internal::writeHostAttr(r.host, attr)) {
         if (chmodFirst && !dir && mode != st.st_mode) ::chmod(r.host.c_str(), st.st_mode & 07777);
         return kAccessDenied;
     }

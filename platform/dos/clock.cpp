@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/console/calendar.h"
 #include "platform/console/console.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/internal.h"
@@ -57,26 +58,6 @@ void writeOffset(int64_t offset) {
 
 int64_t dosMs() { return console::clockMs() + readOffset(); }
 
-int64_t daysFromCivil(int y, int m, int d) {
-    y -= m <= 2;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const int64_t yoe = y - era * 400;
-    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    return era * 146097 + yoe * 365 + yoe / 4 - yoe / 100 + doy - 719468;
-}
-
-void civilFromDays(int64_t z, int& y, int& m, int& d) {
-    z += 719468;
-    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const int64_t doe = z - era * 146097;
-    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int64_t mp = (5 * doy + 2) / 153;
-    d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    y = static_cast<int>(yoe + era * 400 + (m <= 2));
-}
-
 int64_t floorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
 }  // namespace
@@ -85,7 +66,7 @@ void internal::forgetClockOffset() { g_known = false; }
 
 void getDate(Date& date) {
     const int64_t days = floorDiv(dosMs(), kDayMs);
-    civilFromDays(days, date.year, date.month, date.day);
+    console::calendar::civilFromDays(days, date.year, date.month, date.day);
     date.dayOfWeek = static_cast<int>(((days % 7) + 11) % 7);  // 1970-01-01 was a Thursday
 }
 
@@ -108,7 +89,7 @@ bool setDate(int year, int month, int day) {
     const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
     if (day > kDays[month - 1] + (month == 2 && leap ? 1 : 0)) return false;
     const int64_t now = dosMs();
-    const int64_t target = daysFromCivil(year, month, day) * kDayMs + (now - floorDiv(now, kDayMs) * kDayMs);
+    const int64_t target = console::calendar::daysFromCivil(year, month, day) * kDayMs + (now - floorDiv(now, kDayMs) * kDayMs);
     writeOffset(readOffset() + target - now);
     return true;
 }

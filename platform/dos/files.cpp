@@ -2,10 +2,7 @@
 // files, erase, rename and the atomic replace from a temporary.
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
-
-#include <cstdio>
 
 #include <cerrno>
 #include <cstring>
@@ -142,11 +139,8 @@ int replaceFromTemp(const std::string& temp, const std::string& target) {
     // The file keeps its hidden and system marks, as a file rewritten in place keeps them.
     unsigned char attr = 0;
     if (tempHost != targetHost && internal::hostAttr(targetHost, attr) &&
-        (attr & (kHidden | kSystem)) != 0) {
-        char text[8];
-        std::snprintf(text, sizeof text, "0x%02x", attr & 0x27);
-        ::setxattr(tempHost.c_str(), "user.DOSATTRIB", text, std::strlen(text), 0);
-    }
+        (attr & (kHidden | kSystem)) != 0)
+        internal::writeHostAttr(tempHost, attr);
     if (tempHost != targetHost && ::rename(tempHost.c_str(), targetHost.c_str()) != 0)
         return internal::errnoToDos(errno, kAccessDenied);
     syncFolderOf(targetHost);

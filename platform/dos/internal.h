@@ -62,6 +62,8 @@ int errnoToDos(int err, int fallback);
 // A host file size as DOS reports it: sizes beyond 4 GiB - 1 stay at that limit.
 uint32_t dosSize(long long bytes);
 bool hostAttr(const std::string& host, unsigned char& attr);
+// Writes the attribute text ("0x22") of a host file; false when the host refuses it.
+bool writeHostAttr(const std::string& host, unsigned char attr);
 // A child program may have set the clock: read the offset again at the next clock read.
 void forgetClockOffset();
 
