@@ -14,7 +14,9 @@ namespace {
 
 std::deque<uint8_t> g_codes;  // second halves of extended keys, and terminal read-ahead
 
-[[noreturn]] void inputEnded() { console::powerOff("keyboard input ended"); }
+[[noreturn]] void inputEnded() {
+    console::powerOff("keyboard input ended");
+}
 
 }  // namespace
 
@@ -38,15 +40,20 @@ char readKey() {
     return static_cast<char>(c);
 }
 
-void write(const std::string& text) { console::writeText(text); }
+void write(const std::string& text) {
+    console::writeText(text);
+}
 
-void writeLine(const std::string& text) { console::writeText(text + "\r\n"); }
+void writeLine(const std::string& text) {
+    console::writeText(text + "\r\n");
+}
 
 void clearScreen() {
     console::clearText();
     if (!console::screenOpen() && ::isatty(1)) {
         static const char kClear[] = "\x1b[H\x1b[2J";
-        if (::write(1, kClear, sizeof kClear - 1) < 0) {}
+        if (::write(1, kClear, sizeof kClear - 1) < 0) {
+        }
     }
 }
 

@@ -23,19 +23,19 @@ struct Sequence {
     uint8_t scan;
 };
 constexpr Sequence kSequences[] = {
-    {"[A", scan::kUp},         {"[B", scan::kDown},        {"[C", scan::kRight},
-    {"[D", scan::kLeft},       {"[H", scan::kHome},        {"[F", scan::kEnd},
-    {"OH", scan::kHome},       {"OF", scan::kEnd},         {"[1~", scan::kHome},
-    {"[4~", scan::kEnd},       {"[7~", scan::kHome},       {"[8~", scan::kEnd},
-    {"[2~", scan::kIns},       {"[3~", scan::kDel},        {"[5~", scan::kPgUp},
-    {"[6~", scan::kPgDn},      {"OP", scan::kF1},          {"OQ", scan::kF2},
-    {"OR", scan::kF3},         {"OS", scan::kF4},          {"[11~", scan::kF1},
-    {"[12~", scan::kF2},       {"[13~", scan::kF3},        {"[14~", scan::kF4},
-    {"[15~", scan::kF5},       {"[17~", scan::kF6},        {"[18~", scan::kF7},
-    {"[19~", scan::kF8},       {"[20~", scan::kF9},        {"[21~", scan::kF10},
-    {"[23~", scan::kF11},      {"[24~", scan::kF12},       {"[1;5D", scan::kCtrlLeft},
+    {"[A", scan::kUp},           {"[B", scan::kDown},        {"[C", scan::kRight},
+    {"[D", scan::kLeft},         {"[H", scan::kHome},        {"[F", scan::kEnd},
+    {"OH", scan::kHome},         {"OF", scan::kEnd},         {"[1~", scan::kHome},
+    {"[4~", scan::kEnd},         {"[7~", scan::kHome},       {"[8~", scan::kEnd},
+    {"[2~", scan::kIns},         {"[3~", scan::kDel},        {"[5~", scan::kPgUp},
+    {"[6~", scan::kPgDn},        {"OP", scan::kF1},          {"OQ", scan::kF2},
+    {"OR", scan::kF3},           {"OS", scan::kF4},          {"[11~", scan::kF1},
+    {"[12~", scan::kF2},         {"[13~", scan::kF3},        {"[14~", scan::kF4},
+    {"[15~", scan::kF5},         {"[17~", scan::kF6},        {"[18~", scan::kF7},
+    {"[19~", scan::kF8},         {"[20~", scan::kF9},        {"[21~", scan::kF10},
+    {"[23~", scan::kF11},        {"[24~", scan::kF12},       {"[1;5D", scan::kCtrlLeft},
     {"[1;5C", scan::kCtrlRight}, {"[1;5H", scan::kCtrlHome}, {"[1;5F", scan::kCtrlEnd},
-    {"[5;5~", scan::kCtrlPgUp}, {"[6;5~", scan::kCtrlPgDn},
+    {"[5;5~", scan::kCtrlPgUp},  {"[6;5~", scan::kCtrlPgDn},
 };
 
 bool g_raw = false;
@@ -76,9 +76,9 @@ void onExec(bool starting) {
     constexpr int kKeySignals[] = {SIGINT, SIGQUIT};
     for (int i = 0; i < 2; ++i) {
         if (starting) {
-            struct sigaction now{};
-            handled[i] = ::sigaction(kKeySignals[i], nullptr, &now) == 0 &&
-                         now.sa_handler == onSignal;
+            struct sigaction now {};
+            handled[i] =
+                ::sigaction(kKeySignals[i], nullptr, &now) == 0 && now.sa_handler == onSignal;
             if (handled[i]) std::signal(kKeySignals[i], SIG_DFL);
         } else if (handled[i]) {
             std::signal(kKeySignals[i], onSignal);
@@ -100,9 +100,9 @@ void enterRaw() {
         // A program that handles a signal itself (the command processor's Ctrl-C) keeps its
         // handler; the others restore the terminal and end as the signal says.
         // Faults and a closed output pipe end the program too, and leave the terminal usable.
-        for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGABRT, SIGSEGV, SIGBUS,
-                        SIGFPE, SIGILL, SIGTSTP}) {
-            struct sigaction old{};
+        for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGABRT, SIGSEGV, SIGBUS, SIGFPE,
+                        SIGILL, SIGTSTP}) {
+            struct sigaction old {};
             if (::sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_DFL)
                 std::signal(sig, sig == SIGTSTP ? onStop : onSignal);
         }
@@ -122,11 +122,13 @@ void enterRaw() {
 bool readAvailable(int timeout_ms) {
     pollfd p{0, POLLIN, 0};
     int ready;
-    while ((ready = ::poll(&p, 1, timeout_ms)) < 0 && errno == EINTR) {}
+    while ((ready = ::poll(&p, 1, timeout_ms)) < 0 && errno == EINTR) {
+    }
     if (ready <= 0) return false;
     char buf[256];
     ssize_t n;
-    while ((n = ::read(0, buf, ::isatty(0) ? sizeof buf : 1)) < 0 && errno == EINTR) {}
+    while ((n = ::read(0, buf, ::isatty(0) ? sizeof buf : 1)) < 0 && errno == EINTR) {
+    }
     if (n <= 0) {
         g_ended = true;
         return false;
@@ -148,14 +150,18 @@ void decode(std::deque<uint8_t>& codes, bool tty) {
         const unsigned char c = static_cast<unsigned char>(g_bytes[0]);
         if (!tty) {
             g_bytes.erase(0, 1);
-            if (c == '\n') push(codes, 13);
-            else if (c != '\r') push(codes, c);
+            if (c == '\n')
+                push(codes, 13);
+            else if (c != '\r')
+                push(codes, c);
             continue;
         }
         if (c != 27) {
             g_bytes.erase(0, 1);
-            if (c == 127) push(codes, 8);
-            else push(codes, c);
+            if (c == 127)
+                push(codes, 8);
+            else
+                push(codes, c);
             continue;
         }
         if (g_bytes.size() == 1 && !readAvailable(30)) {

@@ -170,7 +170,9 @@ Backend& current() {
     return *g_backend;
 }
 
-void registerWindowMaker(Backend* (*maker)()) { g_windowMaker = maker; }
+void registerWindowMaker(Backend* (*maker)()) {
+    g_windowMaker = maker;
+}
 
 void shutdown() {
     finishTone();

@@ -16,7 +16,7 @@ namespace dos {
 namespace internal {
 
 bool hostAttr(const std::string& host, unsigned char& attr) {
-    struct stat st{};
+    struct stat st {};
     if (::stat(host.c_str(), &st) != 0) return false;
     char buf[32] = {};
     const ssize_t n = ::getxattr(host.c_str(), "user.DOSATTRIB", buf, sizeof buf - 1);
@@ -55,7 +55,7 @@ int setAttr(const std::string& path, uint8_t attr) {
     if (int err = internal::resolve(path, r)) return err;
     if (!r.found || r.name.empty()) return kFileNotFound;
     if (attr & (kVolumeId | kDirectory)) return kAccessDenied;
-    struct stat st{};
+    struct stat st {};
     if (::stat(r.host.c_str(), &st) != 0) return kFileNotFound;
     // The host lets only a writable file take a new extended attribute: a read-only mark goes
     // on before the write bits go, and the write bit comes back before the mark goes. A

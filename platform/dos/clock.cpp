@@ -56,13 +56,19 @@ void writeOffset(int64_t offset) {
     if (ok) ::rename(temp.c_str(), path.c_str());
 }
 
-int64_t dosMs() { return console::clockMs() + readOffset(); }
+int64_t dosMs() {
+    return console::clockMs() + readOffset();
+}
 
-int64_t floorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+int64_t floorDiv(int64_t a, int64_t b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
 
 }  // namespace
 
-void internal::forgetClockOffset() { g_known = false; }
+void internal::forgetClockOffset() {
+    g_known = false;
+}
 
 void getDate(Date& date) {
     const int64_t days = floorDiv(dosMs(), kDayMs);
@@ -89,7 +95,8 @@ bool setDate(int year, int month, int day) {
     const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
     if (day > kDays[month - 1] + (month == 2 && leap ? 1 : 0)) return false;
     const int64_t now = dosMs();
-    const int64_t target = console::calendar::daysFromCivil(year, month, day) * kDayMs + (now - floorDiv(now, kDayMs) * kDayMs);
+    const int64_t target = console::calendar::daysFromCivil(year, month, day) * kDayMs +
+                           (now - floorDiv(now, kDayMs) * kDayMs);
     writeOffset(readOffset() + target - now);
     return true;
 }

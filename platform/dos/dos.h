@@ -20,7 +20,7 @@ enum Error : int {
     kAccessDenied = 5,
     kInvalidHandle = 6,
     kNotEnoughMemory = 8,
-    kInvalidFormat = 11,   // a real DOS binary: not startable here
+    kInvalidFormat = 11,  // a real DOS binary: not startable here
     kInvalidDrive = 15,
     kCurrentDirectory = 16,  // removing the current directory
     kNotSameDevice = 17,
@@ -53,13 +53,13 @@ inline void check(int error) {
 }
 
 // ---- Drives and directories ---------------------------------------------------------------
-char currentDrive();                        // 'A'..'Z'
-int setDrive(char drive);                   // kInvalidDrive when unmapped
+char currentDrive();       // 'A'..'Z'
+int setDrive(char drive);  // kInvalidDrive when unmapped
 bool driveExists(char drive);
 // "C:\ZB" for drive 0 = current, else the drive letter's own current directory.
 int getDir(char drive, std::string& out);
-std::string currentDir();                   // of the current drive, e.g. "C:\ZB"
-int changeDir(const std::string& path);     // also changes the drive's dir, not the drive
+std::string currentDir();                // of the current drive, e.g. "C:\ZB"
+int changeDir(const std::string& path);  // also changes the drive's dir, not the drive
 int makeDir(const std::string& path);
 int removeDir(const std::string& path);
 
@@ -125,7 +125,7 @@ int replaceFromTemp(const std::string& temp, const std::string& target);
 // A DOS text file. Reading accepts CR, LF and CR LF line ends and stops at Ctrl-Z; writing ends
 // lines with CR LF. One object is one open file; the destructor closes it.
 class TextFile {
-public:
+  public:
     TextFile() = default;
     ~TextFile();
     TextFile(const TextFile&) = delete;
@@ -147,7 +147,7 @@ public:
     int write(const std::string& text);
     int writeLine(const std::string& line);
 
-private:
+  private:
     int fillBuffer();
     int fd_ = -1;
     bool writing_ = false;
@@ -159,7 +159,7 @@ private:
 
 // A DOS block (untyped) file.
 class BlockFile {
-public:
+  public:
     BlockFile() = default;
     ~BlockFile();
     BlockFile(const BlockFile&) = delete;
@@ -176,7 +176,7 @@ public:
     int size(uint32_t& bytes);
     int seek(uint32_t offset);
 
-private:
+  private:
     int fd_ = -1;
 };
 
@@ -204,7 +204,7 @@ int64_t nowMs();
 // DOS environment variables (COMSPEC, PATH, ...), inherited by the programs this one starts.
 std::string getEnv(const std::string& name);
 void setEnv(const std::string& name, const std::string& value);  // "" removes
-std::vector<std::string> envStrings();  // "NAME=value" in order
+std::vector<std::string> envStrings();                           // "NAME=value" in order
 
 // ---- Exec ---------------------------------------------------------------------------------
 // Runs a program file with an argument text and waits for it. `program` is a DOS path; with no

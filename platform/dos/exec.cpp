@@ -139,29 +139,32 @@ int spawn(const std::string& host, const std::vector<std::string>& argv,
         for (int i = 0; i < 2; ++i)
             if (before[i].sa_handler != SIG_IGN) ::signal(kKeySignals[i], SIG_DFL);
         ::close(report[0]);
-        if (::chdir(folder.c_str()) != 0) {}
+        if (::chdir(folder.c_str()) != 0) {
+        }
         ::execve(host.c_str(), av.data(), ev.data());
         const int err = errno;
-        if (::write(report[1], &err, sizeof err) < 0) {}
+        if (::write(report[1], &err, sizeof err) < 0) {
+        }
         ::_exit(127);
     }
     ::close(report[1]);
     int childErr = 0;
     ssize_t got = 0;
-    while (pid > 0 && (got = ::read(report[0], &childErr, sizeof childErr)) < 0 &&
-           errno == EINTR) {
+    while (pid > 0 && (got = ::read(report[0], &childErr, sizeof childErr)) < 0 && errno == EINTR) {
     }
     const bool failed = got == sizeof childErr;
     ::close(report[0]);
     int status = 0;
     if (pid > 0)
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
     for (int i = 0; i < 2; ++i)
         if (ignored[i]) ::signal(kKeySignals[i], SIG_DFL);
     for (auto it = g_hooks.rbegin(); it != g_hooks.rend(); ++it) (*it)(false);
     internal::forgetClockOffset();
     if (pid < 0) return kNotEnoughMemory;
-    if (failed) return childErr == ENOEXEC ? kInvalidFormat : internal::errnoToDos(childErr, kFileNotFound);
+    if (failed)
+        return childErr == ENOEXEC ? kInvalidFormat : internal::errnoToDos(childErr, kFileNotFound);
     exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 255;
     return kOk;
 }
@@ -176,14 +179,20 @@ Kind kindOf(const std::string& host) {
         n = ::read(fd, head, sizeof head);
         ::close(fd);
     }
-    if (n >= 4 && std::memcmp(head, "\x7f" "ELF", 4) == 0) return Kind::kHost;
+    if (n >= 4 && std::memcmp(head,
+                              "\x7f"
+                              "ELF",
+                              4) == 0)
+        return Kind::kHost;
     if (n >= 2 && head[0] == '#' && head[1] == '!') return Kind::kHost;
     return Kind::kDosBinary;
 }
 
 }  // namespace
 
-void addExecHook(void (*hook)(bool starting)) { g_hooks.push_back(hook); }
+void addExecHook(void (*hook)(bool starting)) {
+    g_hooks.push_back(hook);
+}
 
 namespace {
 
@@ -267,10 +276,11 @@ int execHost(const std::string& command, const std::string& args, int& exitCode)
             if (end == std::string::npos) end = list.size();
             const std::string dir = list.substr(start, end - start);
             start = end + 1;
-            const std::string from =
-                dir.empty() ? folder : dir[0] == '/' ? dir : folder + "/" + dir;
+            const std::string from = dir.empty()     ? folder
+                                     : dir[0] == '/' ? dir
+                                                     : folder + "/" + dir;
             const std::string candidate = from + "/" + command;
-            struct stat st{};
+            struct stat st {};
             if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
                 ::access(candidate.c_str(), X_OK) == 0)
                 host = candidate;

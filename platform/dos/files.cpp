@@ -17,10 +17,14 @@ namespace {
 constexpr size_t kChunk = 1 << 16;
 constexpr char kCtrlZ = 26;
 
-bool wild(const std::string& name) { return name.find_first_of("*?") != std::string::npos; }
+bool wild(const std::string& name) {
+    return name.find_first_of("*?") != std::string::npos;
+}
 
 // A named pipe or a socket is no DOS file: opening one would wait for a peer for ever.
-bool pipeOrSocket(const struct stat& st) { return S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode); }
+bool pipeOrSocket(const struct stat& st) {
+    return S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode);
+}
 
 // Host path of an existing file to read. kFileNotFound / kPathNotFound / kAccessDenied.
 int existingFile(const std::string& path, std::string& host) {
@@ -30,7 +34,7 @@ int existingFile(const std::string& path, std::string& host) {
     if (r.name.empty() || r.isDir) return r.found ? kAccessDenied : kFileNotFound;
     if (!r.found || wild(r.name)) return kFileNotFound;
     // A link that leads nowhere (or round in a loop) is no file, as directory searches skip it.
-    struct stat st{};
+    struct stat st {};
     if (::stat(r.host.c_str(), &st) != 0 || pipeOrSocket(st)) return kFileNotFound;
     host = r.host;
     return kOk;
@@ -45,7 +49,7 @@ int fileToWrite(const std::string& path, std::string& host) {
     if (r.found) {
         unsigned char attr = 0;
         if (internal::hostAttr(r.host, attr) && (attr & kReadOnly)) return kAccessDenied;
-        struct stat st{};
+        struct stat st {};
         if (::stat(r.host.c_str(), &st) == 0 && pipeOrSocket(st)) return kAccessDenied;
     }
     host = r.host;
@@ -68,7 +72,7 @@ int writeAll(int fd, const char* data, size_t count) {
 // New text goes over the end mark: the first Ctrl-Z of the file's last 128-byte block and
 // everything after it are cut off, so that readers see the added lines.
 int dropEndMark(int fd) {
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) != 0) return kDiskReadError;
     const off_t start = st.st_size > 128 ? st.st_size - 128 : 0;
     char tail[128];
@@ -121,8 +125,9 @@ int rename(const std::string& from, const std::string& to) {
     if (pa.drive != pb.drive) return kNotSameDevice;
     if (b.name.empty() || wild(b.name)) return kAccessDenied;
     if (b.found && b.host != a.host) return kAccessDenied;
-    if (::rename(a.host.c_str(), b.folder == a.folder && b.found ? b.host.c_str()
-                                                                 : (b.folder + "/" + b.name).c_str()) != 0)
+    if (::rename(a.host.c_str(), b.folder == a.folder && b.found
+                                     ? b.host.c_str()
+                                     : (b.folder + "/" + b.name).c_str()) != 0)
         return internal::errnoToDos(errno, kAccessDenied);
     return kOk;
 }
@@ -163,7 +168,9 @@ int readFile(const std::string& path, std::string& out, size_t limit) {
 
 // ---- TextFile -------------------------------------------------------------------------------
 
-TextFile::~TextFile() { close(); }
+TextFile::~TextFile() {
+    close();
+}
 
 int TextFile::openRead(const std::string& path) {
     close();
@@ -275,11 +282,15 @@ int TextFile::write(const std::string& text) {
     return error_;
 }
 
-int TextFile::writeLine(const std::string& line) { return write(line + "\r\n"); }
+int TextFile::writeLine(const std::string& line) {
+    return write(line + "\r\n");
+}
 
 // ---- BlockFile ------------------------------------------------------------------------------
 
-BlockFile::~BlockFile() { close(); }
+BlockFile::~BlockFile() {
+    close();
+}
 
 int BlockFile::openRead(const std::string& path) {
     close();
@@ -336,7 +347,7 @@ int BlockFile::write(const void* data, size_t count) {
 
 int BlockFile::size(uint32_t& bytes) {
     if (fd_ < 0) return kFileNotOpen;
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd_, &st) != 0) return kDiskReadError;
     bytes = internal::dosSize(st.st_size);
     return kOk;

@@ -35,7 +35,9 @@ uint32_t internal::dosSize(long long bytes) {
     return bytes > 0xFFFFFFFFLL ? 0xFFFFFFFFu : static_cast<uint32_t>(bytes);
 }
 
-SearchRec::~SearchRec() { delete pending; }
+SearchRec::~SearchRec() {
+    delete pending;
+}
 
 int findFirst(const std::string& pattern, uint8_t attr, SearchRec& rec) {
     ensureInit();
@@ -51,7 +53,7 @@ int findFirst(const std::string& pattern, uint8_t attr, SearchRec& rec) {
         if (!wildMatch(r.name, e.dos)) continue;
         const std::string host = r.folder + "/" + e.host;
         unsigned char a = 0;
-        struct stat st{};
+        struct stat st {};
         if (::stat(host.c_str(), &st) != 0 || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) ||
             !internal::hostAttr(host, a))
             continue;
@@ -79,7 +81,7 @@ int getFileTime(const std::string& path, uint32_t& packed) {
     ensureInit();
     internal::Resolved r;
     if (int err = internal::resolve(path, r)) return err;
-    struct stat st{};
+    struct stat st {};
     if (!r.found || r.isDir || ::stat(r.host.c_str(), &st) != 0) return kFileNotFound;
     packed = packedTime(st.st_mtime);
     return kOk;

@@ -19,7 +19,7 @@ bool refusedChar(char c) {
 }
 
 bool isDirectory(const std::string& host) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
@@ -27,20 +27,27 @@ bool isDirectory(const std::string& host) {
 
 int errnoToDos(int err, int fallback) {
     switch (err) {
-        case ENOENT: return kFileNotFound;
-        case ENOTDIR: return kPathNotFound;
+        case ENOENT:
+            return kFileNotFound;
+        case ENOTDIR:
+            return kPathNotFound;
         case EACCES:
         case EPERM:
         case EROFS:
         case EEXIST:
         case EISDIR:
-        case ENOTEMPTY: return kAccessDenied;
+        case ENOTEMPTY:
+            return kAccessDenied;
         case EMFILE:
-        case ENFILE: return kTooManyOpenFiles;
+        case ENFILE:
+            return kTooManyOpenFiles;
         case ENOSPC:
-        case EDQUOT: return kDiskWriteError;
-        case EXDEV: return kNotSameDevice;
-        default: return fallback;
+        case EDQUOT:
+            return kDiskWriteError;
+        case EXDEV:
+            return kNotSameDevice;
+        default:
+            return fallback;
     }
 }
 
@@ -109,7 +116,7 @@ std::vector<Entry> listDir(const std::string& hostFolder) {
 }
 
 bool lookup(const std::string& hostFolder, const std::string& name, std::string& hostName) {
-    struct stat st{};
+    struct stat st {};
     if (::lstat((hostFolder + "/" + name).c_str(), &st) == 0) {
         hostName = name;
         return true;

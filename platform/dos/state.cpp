@@ -195,13 +195,19 @@ void init(int argc, char** argv, const std::string& name) {
     }
 }
 
-const std::string& commandTail() { return g_tail; }
-int paramCount() { return static_cast<int>(g_params.size()); }
+const std::string& commandTail() {
+    return g_tail;
+}
+int paramCount() {
+    return static_cast<int>(g_params.size());
+}
 std::string paramStr(int i) {
     return i >= 1 && i <= paramCount() ? g_params[static_cast<size_t>(i - 1)] : "";
 }
 
-void halt(int code) { console::endProgram(code); }
+void halt(int code) {
+    console::endProgram(code);
+}
 
 void runtimeError(int code) {
     console::writeText("Runtime error " + std::to_string(code) + "\r\n");

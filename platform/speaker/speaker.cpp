@@ -5,8 +5,14 @@
 
 namespace speaker {
 
-void sound(int frequency_hz) { console::toneOn(frequency_hz); }
-void noSound() { console::toneOff(); }
-void delay(int ms) { console::delayMs(ms); }
+void sound(int frequency_hz) {
+    console::toneOn(frequency_hz);
+}
+void noSound() {
+    console::toneOff();
+}
+void delay(int ms) {
+    console::delayMs(ms);
+}
 
 }  // namespace speaker

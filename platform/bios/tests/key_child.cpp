@@ -9,7 +9,8 @@
 int main(int argc, char** argv) {
     dos::init(argc, argv, "KEYS");
     std::string out;
-    for (char c; (c = bios::readKey()) != 'q';) out += std::to_string(static_cast<unsigned char>(c)) + " ";
+    for (char c; (c = bios::readKey()) != 'q';)
+        out += std::to_string(static_cast<unsigned char>(c)) + " ";
     bios::writeLine(out);
     std::string line;
     bios::writeLine(bios::readLine(line, 5) ? "line=[" + line + "]" : "no line");

@@ -49,7 +49,10 @@ TEST(Keyboard, TerminalSequencesBecomeTwoCodeKeys) {
     ASSERT_GT(pid, 0);
     ::usleep(100000);
     const std::string keys = std::string("a\r") + "\x1b[A" + "\x1bOP" + "\x1b[21~" + "\x1b[1;5D" +
-                             "\x1bx" + "\x1b" "5" + "\x7f" + "\x1b[3~" + "q" + "hello world\r";
+                             "\x1bx" +
+                             "\x1b"
+                             "5" +
+                             "\x7f" + "\x1b[3~" + "q" + "hello world\r";
     ASSERT_EQ(::write(master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
     int status = 0;
     std::string out;
@@ -192,6 +195,7 @@ TEST(Keyboard, AltLetterScanCodesFollowTheKeyRows) {
     EXPECT_EQ(bios::scan::altLetter('Z'), 44);
     EXPECT_EQ(bios::scan::altLetter('M'), 50);
     EXPECT_EQ(bios::scan::altLetter('1'), 0);
-    for (char c = 'A'; c <= 'Z'; ++c) EXPECT_EQ(bios::scan::letterOfAlt(bios::scan::altLetter(c)), c);
+    for (char c = 'A'; c <= 'Z'; ++c)
+        EXPECT_EQ(bios::scan::letterOfAlt(bios::scan::altLetter(c)), c);
     EXPECT_EQ(bios::scan::letterOfAlt(59), 0);
 }

@@ -16,14 +16,16 @@ TEST_F(DosTree, ClockStartsAtZbClockAndKeepsItsOffsetAcrossPrograms) {
     dos::Time t;
     dos::getDate(d);
     dos::getTime(t);
-    EXPECT_EQ(std::make_tuple(d.year, d.month, d.day, d.dayOfWeek), std::make_tuple(2024, 2, 28, 3));
+    EXPECT_EQ(std::make_tuple(d.year, d.month, d.day, d.dayOfWeek),
+              std::make_tuple(2024, 2, 28, 3));
     EXPECT_EQ(std::make_tuple(t.hour, t.minute, t.second), std::make_tuple(23, 59, 58));
 
     struct Refused {
         int y, m, d;
-    } refusedDates[] = {{1979, 12, 31}, {2100, 1, 1}, {2023, 2, 29}, {2024, 4, 31}, {2024, 13, 1},
-                        {2024, 0, 10}, {2024, 1, 0}};
-    for (const auto& r : refusedDates) EXPECT_FALSE(dos::setDate(r.y, r.m, r.d)) << r.y << r.m << r.d;
+    } refusedDates[] = {{1979, 12, 31}, {2100, 1, 1},  {2023, 2, 29}, {2024, 4, 31},
+                        {2024, 13, 1},  {2024, 0, 10}, {2024, 1, 0}};
+    for (const auto& r : refusedDates)
+        EXPECT_FALSE(dos::setDate(r.y, r.m, r.d)) << r.y << r.m << r.d;
     EXPECT_FALSE(dos::setTime(24, 0, 0, 0));
     EXPECT_FALSE(dos::setTime(12, 60, 0, 0));
     EXPECT_FALSE(dos::setTime(12, 0, 60, 0));
@@ -36,7 +38,8 @@ TEST_F(DosTree, ClockStartsAtZbClockAndKeepsItsOffsetAcrossPrograms) {
     chdirTo("/c/ZB");  // another program of the same installation
     dos::getDate(d);
     dos::getTime(t);
-    EXPECT_EQ(std::make_tuple(d.year, d.month, d.day, d.dayOfWeek), std::make_tuple(2000, 2, 29, 2));
+    EXPECT_EQ(std::make_tuple(d.year, d.month, d.day, d.dayOfWeek),
+              std::make_tuple(2000, 2, 29, 2));
     EXPECT_EQ(std::make_tuple(t.hour, t.minute, t.second), std::make_tuple(10, 54, 30));
     EXPECT_NEAR(dos::nowMs(), (10 * 3600 + 54 * 60 + 30) * 1000, 50);
 }
@@ -53,7 +56,7 @@ TEST_F(DosTree, EnvironmentKeepsOrderAndUpperCaseNames) {
 }
 
 class DosExec : public DosTree {
-protected:
+  protected:
     void SetUp() override {
         DosTree::SetUp();
         fs::copy_file(ZB_TEST_BIN_DIR "/dos_exec_child", root_ + "/c/ZB/CHILD.EXE");
@@ -79,7 +82,8 @@ protected:
         ::close(fds[1]);
         std::string out;
         char buf[512];
-        for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
+        for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;)
+            out.append(buf, static_cast<size_t>(n));
         ::close(fds[0]);
         ::waitpid(pid, nullptr, 0);
         const size_t report = out.rfind("err=");

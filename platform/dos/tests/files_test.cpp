@@ -86,7 +86,8 @@ TEST_F(DosTree, AttributesLiveInTheExtendedAttribute) {
 
 TEST_F(DosTree, FileTimesRoundTripInThePackedForm) {
     put("c/ZB/A.TXT", "a");
-    const uint32_t packed = (1994u - 1980) << 25 | 7u << 21 | 15u << 16 | 13u << 11 | 45u << 5 | 10u;
+    const uint32_t packed =
+        (1994u - 1980) << 25 | 7u << 21 | 15u << 16 | 13u << 11 | 45u << 5 | 10u;
     ASSERT_EQ(dos::setFileTime("A.TXT", packed), 0);
     uint32_t back = 0;
     ASSERT_EQ(dos::getFileTime("a.txt", back), 0);

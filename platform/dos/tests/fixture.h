@@ -14,7 +14,7 @@
 namespace fs = std::filesystem;
 
 class DosTree : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char tmpl[] = "/tmp/zbdosXXXXXX";
         root_ = ::mkdtemp(tmpl);
@@ -29,7 +29,8 @@ protected:
         chdirTo("/c/ZB");
     }
     void TearDown() override {
-        if (::chdir("/") != 0) {}
+        if (::chdir("/") != 0) {
+        }
         fs::remove_all(root_);
     }
     // Makes the host working directory `sub` (below the temporary root) and reads the DOS

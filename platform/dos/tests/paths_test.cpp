@@ -93,12 +93,18 @@ TEST(DosNames, WildcardsMatchAsDosDoes) {
         const char* name;
         bool match;
     } cases[] = {
-        {"*.*", "ZB.BAT", true},       {"*.*", "README", true},
-        {"*", "README", true},         {"*", "ZB.BAT", false},
-        {"???E.ICN", "ABCE.ICN", true}, {"???E.ICN", "ABE.ICN", false},
-        {"???E.ICN", "ABCDE.ICN", false}, {"???E.ICN", "ABCV.ICN", false},
-        {"ZB0?.DAT", "ZB01.DAT", true}, {"ZB0?.DAT", "ZB1A.DAT", false},
-        {"ZB*.DAT", "ZBFREE.DAT", true}, {"zb?.b*", "ZB.BAT", true},
+        {"*.*", "ZB.BAT", true},
+        {"*.*", "README", true},
+        {"*", "README", true},
+        {"*", "ZB.BAT", false},
+        {"???E.ICN", "ABCE.ICN", true},
+        {"???E.ICN", "ABE.ICN", false},
+        {"???E.ICN", "ABCDE.ICN", false},
+        {"???E.ICN", "ABCV.ICN", false},
+        {"ZB0?.DAT", "ZB01.DAT", true},
+        {"ZB0?.DAT", "ZB1A.DAT", false},
+        {"ZB*.DAT", "ZBFREE.DAT", true},
+        {"zb?.b*", "ZB.BAT", true},
         {"A*B.TXT", "AXYZ.TXT", true},  // everything after `*` in a part is ignored, as in DOS
     };
     for (const Case& c : cases)
