@@ -130,7 +130,7 @@ TEST_F(PageFiles, HiddenPageStaysHiddenAndAFailedSaveKeepsTheChange) {
     S.PageDirty = true;
     SavePage();
     EXPECT_TRUE(S.PageDirty);
-    dos::setAttr("ZB02.DAT", dos::kArchive);
+    ASSERT_EQ(dos::setAttr("ZB02.DAT", dos::kArchive), dos::kOk);
 }
 
 }  // namespace
