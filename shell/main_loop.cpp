@@ -3,6 +3,7 @@
 #include "common/icon_code.h"
 #include "platform/bios/bios.h"
 #include "platform/dos/dos.h"
+#include "shell/editing.h"
 #include "shell/overlaid/overlaid.h"
 #include "shell/shell.h"
 
@@ -53,7 +54,10 @@ void InnerPass() {
             ToggleClockStyle();
         }
     }
-    if (S.MouseButtons == 2) IconPress();
+    if (S.MouseButtons == 2)
+        IconPress();
+    else if (S.Dragging)
+        DropIcon();
     if (S.MouseButtons == 1) {
         if (S.MenuItem > 0)
             RunMenuCommand();

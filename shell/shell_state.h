@@ -95,6 +95,8 @@ struct ShellStateRecord {
     int HitSlot = 0, HitColumn = 0, HitRow = 0;
     bool ClickLatch = false;
     bool Dragging = false;
+    // The screen under the dragged picture; held only while an icon is dragged.
+    ImageBuffer DragBackground;
 
     // ---- Screen blanker ----
     int IdleMinutes = -1;
@@ -136,6 +138,12 @@ struct ShellStateRecord {
     bool EditMovedUp = false;
     bool EditAgain = false;
     int EditWidth = 24;  // characters the line editor shows
+
+    // ---- Creating and changing icons ----
+    bool RunResident = false;   // the icon being added runs resident (type R or P)
+    bool HasParameter = false;  // one of its command lines holds "%1" (type P)
+    std::string PreviousEntry;  // the old entry of an icon being added again, else 4 blanks
+    int PictureSlot = 0;        // the slot whose picture "Appearance" changes
 };
 
 extern ShellStateRecord ShellState;
