@@ -100,8 +100,8 @@ void DropIcon() {
     graph::putImage(S.PointerX, S.PointerY, S.DragBackground, graph::kCopyPut);
     S.DragBackground.clear();
 
-    const bool intoSubMenu = target <= kSlots && S.IconTable[target][0] == 'S' &&
-                             S.IconTable[S.HitSlot][0] != 'S';
+    const bool intoSubMenu =
+        target <= kSlots && S.IconTable[target][0] == 'S' && S.IconTable[S.HitSlot][0] != 'S';
     const bool moved = intoSubMenu && MoveIntoSubMenu(target);
     if (moved) {
         // The icon has left the page; the sub-menu icon under it stays as it is.

@@ -33,14 +33,16 @@ void Fixture(const Installation& zb) {
     zb.page("02", {{"S01S", "Go to", "previous", "menu"}});
     std::vector<Position> full = {{"S01S", "Go to", "previous", "menu"}};
     for (int n = 2; n <= 45; ++n)
-        full.push_back(n >= 39 && n <= 42 ? Position{"0"}
-                                          : Position{std::string{'R', kHex[n / 16], kHex[n % 16], 'S'}});
+        full.push_back(n >= 39 && n <= 42
+                           ? Position{"0"}
+                           : Position{std::string{'R', kHex[n / 16], kHex[n % 16], 'S'}});
     zb.page("03", full);
 }
 
 // The keys that put the pointer on the cell of grid column `col` (0 = rightmost) and row.
 std::vector<std::string> PointAt(int col, int row) {
-    return {"key " + std::string(1, static_cast<char>('G' - col)), "key " + std::to_string(row + 1)};
+    return {"key " + std::string(1, static_cast<char>('G' - col)),
+            "key " + std::to_string(row + 1)};
 }
 
 // The same while an icon is carried: a little further left, clear of the edge between two
@@ -93,14 +95,16 @@ TEST_P(Drag, IntoAFreeSlotLeavesNothingBehind) {
     Installation zb;
     Fixture(zb);
     // Slot 1 to column 2, row 2 (slot 17) with the right button.
-    const Result r = zb.run(
-        d.program, {d.letter},
-        Concat({PointAt(0, 0), {"down right", "snap lifted.png"}, CarryTo(2, 2),
-                {"snap carried.png", "up right", "snap dropped.png", Save()}}));
+    const Result r = zb.run(d.program, {d.letter},
+                            Concat({PointAt(0, 0),
+                                    {"down right", "snap lifted.png"},
+                                    CarryTo(2, 2),
+                                    {"snap carried.png", "up right", "snap dropped.png", Save()}}));
     EXPECT_EQ(r.lines("tone 1000").size(), 1u);
     EXPECT_EQ(r.lines("tone 3000").size(), 1u);
     EXPECT_TRUE(r.lines("tone 220").empty());
-    std::vector<Position> moved = {{"0"}, {"B02S", "Two", "lines"}, {"S02S", "Sub"}, {"S03S", "Full"}};
+    std::vector<Position> moved = {
+        {"0"}, {"B02S", "Two", "lines"}, {"S02S", "Sub"}, {"S03S", "Full"}};
     for (int n = 5; n <= 16; ++n) moved.push_back({"0"});
     moved.push_back({"B01S", "One"});
     Installation expected;
@@ -112,8 +116,8 @@ TEST_P(Drag, IntoAFreeSlotLeavesNothingBehind) {
     expected.page("01", moved);
     expected.run(d.program, {d.letter}, {"snap fresh.png", "key F9"});
     const Box dropped = DropPointer(d.layout(), 2, 2);
-    EXPECT_TRUE(SameExcept(zb.snap("dropped.png"), expected.snap("fresh.png"),
-                           {StartPointer(d), dropped}));
+    EXPECT_TRUE(
+        SameExcept(zb.snap("dropped.png"), expected.snap("fresh.png"), {StartPointer(d), dropped}));
     // While lifted the cell shows only background; while carried, the picture is elsewhere.
     const Box home = SlotCell(d.layout(), 1);
     const Png lifted = zb.snap("lifted.png"), carried = zb.snap("carried.png");
@@ -128,17 +132,22 @@ TEST_P(Drag, RefusedDropsGoHomeWithTheErrorTone) {
     };
     // Its own cell, an occupied cell, under the clock, outside the grid, a full sub-menu, and a
     // sub-menu icon dragged onto a sub-menu.
-    const Case cases[] = {{"own cell", 0, 0}, {"occupied", 0, 1},  {"under the clock", 5, 3},
-                          {"below the grid", 6, 5}, {"full sub-menu", 0, 3}};
+    const Case cases[] = {{"own cell", 0, 0},
+                          {"occupied", 0, 1},
+                          {"under the clock", 5, 3},
+                          {"below the grid", 6, 5},
+                          {"full sub-menu", 0, 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Installation zb;
         Fixture(zb);
         const std::string before = zb.read("ZB01.DAT"), full = zb.read("ZB03.DAT");
-        const Result r =
-            zb.run(d.program, {d.letter},
-                   Concat({{"snap before.png"}, PointAt(0, 0), {"down right"}, CarryTo(c.col, c.row),
-                           {"up right", "snap after.png", Save()}}));
+        const Result r = zb.run(d.program, {d.letter},
+                                Concat({{"snap before.png"},
+                                        PointAt(0, 0),
+                                        {"down right"},
+                                        CarryTo(c.col, c.row),
+                                        {"up right", "snap after.png", Save()}}));
         EXPECT_EQ(r.lines("tone 220").size(), 1u);
         EXPECT_TRUE(r.lines("tone 1000").empty());
         EXPECT_EQ(zb.read("ZB01.DAT"), before);
@@ -156,15 +165,22 @@ TEST(DragIntoSubMenu, BothPagesWrittenAndOutAgainThroughTheWayBack) {
     Fixture(zb);
     // Slot 2 onto the sub-menu icon in slot 3; then open the sub-menu and drag it from its
     // slot 2 onto the way-back icon.
-    const Result r = zb.run(
-        "zb_c", {"E"},
-        Concat({PointAt(0, 1), {"down right"}, CarryTo(0, 2), {"up right", "snap left.png"},
-                PointAt(0, 2), {"key Enter", "key Enter", "wait 100", "snap sub.png"},
-                PointAt(0, 1), {"down right"}, CarryTo(0, 0), {"up right", "snap back.png", Save()}}));
+    const Result r = zb.run("zb_c", {"E"},
+                            Concat({PointAt(0, 1),
+                                    {"down right"},
+                                    CarryTo(0, 2),
+                                    {"up right", "snap left.png"},
+                                    PointAt(0, 2),
+                                    {"key Enter", "key Enter", "wait 100", "snap sub.png"},
+                                    PointAt(0, 1),
+                                    {"down right"},
+                                    CarryTo(0, 0),
+                                    {"up right", "snap back.png", Save()}}));
     EXPECT_TRUE(r.lines("tone 220").empty());
     EXPECT_EQ(zb.read("ZB02.DAT"), "S01S\r\nGo to\r\nprevious\r\nmenu\r\n0\r\n");
     Installation expected;
-    expected.page("01", {{"B01S", "One"}, {"B02S", "Two", "lines"}, {"S02S", "Sub"}, {"S03S", "Full"}});
+    expected.page("01",
+                  {{"B01S", "One"}, {"B02S", "Two", "lines"}, {"S02S", "Sub"}, {"S03S", "Full"}});
     EXPECT_EQ(zb.read("ZB01.DAT"), expected.read("ZB01.DAT"));
     // On the page it left, its cell is empty background at once.
     const Box two = SlotCell(shell::kZbC.displays[0], 2);
@@ -177,11 +193,10 @@ TEST(DragWithKeys, CtrlCursorKeysCarryTheIconUntilTheKeyboardGoesQuiet) {
     Fixture(zb);
     // From slot 1 two columns to the left: Ctrl+Left lifts it where the first step lands, so
     // start one step to the right of the cell.
-    const Result r =
-        zb.run("zb_c", {"E"},
-               {"key G", "key 1", "mouse 28 0", "key Ctrl+Left", "key Ctrl+Left", "key Ctrl+Left",
-                "key Ctrl+Left", "key Ctrl+Left", "key Ctrl+Left", "key Ctrl+Left", "wait 2000",
-                "snap dropped.png", Save()});
+    const Result r = zb.run("zb_c", {"E"},
+                            {"key G", "key 1", "mouse 28 0", "key Ctrl+Left", "key Ctrl+Left",
+                             "key Ctrl+Left", "key Ctrl+Left", "key Ctrl+Left", "key Ctrl+Left",
+                             "key Ctrl+Left", "wait 2000", "snap dropped.png", Save()});
     EXPECT_TRUE(r.lines("tone 220").empty());
     EXPECT_EQ(r.lines("tone 1000").size(), 1u);
     const std::string page = zb.read("ZB01.DAT");
