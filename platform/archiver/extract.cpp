@@ -17,13 +17,20 @@ namespace {
 
 const char* refusalText(Refusal refusal) {
     switch (refusal) {
-        case Refusal::kPath: return "its name has a directory path";
-        case Refusal::kDrive: return "its name has a drive";
-        case Refusal::kBadName: return "its name is no DOS file name";
-        case Refusal::kDuplicate: return "a member of that name came earlier";
-        case Refusal::kNotFile: return "it is no file";
-        case Refusal::kEncrypted: return "it is encrypted";
-        case Refusal::kNone: break;
+        case Refusal::kPath:
+            return "its name has a directory path";
+        case Refusal::kDrive:
+            return "its name has a drive";
+        case Refusal::kBadName:
+            return "its name is no DOS file name";
+        case Refusal::kDuplicate:
+            return "a member of that name came earlier";
+        case Refusal::kNotFile:
+            return "it is no file";
+        case Refusal::kEncrypted:
+            return "it is encrypted";
+        case Refusal::kNone:
+            break;
     }
     return "";
 }

@@ -12,9 +12,9 @@ namespace {
 
 // DOS device names: a file of that name (with any extension) is the device, never a file.
 bool isDeviceName(const std::string& upperName) {
-    static const std::set<std::string> kDevices = {"CON",  "PRN",  "AUX",  "NUL",  "COM1",
-                                                   "COM2", "COM3", "COM4", "LPT1", "LPT2",
-                                                   "LPT3", "CLOCK$"};
+    static const std::set<std::string> kDevices = {"CON",  "PRN",  "AUX",  "NUL",
+                                                   "COM1", "COM2", "COM3", "COM4",
+                                                   "LPT1", "LPT2", "LPT3", "CLOCK$"};
     return kDevices.count(upperName.substr(0, upperName.find('.'))) != 0;
 }
 
@@ -23,8 +23,8 @@ bool isDeviceName(const std::string& upperName) {
 uint32_t packedDosTime(time_t when) {
     struct tm t {};
     if (when <= 0 || localtime_r(&when, &t) == nullptr || t.tm_year < 80) return 0;
-    const uint32_t date = static_cast<uint32_t>(((t.tm_year - 80) << 9) | ((t.tm_mon + 1) << 5) |
-                                                t.tm_mday);
+    const uint32_t date =
+        static_cast<uint32_t>(((t.tm_year - 80) << 9) | ((t.tm_mon + 1) << 5) | t.tm_mday);
     const uint32_t time =
         static_cast<uint32_t>((t.tm_hour << 11) | (t.tm_min << 5) | (t.tm_sec / 2));
     return (date << 16) | time;

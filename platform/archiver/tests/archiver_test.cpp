@@ -112,13 +112,20 @@ TEST(Pkunzip, RefusesAndNamesMembersThatAreNoPlainDosName) {
         std::string stored, reason;
     };
     const std::vector<Case> cases = {
-        {"../EVIL.TXT", "directory path"},   {"..\\EVIL.TXT", "directory path"},
-        {"/tmp/EVIL.TXT", "directory path"}, {"SUB/EVIL.TXT", "directory path"},
-        {"SUB\\EVIL.TXT", "directory path"}, {"C:EVIL.TXT", "drive"},
-        {"C:\\EVIL.TXT", "drive"},           {"..", "directory path"},
-        {"LONGNAME12.TXT", "no DOS file name"}, {"A.TEXT", "no DOS file name"},
-        {"NUL", "no DOS file name"},         {"CON.TXT", "no DOS file name"},
-        {"A B.TXT", "no DOS file name"},     {"A*.TXT", "no DOS file name"},
+        {"../EVIL.TXT", "directory path"},
+        {"..\\EVIL.TXT", "directory path"},
+        {"/tmp/EVIL.TXT", "directory path"},
+        {"SUB/EVIL.TXT", "directory path"},
+        {"SUB\\EVIL.TXT", "directory path"},
+        {"C:EVIL.TXT", "drive"},
+        {"C:\\EVIL.TXT", "drive"},
+        {"..", "directory path"},
+        {"LONGNAME12.TXT", "no DOS file name"},
+        {"A.TEXT", "no DOS file name"},
+        {"NUL", "no DOS file name"},
+        {"CON.TXT", "no DOS file name"},
+        {"A B.TXT", "no DOS file name"},
+        {"A*.TXT", "no DOS file name"},
         {"SUB/", "directory path"},
     };
     for (const Case& c : cases) {
@@ -128,7 +135,8 @@ TEST(Pkunzip, RefusesAndNamesMembersThatAreNoPlainDosName) {
         const auto result = u.run();
         EXPECT_EQ(result.exitCode, 1) << c.stored << "\n" << result.out;
         EXPECT_NE(result.out.find("Skipped \"" + c.stored + "\": its name"), std::string::npos)
-            << c.stored << "\n" << result.out;
+            << c.stored << "\n"
+            << result.out;
         EXPECT_NE(result.out.find(c.reason), std::string::npos) << c.stored << "\n" << result.out;
         EXPECT_EQ(Tree(u.inst.dir()), std::set<std::string>{"GOOD.TXT"}) << c.stored;
         EXPECT_EQ(u.outside(), before) << c.stored;
@@ -185,12 +193,10 @@ std::string HugeDeclaredMember() {
     const std::string name = "HUGE.DAT", data = "0123456789";
     const uint32_t size = 1u << 30, crc = 0x12345678;
     const std::string local = u32(0x04034b50) + u16(10) + u16(0) + u16(0) + u16(0) + u16(0x21) +
-                              u32(crc) + u32(size) + u32(size) + u16(name.size()) + u16(0) +
-                              name;
+                              u32(crc) + u32(size) + u32(size) + u16(name.size()) + u16(0) + name;
     const std::string central = u32(0x02014b50) + u16(10) + u16(10) + u16(0) + u16(0) + u16(0) +
-                                u16(0x21) + u32(crc) + u32(size) + u32(size) +
-                                u16(name.size()) + u16(0) + u16(0) + u16(0) + u16(0) + u32(0) +
-                                u32(0) + name;
+                                u16(0x21) + u32(crc) + u32(size) + u32(size) + u16(name.size()) +
+                                u16(0) + u16(0) + u16(0) + u16(0) + u32(0) + u32(0) + name;
     const uint32_t cdOffset = static_cast<uint32_t>(local.size() + data.size());
     const std::string end = u32(0x06054b50) + u16(0) + u16(0) + u16(1) + u16(1) +
                             u32(central.size()) + u32(cdOffset) + u16(0);
