@@ -22,11 +22,6 @@ int IdleWaitMs() {
     return static_cast<int>(1000 - dos::nowMs() % 1000);
 }
 
-// The buttons the last poll saw. A press or a release is input the loop must act on before
-// the shell sleeps; a button held down is not.
-int g_buttonsBefore = 0;
-bool g_idleBefore = false;  // the last poll found nothing
-
 void ApplySpeed(int& delta) {
     if (S.MouseSpeed == 'F')
         delta *= 2;
@@ -38,8 +33,8 @@ void SelectByAltLetter(uint8_t scan) {
     const char letter = bios::scan::letterOfAlt(scan);
     if (letter == 0) return;
     for (int n = 1; n <= S.IconCount; ++n) {
-        const std::string& entry = S.IconTable[n];
-        if (entry.size() >= 5 && entry[4] == letter) {
+        // An entry of 4 characters has no key: its key reads as a blank, never a letter.
+        if (EntryOf(n).key == letter) {
             S.SelectedIcon = n;
             S.SelectionMade = true;
         }
@@ -203,7 +198,7 @@ void ReadTime() {
 void PollInput() {
     // The sleep of a poll that found nothing comes at the start of the next one, so that what
     // the last poll read (a new clock second above all) is acted on before the shell sleeps.
-    if (g_idleBefore) console::waitEvent(IdleWaitMs());
+    if (S.PollIdleBefore) console::waitEvent(IdleWaitMs());
     S.EnterPressed = false;
     S.CtrlMoveKey = false;
     S.MouseFunction = 11;
@@ -225,13 +220,14 @@ void PollInput() {
     S.MouseFunction = 3;
     MouseCall();
     S.MouseButtons &= 3;
-    const bool buttonsChanged = S.MouseButtons != g_buttonsBefore;
-    g_buttonsBefore = S.MouseButtons;
+    // A button held down is no new input; a press or a release is.
+    const bool buttonsChanged = S.MouseButtons != S.PollButtonsBefore;
+    S.PollButtonsBefore = S.MouseButtons;
     // A press is input too: it wakes a blanked screen before it acts on the page.
     if (S.MouseButtons != 0) WakeScreen();
     if (S.EnterPressed) S.MouseButtons = 1;
     if (S.CtrlMoveKey) S.MouseButtons = 2;
-    g_idleBefore = !keyRead && !moved && !buttonsChanged;
+    S.PollIdleBefore = !keyRead && !moved && !buttonsChanged;
 }
 
 }  // namespace shell
