@@ -23,11 +23,6 @@ int IdleWaitMs() {
     return static_cast<int>(1000 - dos::nowMs() % 1000);
 }
 
-// The buttons the last poll saw. A press or a release is input the loop must act on before
-// the shell sleeps; a button held down is not.
-int g_buttonsBefore = 0;
-bool g_idleBefore = false;  // the last poll found nothing
-
 void ApplySpeed(int& delta) {
     if (S.MouseSpeed == 'F')
         delta *= 2;
@@ -39,8 +34,8 @@ void SelectByAltLetter(uint8_t scan) {
     const char letter = bios::scan::letterOfAlt(scan);
     if (letter == 0) return;
     for (int n = 1; n <= S.IconCount; ++n) {
-        const std::string& entry = S.IconTable[n];
-        if (entry.size() >= 5 && entry[4] == letter) {
+        // An entry of 4 characters has no key: its key reads as a blank, never a letter.
+        if (EntryOf(n).key == letter) {
             S.SelectedIcon = n;
             S.SelectionMade = true;
         }
@@ -207,12 +202,12 @@ void ReadTime() {
 void PollInput() {
     // The sleep of a poll that found nothing comes at the start of the next one, so that what
     // the last poll read (a new clock second above all) is acted on before the shell sleeps.
-    if (g_idleBefore) console::waitEvent(IdleWaitMs());
+    if (S.PollIdleBefore) console::waitEvent(IdleWaitMs());
     S.EnterPressed = false;
     // A Ctrl+cursor key acts as the right button held down until the keyboard goes quiet: the
     // polls between two keys (or the repeats of a held key) keep it, a poll that had to wait
     // for input and found none lets go, and so does any other extended key.
-    if (g_idleBefore) S.CtrlMoveKey = false;
+    if (S.PollIdleBefore) S.CtrlMoveKey = false;
     S.MouseFunction = 11;
     S.MouseButtons = S.MouseDX = S.MouseDY = 0;
     MouseCall();
@@ -232,13 +227,14 @@ void PollInput() {
     S.MouseFunction = 3;
     MouseCall();
     S.MouseButtons &= 3;
-    const bool buttonsChanged = S.MouseButtons != g_buttonsBefore;
-    g_buttonsBefore = S.MouseButtons;
+    // A button held down is no new input; a press or a release is.
+    const bool buttonsChanged = S.MouseButtons != S.PollButtonsBefore;
+    S.PollButtonsBefore = S.MouseButtons;
     // A press is input too: it wakes a blanked screen before it acts on the page.
     if (S.MouseButtons != 0) WakeScreen();
     if (S.EnterPressed) S.MouseButtons = 1;
     if (S.CtrlMoveKey) S.MouseButtons = 2;
-    g_idleBefore = !keyRead && !moved && !buttonsChanged;
+    S.PollIdleBefore = !keyRead && !moved && !buttonsChanged;
 }
 
 }  // namespace shell
