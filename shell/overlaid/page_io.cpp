@@ -11,7 +11,6 @@
 namespace shell {
 namespace {
 
-constexpr const char* kRootCode = "01";
 constexpr const char* kPageTemp = "ZBPAGE.TMP";
 // Lines are read whole and cut to the page model's own bounds.
 constexpr size_t kPageLineBound = 255;
@@ -41,7 +40,7 @@ zb::PageFile PageOfModel(bool root, const std::string& settings) {
 
 // The settings changed while a sub-menu page is shown: only the root's header line changes.
 int WriteRootHeader(const std::string& settings) {
-    const std::string path = "ZB" + std::string(kRootCode) + ".DAT";
+    const std::string path = zb::pageFileName(zb::kRootPage);
     zb::PageFile root;
     const int error = zb::readPageFile(path, true, kPageLineBound, root);
     if (error != dos::kOk && error != dos::kFileNotFound) return error;
@@ -60,7 +59,7 @@ void LoadPage() {
     S.IconCount = 0;
     zb::PageFile page;
     // A page that cannot be read shows empty; what could be read before an error is shown.
-    zb::readPageFile(CurrentPageFile(), S.CurrentPage == kRootCode, kPageLineBound, page);
+    zb::readPageFile(CurrentPageFile(), RootPageShown(), kPageLineBound, page);
     for (const zb::PagePosition& position : page.positions) {
         ++S.IconCount;
         S.IconTable[S.IconCount] = position.entry.substr(0, kEntryMax);
@@ -71,7 +70,7 @@ void LoadPage() {
 
 void SavePage() {
     const std::string settings = EncodeSettings();
-    const bool root = S.CurrentPage == kRootCode;
+    const bool root = RootPageShown();
     const bool settingsChanged = settings != S.SavedSettings;
     const zb::DatabaseLock lock(".");
     int error = lock.error();
@@ -83,10 +82,7 @@ void SavePage() {
     // the shell with an exit code that ZB.BAT takes for an icon.)
     if (error != dos::kOk) return SignalError();
     S.PageDirty = false;
-    S.SavedClockStyle = S.AnalogClock ? 'A' : 'D';
-    S.SavedLabels = S.LabelsOn ? 'T' : 'F';
-    S.SavedColourScheme = S.ColourScheme;
-    S.SavedSettings = settings;
+    RecordSavedSettings();
 }
 
 }  // namespace shell
