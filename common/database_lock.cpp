@@ -3,8 +3,8 @@
 namespace zb {
 
 DatabaseLock::DatabaseLock(const std::string& installDir, Access access)
-    : error_(lock_.lock(installDir,
-                        access == Access::kRead ? dos::LockMode::kShared : dos::LockMode::kExclusive,
-                        kDatabaseLockWaitMs)) {}
+    : error_(lock_.lock(
+          installDir, access == Access::kRead ? dos::LockMode::kShared : dos::LockMode::kExclusive,
+          kDatabaseLockWaitMs)) {}
 
 }  // namespace zb

@@ -39,7 +39,8 @@ struct Menu {
             const int code = std::stoi(id.substr(1), nullptr, 16);
             if (id[0] == 'S') {
                 pages.insert(code);
-                inst.writeLines("ZB" + id.substr(1) + ".DAT", {"S01S", "Go to", "previous", "menu"});
+                inst.writeLines("ZB" + id.substr(1) + ".DAT",
+                                {"S01S", "Go to", "previous", "menu"});
                 continue;
             }
             usr.insert(usr.end(), {":" + id, "echo " + id});
@@ -53,11 +54,12 @@ struct Menu {
         for (auto code = batch.rbegin(); code != batch.rend(); ++code)
             chain.push_back("if errorlevel " + std::to_string(*code) + " goto ZB" + hex2(*code));
         for (int code : batch)
-            sections.insert(sections.end(), {":ZB" + hex2(code), "echo B" + hex2(code), "goto top"});
+            sections.insert(sections.end(),
+                            {":ZB" + hex2(code), "echo B" + hex2(code), "goto top"});
         usr.push_back(":");
         cmd.push_back(":");
-        Lines bat = {":top", "echo off", "cls", "C:", "cd \\ZB", "zb_c E",
-                     "if errorlevel 255 goto ZBFF"};
+        Lines bat = {
+            ":top", "echo off", "cls", "C:", "cd \\ZB", "zb_c E", "if errorlevel 255 goto ZBFF"};
         bat.insert(bat.end(), chain.begin(), chain.end());
         bat.push_back("goto ZBFF");
         bat.insert(bat.end(), sections.begin(), sections.end());
@@ -111,7 +113,8 @@ std::vector<ToolRun> randomRuns(std::mt19937& random, const Menu& menu, int coun
 // Holds the lock of the installation directory as the programs take it.
 class HeldLock {
   public:
-    explicit HeldLock(const fs::path& dir) : fd_(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    explicit HeldLock(const fs::path& dir)
+        : fd_(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
         if (fd_ < 0 || ::flock(fd_, LOCK_EX) != 0) throw std::runtime_error("cannot lock");
     }
     ~HeldLock() { ::close(fd_); }
@@ -184,7 +187,8 @@ TEST(DatabaseLock, AProgramThatCannotGetItsTurnChangesNothing) {
     const auto before = snapshot(inst);
     {
         HeldLock other(inst.dir());
-        const ToolRun runs[] = {{"zbadd", "B"}, {"zbadd", "S01"}, {"zbdel", "R01"}, {"zbhidden", "h"}};
+        const ToolRun runs[] = {
+            {"zbadd", "B"}, {"zbadd", "S01"}, {"zbdel", "R01"}, {"zbhidden", "h"}};
         // Exit codes the callers read as "nothing done": ZBADD no code, ZBDEL the code that
         // keeps the icon on the shell's page.
         const int expected[] = {0, 0, 2, 1};
