@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/database_lock.h"
 #include "common/picture.h"
 #include "editor/editor.h"
 #include "platform/graphics/graph.h"
@@ -71,7 +72,9 @@ void savePicture() {
     std::vector<uint8_t> block;
     graph::getImage(S.pictureX, S.pictureY, S.pictureX + S.pictureW - 1,
                     S.pictureY + S.pictureH - 1, block);
-    const int error = zb::writeImageBlock(S.fileName, block);
+    // Another program at work on the installation's files makes the save wait, then fail.
+    const zb::DatabaseLock lock(".");
+    const int error = lock.held() ? zb::writeImageBlock(S.fileName, block) : lock.error();
     // A failed save leaves the old file and the picture on the screen as they were, so the
     // user can try again.
     saveNote(error != 0);

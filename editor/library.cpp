@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/database_lock.h"
 #include "common/picture.h"
 #include "editor/editor.h"
 #include "platform/bios/bios.h"
@@ -153,6 +154,17 @@ bool confirmDelete() {
     return key == 'y' || key == 'Y';
 }
 
+// The library lists hidden, system and read-only pictures; a confirmed Del removes them all
+// alike. A removal that fails leaves the picture shown.
+bool removeIconFile(const std::string& file, uint8_t attr) {
+    const zb::DatabaseLock lock(".");
+    if (!lock.held()) return false;
+    if ((attr & (dos::kReadOnly | dos::kHidden | dos::kSystem)) != 0 &&
+        dos::setAttr(file, dos::kArchive) != 0)
+        return false;
+    return dos::erase(file) == 0;
+}
+
 void deleteIcon() {
     int k = 0, q = 0, index = 0;
     if (!chosenIndex(k, q, index)) return;
@@ -161,14 +173,12 @@ void deleteIcon() {
     if (dos::getAttr(file, attr) != 0 || (attr & dos::kDirectory)) return;
     erasePointer();
     if (confirmDelete()) {
-        // The library lists hidden, system and read-only pictures; a confirmed Del removes
-        // them all alike. A failed removal leaves the picture shown.
-        if ((attr & (dos::kReadOnly | dos::kHidden | dos::kSystem)) != 0)
-            (void)dos::setAttr(file, dos::kArchive);
-        if (dos::erase(file) == 0) {
+        if (removeIconFile(file, attr)) {
             const int left = S.maxX - (k + 1) * columnPitch();
             const int y = rowTop(q - 1);
             fillPage(left, y, left + 2 * S.ux + 3, y + 2 * S.uy + 3);
+        } else {
+            refuse();
         }
     }
     drawPointer();
