@@ -35,6 +35,16 @@ struct IconEntry {
 };
 // False for a line shorter than 4 characters (then `entry` is left as it was).
 bool parseIconEntry(const std::string& line, IconEntry& entry);
+// Where each field of an IconEntry line stands (counted from 0), for a program that changes
+// one field in place and keeps the line's length as it was.
+namespace entry_at {
+constexpr size_t kType = 0;
+constexpr size_t kCode = 1;
+constexpr size_t kPicture = 3;
+constexpr size_t kKey = 4;
+constexpr size_t kAccess = 5;
+constexpr size_t kPassword = 6;
+}  // namespace entry_at
 // The shortest line that carries the fields: 4 characters without key and access, 5 with a key
 // and no access, 6 to 9 with an access letter (and password).
 std::string formatIconEntry(const IconEntry& entry);

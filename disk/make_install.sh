@@ -3,7 +3,9 @@
 #
 # Builds the default ZENOBAR installation in TARGET/ZB, where TARGET is the host folder of drive
 # C (ZB_DRIVE_C), for one display (default E), from the programs in BUILD/bin and the
-# distribution disk in BUILD/disk (BUILD is $ZB_BUILD_DIR, else build/ of this source tree).
+# distribution disk in BUILD/disk (BUILD is $ZB_BUILD_DIR, else build/ of this source tree);
+# ZB_BIN_DIR and ZB_DISK_DIR name the two folders apart (an installed suite's bin/ and
+# share/zenobar/disk).
 #
 # The menu database is made the way the shell makes it: ZB.BAT, ZB.USR, ZB.CMD, ZBFREE.DAT and
 # the root page hold the logo editor (batch icon 01) as the installer writes it; every other
@@ -31,9 +33,9 @@ die() {
 mkdir -p "$1"
 target=$(cd "$1" && pwd)
 build=${ZB_BUILD_DIR:-$(cd "$(dirname "$0")/.." && pwd)/build}
-bin=$build/bin
-disk=$build/disk
-[ -d "$bin" ] && [ -f "$disk/ZBHELP.DAT" ] || die "no built programs and disk in $build (build first)"
+bin=${ZB_BIN_DIR:-$build/bin}
+disk=${ZB_DISK_DIR:-$build/disk}
+[ -d "$bin" ] && [ -f "$disk/ZBHELP.DAT" ] || die "no built programs in $bin and disk in $disk (build first)"
 
 # Programs under their DOS names; the command processor also beside them as COMSPEC.
 required=(zb_c:ZB_C.EXE zb_g:ZB_G.EXE zb_h:ZB_H.EXE zbadd:ZBADD.EXE zbdel:ZBDEL.EXE

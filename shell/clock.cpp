@@ -15,13 +15,45 @@ namespace {
 
 constexpr const char* kDayNames[7] = {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"};
 
+// A hand position t of 0..59 points at angle t x kRadiansPerStep - kUpRadians: one step is
+// about 6 degrees, and position 0 points straight up. The rounded constants are the clock's
+// own; they set which pixel each hand end lands on.
+constexpr double kRadiansPerStep = 0.1047;
+constexpr double kUpRadians = 1.571;
+// From minute 55 on the hour hand already stands on the next hour's mark: 11 minutes a step.
+constexpr int kMinutesPerHourStep = 11;
+constexpr int kStepsPerHour = 5;
+
+// The seconds just after the second hand passed the "12", the date window, the "6" and the
+// "9": its erasure crossed them, so the numerals are written again.
+bool SecondHandPassedNumeral(int second) {
+    switch (second) {
+        case 2:
+        case 16:
+        case 17:
+        case 18:
+        case 31:
+        case 32:
+        case 46:
+        case 47:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The afternoon's hours counted again from 1; midnight stays 0 and noon 12.
+int AfternoonFolded(int hour) {
+    return hour > 12 ? hour - 12 : hour;
+}
+
 std::string TwoDigits(int value) {
     const std::string text = std::to_string(value);
     return text.size() < 2 ? "0" + text : text;
 }
 
 void HandEnd(int pos, int rx, int ry, int& x, int& y) {
-    const double angle = pos * 0.1047 - 1.571;
+    const double angle = pos * kRadiansPerStep - kUpRadians;
     x = S.ClockX + static_cast<int>(std::lround(rx * std::cos(angle)));
     y = S.ClockY + static_cast<int>(std::lround(ry * std::sin(angle)));
 }
@@ -29,7 +61,7 @@ void HandEnd(int pos, int rx, int ry, int& x, int& y) {
 }  // namespace
 
 int HourHandPosition() {
-    return (S.Hour % 12) * 5 + S.Minute / 11;
+    return (S.Hour % 12) * kStepsPerHour + S.Minute / kMinutesPerHourStep;
 }
 
 void DrawHand(int thickness, int oldPos, int newPos, int rx, int ry, int colour) {
@@ -90,10 +122,11 @@ void DrawHourAndDate() {
         graph::setLineStyle(graph::kSolidLn, 0, graph::kNormWidth);
         if (!S.ClockRefreshLatch && S.Hour == 0) S.ClockRefreshLatch = true;
     } else {
-        if (S.Hour > 12) S.Hour -= 12;
-        if (!S.ClockRefreshLatch && (S.Hour == 0 || S.Hour == 1)) S.ClockRefreshLatch = true;
-        if (S.Hour == 0) S.Hour = 12;
-        const std::string hourText = (S.Hour < 10 ? " " : "") + std::to_string(S.Hour) + ":";
+        // The latch is set at midnight and at 13:00 (the twelve-hour 1 after 13 cleared it).
+        const int folded = AfternoonFolded(S.Hour);
+        if (!S.ClockRefreshLatch && folded <= 1) S.ClockRefreshLatch = true;
+        const int hour = folded == 0 ? 12 : folded;
+        const std::string hourText = (hour < 10 ? " " : "") + std::to_string(hour) + ":";
         for (int k = 1; k <= 3; ++k)
             DrawDigit(S.ClockX - 4 * S.CharWidth - (4 - k) * 5 * S.CharWidth, S.ClockY,
                       hourText[k - 1]);
@@ -136,18 +169,7 @@ void ClockTick() {
                  kBuild.colours.secondHand);
         if (S.Minute == S.ClockSecond || S.Minute == S.ClockSecond - 1) DrawMinutes();
         if (S.HourPos == S.ClockSecond - 1 || S.HourPos == S.ClockSecond - 2) DrawHourAndDate();
-        switch (S.Second) {
-            case 2:
-            case 16:
-            case 17:
-            case 18:
-            case 31:
-            case 32:
-            case 46:
-            case 47:
-                DrawNumerals();
-                break;
-        }
+        if (SecondHandPassedNumeral(S.Second)) DrawNumerals();
     } else {
         if (S.ScreenShown)
             SetBackgroundFill();

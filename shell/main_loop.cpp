@@ -3,6 +3,7 @@
 #include "common/icon_code.h"
 #include "platform/bios/bios.h"
 #include "platform/dos/dos.h"
+#include "shell/editing.h"
 #include "shell/overlaid/overlaid.h"
 #include "shell/shell.h"
 
@@ -12,11 +13,10 @@ namespace {
 // Whether a chosen entry can be carried out at all. A damaged page can hold a sub-menu whose
 // code names no page, or a batch entry whose code is no exit code 1..254 (ZB.BAT would take a
 // wrong code for another icon); such a choice is refused like any other.
-bool Launchable(const std::string& entry) {
-    const char type = entry[0];
-    if (zb::isResidentType(type)) return true;
-    if (EntryExitCode(entry) < 0) return false;
-    return type != 'S' || dos::exists("ZB" + entry.substr(1, 2) + ".DAT");
+bool Launchable(const zb::IconEntry& entry) {
+    if (zb::isResidentType(entry.type)) return true;
+    if (!zb::isIconCode(entry.code)) return false;
+    return entry.type != 'S' || dos::exists(zb::pageFileName(zb::codeNumber(entry.code)));
 }
 
 void Refuse() {
@@ -27,17 +27,17 @@ void Refuse() {
 
 // Step 5 of an inner pass: the password of a protected icon, and opening a sub-menu.
 void CheckChosenIcon() {
-    const std::string entry = S.IconTable[S.SelectedIcon];
+    const zb::IconEntry entry = EntryOf(S.SelectedIcon);
     if (!Launchable(entry)) return Refuse();
-    if (entry.size() > 5 && entry[5] == 'A') {
+    if (entry.access == 'A') {
         HidePointer();
         AskPassword();
-        if (S.DialogInput != entry.substr(6)) return Refuse();
-        if (entry[0] == 'S') {
+        if (S.DialogInput != entry.password) return Refuse();
+        if (entry.type == 'S') {
             OpenSubMenu();
             ShowPointer();
         }
-    } else if (entry[0] == 'S') {
+    } else if (entry.type == 'S') {
         OpenSubMenu();
     }
 }
@@ -53,15 +53,7 @@ void InnerPass() {
             ToggleClockStyle();
         }
     }
-    if (S.MouseButtons == 2) IconPress();
-    if (S.MouseButtons == 1) {
-        if (S.MenuItem > 0)
-            RunMenuCommand();
-        else
-            IconPress();
-    } else {
-        S.ClickLatch = false;
-    }
+    ActOnButtons();
     if (S.SelectionMade && S.SelectedIcon > 0 && !S.OnePageBlank) CheckChosenIcon();
 }
 
@@ -91,7 +83,7 @@ void Dispatch() {
         S.OnePageBlank = false;
     } else if (S.TextModeRequest || S.RegraphRequest) {
         TextModeStep();
-    } else if (S.SelectedIcon > 0 && zb::isResidentType(S.IconTable[S.SelectedIcon][0])) {
+    } else if (S.SelectedIcon > 0 && zb::isResidentType(EntryOf(S.SelectedIcon).type)) {
         RunResident();
     } else {
         S.LeaveShell = true;
@@ -99,6 +91,27 @@ void Dispatch() {
 }
 
 }  // namespace
+
+void ActOnButtons() {
+    // A key of this poll that chose already (Alt+letter, F10, F9) is carried out: a press in
+    // the same poll is spent on it. Acting on the press could only undo the choice (a press
+    // that misses the grid deselects, which would end the shell as if nothing was chosen).
+    const bool chosen = S.SelectionMade;
+    if (S.MouseButtons == 2 && !chosen)
+        IconPress();
+    else if (S.MouseButtons != 2 && S.Dragging)
+        DropIcon();
+    if (S.MouseButtons == 1) {
+        if (chosen)
+            S.ClickLatch = true;
+        else if (S.MenuItem > 0)
+            RunMenuCommand();
+        else
+            IconPress();
+    } else {
+        S.ClickLatch = false;
+    }
+}
 
 void RunOuterLoop() {
     do {

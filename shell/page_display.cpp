@@ -22,11 +22,12 @@ bool UnderClock(int slot) {
 
 // The custom picture of an entry into IconBuffer; false when its file cannot be opened. The
 // name comes from the page file, so it must be a plain name in the installation directory.
-bool ReadCustomPicture(const std::string& entry, size_t& bytesRead) {
-    for (int i = 0; i < 3; ++i)
-        if (!std::isalnum(static_cast<unsigned char>(entry[i]))) return false;
+bool ReadCustomPicture(const zb::IconEntry& entry, size_t& bytesRead) {
+    const std::string id = EntryId(entry);
+    for (const char c : id)
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
     S.IconBuffer.resize(static_cast<size_t>(S.IconBytes));
-    return zb::readImageFile(zb::iconFileName(entry.substr(0, 3), S.DisplayLetter[0]),
+    return zb::readImageFile(zb::iconFileName(id, S.DisplayLetter[0]),
                              static_cast<size_t>(S.IconBytes), std::span<uint8_t>(S.IconBuffer),
                              bytesRead);
 }
@@ -34,7 +35,21 @@ bool ReadCustomPicture(const std::string& entry, size_t& bytesRead) {
 }  // namespace
 
 bool Occupied(int slot) {
-    return S.IconTable[slot] > "0";
+    return S.IconTable[slot] > zb::kEmptyPosition;
+}
+
+zb::IconEntry EntryOf(int slot) {
+    const std::string& line = S.IconTable[slot];
+    zb::IconEntry entry;
+    if (zb::parseIconEntry(line, entry)) return entry;
+    entry.type = line.empty() ? 0 : line[zb::entry_at::kType];
+    entry.code = line.size() > zb::entry_at::kCode ? line.substr(zb::entry_at::kCode, 2) : "";
+    entry.picture = 0;
+    return entry;
+}
+
+std::string EntryId(const zb::IconEntry& entry) {
+    return std::string(1, entry.type) + entry.code;
 }
 
 void SetBackgroundFill() {
@@ -46,19 +61,20 @@ void SetBackgroundFill() {
 
 void DrawIcon(int x, int y, int slot) {
     if (kBuild.ditherShifts && graph::getPixel(x, y) != 0) ++x;
-    std::string& entry = S.IconTable[slot];
-    if (entry.size() < 4) return;
-    if (entry[3] == 'C') {
+    zb::IconEntry entry = EntryOf(slot);
+    if (entry.picture == 'C') {
         size_t bytesRead = 0;
         if (ReadCustomPicture(entry, bytesRead)) {
             // Custom pictures carry their own text.
             graph::putImage(x - 3, y, S.IconBuffer.data(), bytesRead, graph::kCopyPut);
             return;
         }
-        entry[3] = 'S';
+        // Shown with the standard picture, and saved so with the page's next save.
+        S.IconTable[slot][zb::entry_at::kPicture] = entry.picture = 'S';
     }
-    if (entry[3] != 'S') return;
-    graph::putImage(x - 3, y, entry[0] == 'S' ? S.StdSubPicture : S.StdAppPicture, graph::kCopyPut);
+    if (entry.picture != 'S') return;
+    graph::putImage(x - 3, y, entry.type == 'S' ? S.StdSubPicture : S.StdAppPicture,
+                    graph::kCopyPut);
     if (!S.LabelsOn) return;
     for (int k = 1; k <= kBuild.labelLines; ++k)
         graph::outTextXY(x + S.ColumnGap,
@@ -87,7 +103,7 @@ void EraseIcons(int from, int downTo) {
     SetBackgroundFill();
     int col = (from - 1) / 7, row = (from - 1) % 7;
     for (int n = from; n >= downTo; --n) {
-        if (S.IconTable[n] != "0" && !UnderClock(n))
+        if (S.IconTable[n] != zb::kEmptyPosition && !UnderClock(n))
             graph::bar(S.GridRight - 3 - col * S.ColumnPitch, S.GridTop + row * S.RowPitch,
                        S.GridRight + S.IconWidth + 3 - col * S.ColumnPitch,
                        S.GridTop + S.IconHeight + 3 + row * S.RowPitch);
@@ -107,7 +123,7 @@ void OpenSubMenu() {
     else
         HidePointer();
     S.SelectionMade = false;
-    S.CurrentPage = S.IconTable[S.SelectedIcon].substr(1, 2);
+    S.CurrentPage = EntryOf(S.SelectedIcon).code;
     S.SelectedIcon = 0;
     EraseIcons(S.IconCount, 1);
     S.HighlightShown = false;

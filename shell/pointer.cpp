@@ -9,6 +9,7 @@
 #include "platform/graphics/graph.h"
 #include "platform/mouse/mouse.h"
 #include "shell/builds/build.h"
+#include "shell/editing.h"
 #include "shell/overlaid/overlaid.h"
 #include "shell/shell.h"
 
@@ -22,11 +23,6 @@ int IdleWaitMs() {
     return static_cast<int>(1000 - dos::nowMs() % 1000);
 }
 
-// The buttons the last poll saw. A press or a release is input the loop must act on before
-// the shell sleeps; a button held down is not.
-int g_buttonsBefore = 0;
-bool g_idleBefore = false;  // the last poll found nothing
-
 void ApplySpeed(int& delta) {
     if (S.MouseSpeed == 'F')
         delta *= 2;
@@ -38,8 +34,8 @@ void SelectByAltLetter(uint8_t scan) {
     const char letter = bios::scan::letterOfAlt(scan);
     if (letter == 0) return;
     for (int n = 1; n <= S.IconCount; ++n) {
-        const std::string& entry = S.IconTable[n];
-        if (entry.size() >= 5 && entry[4] == letter) {
+        // An entry of 4 characters has no key: its key reads as a blank, never a letter.
+        if (EntryOf(n).key == letter) {
             S.SelectedIcon = n;
             S.SelectionMade = true;
         }
@@ -137,7 +133,9 @@ void MovePointer() {
         S.PointerY = 4;
     else if (S.PointerY + S.MouseDY < S.PointerMaxY)
         S.PointerY += S.MouseDY;
-    if (S.PointerY < S.RowGap && S.PointerX + 1 < 4 * S.MenuWidth) {
+    if (S.Dragging) {
+        DragMove();
+    } else if (S.PointerY < S.RowGap && S.PointerX + 1 < 4 * S.MenuWidth) {
         OpenMenuAtPointer();
     } else if (S.MenuOpen) {
         TrackMenu();
@@ -163,7 +161,8 @@ void MouseCall() {
 }
 
 void ShowPointer() {
-    if (S.PointerShown) return;
+    // While an icon is dragged its picture stands for the pointer.
+    if (S.PointerShown || S.Dragging) return;
     graph::putImage(S.PointerX, S.PointerY, S.PointerImage, graph::kXorPut);
     S.PointerShown = true;
     S.PointerShownX = S.PointerX;
@@ -203,9 +202,12 @@ void ReadTime() {
 void PollInput() {
     // The sleep of a poll that found nothing comes at the start of the next one, so that what
     // the last poll read (a new clock second above all) is acted on before the shell sleeps.
-    if (g_idleBefore) console::waitEvent(IdleWaitMs());
+    if (S.PollIdleBefore) console::waitEvent(IdleWaitMs());
     S.EnterPressed = false;
-    S.CtrlMoveKey = false;
+    // A Ctrl+cursor key acts as the right button held down until the keyboard goes quiet: the
+    // polls between two keys (or the repeats of a held key) keep it, a poll that had to wait
+    // for input and found none lets go, and so does any other extended key.
+    if (S.PollIdleBefore) S.CtrlMoveKey = false;
     S.MouseFunction = 11;
     S.MouseButtons = S.MouseDX = S.MouseDY = 0;
     MouseCall();
@@ -225,13 +227,14 @@ void PollInput() {
     S.MouseFunction = 3;
     MouseCall();
     S.MouseButtons &= 3;
-    const bool buttonsChanged = S.MouseButtons != g_buttonsBefore;
-    g_buttonsBefore = S.MouseButtons;
+    // A button held down is no new input; a press or a release is.
+    const bool buttonsChanged = S.MouseButtons != S.PollButtonsBefore;
+    S.PollButtonsBefore = S.MouseButtons;
     // A press is input too: it wakes a blanked screen before it acts on the page.
     if (S.MouseButtons != 0) WakeScreen();
     if (S.EnterPressed) S.MouseButtons = 1;
     if (S.CtrlMoveKey) S.MouseButtons = 2;
-    g_idleBefore = !keyRead && !moved && !buttonsChanged;
+    S.PollIdleBefore = !keyRead && !moved && !buttonsChanged;
 }
 
 }  // namespace shell

@@ -30,7 +30,7 @@ void AskPassword() {
 void AskParameter() {
     S.DialogLines[1] = "Add parameters- ";
     dos::TextFile file;
-    if (FindCommandSection(".CMD", S.IconTable[S.SelectedIcon].substr(0, 3), file)) {
+    if (FindCommandSection(".CMD", EntryId(EntryOf(S.SelectedIcon)), file)) {
         // The last line holding %1 and a double quote gives the prompt.
         std::string line;
         while (file.readLine(line, kCmdLineMax) && !zb::beginsWithColon(line)) {

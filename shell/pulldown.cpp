@@ -60,16 +60,16 @@ void InitMenuTable() {
 }
 
 bool ItemAvailable(int column, int item) {
-    const std::string& entry = S.IconTable[S.SelectedIcon > 0 ? S.SelectedIcon : 0];
+    const zb::IconEntry entry = EntryOf(S.SelectedIcon > 0 ? S.SelectedIcon : 0);
     switch (kItemRules[column][item - 1]) {
         case 1:
             return S.SelectedIcon > 0;
         case 2:
             return S.SelectedIcon <= 0;
         case 3:
-            return S.SelectedIcon > 0 && entry.size() > 5;
+            return S.SelectedIcon > 0 && entry.access != 0;
         case 4:
-            return S.SelectedIcon > 0 && !entry.empty() && entry[0] != 'S';
+            return S.SelectedIcon > 0 && entry.type != 0 && entry.type != 'S';
         default:
             return true;
     }

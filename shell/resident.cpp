@@ -59,8 +59,8 @@ std::string SubstituteParameter(const std::string& line, const std::string& para
 }
 
 void RunResident() {
-    const std::string entry = S.IconTable[S.SelectedIcon];
-    if (entry[0] == 'P') {
+    const zb::IconEntry entry = EntryOf(S.SelectedIcon);
+    if (entry.type == 'P') {
         AskParameter();
         // ESC at the parameter prompt cancels the run; the page is drawn again.
         if (S.DialogInput == kEscText) return;
@@ -71,7 +71,7 @@ void RunResident() {
 
     dos::TextFile file;
     // A missing ZB.CMD or section runs nothing: the shell comes back to its page.
-    if (FindCommandSection(".CMD", entry.substr(0, 3), file)) {
+    if (FindCommandSection(".CMD", EntryId(entry), file)) {
         dos::setDrive(S.HomeDrive);
         dos::changeDir("\\");
         while (file.readLine(S.CmdLine, kCmdLineMax) && !zb::beginsWithColon(S.CmdLine)) {

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "common/page_file.h"
 #include "shell/shell_state.h"
 
 namespace dos {
@@ -28,7 +29,7 @@ bool FindCommandSection(const std::string& extension, const std::string& id, dos
 // One ZB.CMD line with %1 replaced by `parameter` and the prompt text removed.
 std::string SubstituteParameter(const std::string& line, const std::string& parameter);
 // The exit code of an entry's code, or -1 when characters 2 and 3 are no code 1..254.
-int EntryExitCode(const std::string& entry);
+int EntryExitCode(const zb::IconEntry& entry);
 // The "ZBnn.DAT" name of CurrentPage.
 std::string CurrentPageFile();
 
@@ -39,6 +40,12 @@ void EraseIcons(int from, int downTo);
 void OpenSubMenu();
 void SetBackgroundFill();
 bool Occupied(int slot);  // the entry compares greater than "0"
+// The fields of a slot's entry. An entry of fewer than 4 characters (a damaged page) still
+// has its type letter and what there is of its code; its picture letter is then 0.
+zb::IconEntry EntryOf(int slot);
+// Type letter and code: the icon id that names the icon's sections and picture file.
+std::string EntryId(const zb::IconEntry& entry);
+bool RootPageShown();  // CurrentPage is the root page
 
 // ---- Pointer, keyboard, selection, blanker ----
 void MouseCall();
@@ -47,6 +54,8 @@ void PollInput();
 void ShowPointer();
 void HidePointer();
 void IconPress();
+// Steps 3 and 4 of an inner pass: the buttons of this poll, after PollInput.
+void ActOnButtons();
 void Deselect();
 void BlankScreen();
 void WakeScreen();

@@ -8,19 +8,31 @@
 #include <string>
 #include <vector>
 
+#include "common/page_file.h"
+#include "common/text_lines.h"
+
 namespace shell {
 
-constexpr int kSlots = 45;       // icon positions of a page
-constexpr int kMenuColumns = 4;  // pull-down columns of the menu bar
-constexpr int kMenuRows = 5;     // item rows per column
-constexpr int kDialogLines = 9;  // DialogLines 1..9
+constexpr int kSlots = zb::kMaxPositions;  // icon positions of a page
+constexpr int kMenuColumns = 4;            // pull-down columns of the menu bar
+constexpr int kMenuRows = 5;               // item rows per column
+constexpr int kDialogLines = 9;            // DialogLines 1..9
 constexpr size_t kDialogInputMax = 50;
-constexpr size_t kEntryMax = 9;       // an IconEntry
-constexpr size_t kLabelMax = 11;      // a label line in memory
-constexpr size_t kCmdLineMax = 50;    // a ZB.CMD line
-const std::string kEscText = "\x1b";  // DialogInput when the user pressed ESC
+constexpr size_t kEntryMax = zb::kMaxEntryLength;
+// A label line in memory holds one character more than the label editor stores, so a page
+// written by hand keeps its eleventh character on the screen.
+constexpr size_t kLabelMax = 11;
+constexpr size_t kCmdLineMax = zb::bound::kShell;  // a ZB.CMD or ZB.USR line
+const std::string kEscText = "\x1b";               // DialogInput when the user pressed ESC
 
 using ImageBuffer = std::vector<uint8_t>;
+
+// A window that is open: its place and what it covers (the window and its shadow, 3 pixels
+// left and 2 down), put back when it closes.
+struct SavedWindow {
+    int left, top, right, bottom;
+    ImageBuffer area;
+};
 
 struct ShellStateRecord {
     // ---- Start-up and the two loops ----
@@ -95,6 +107,12 @@ struct ShellStateRecord {
     int HitSlot = 0, HitColumn = 0, HitRow = 0;
     bool ClickLatch = false;
     bool Dragging = false;
+    // The screen under the dragged picture; held only while an icon is dragged.
+    ImageBuffer DragBackground;
+    // What the last poll saw: its buttons, and whether it found nothing (then the next poll
+    // sleeps first). A press or a release is input the loop acts on before the shell sleeps.
+    int PollButtonsBefore = 0;
+    bool PollIdleBefore = false;
 
     // ---- Screen blanker ----
     int IdleMinutes = -1;
@@ -130,12 +148,19 @@ struct ShellStateRecord {
     std::string DateText;
 
     // ---- Dialogs ----
+    std::vector<SavedWindow> OpenWindows;  // innermost last
     bool PasswordEntry = false;
     int EditScroll = 1;
     int EditFirstLine = 1;
     bool EditMovedUp = false;
     bool EditAgain = false;
     int EditWidth = 24;  // characters the line editor shows
+
+    // ---- Creating and changing icons ----
+    bool RunResident = false;   // the icon being added runs resident (type R or P)
+    bool HasParameter = false;  // one of its command lines holds "%1" (type P)
+    std::string PreviousEntry;  // the old entry of an icon being added again, else 4 blanks
+    int PictureSlot = 0;        // the slot whose picture "Appearance" changes
 };
 
 extern ShellStateRecord ShellState;

@@ -113,13 +113,16 @@ void LeaveGraphics() {
     graph::closeGraph();
 }
 
-int EntryExitCode(const std::string& entry) {
-    if (entry.size() < 3 || !zb::isIconCode(entry.substr(1, 2))) return -1;
-    return zb::codeNumber(entry.substr(1, 2));
+int EntryExitCode(const zb::IconEntry& entry) {
+    return zb::isIconCode(entry.code) ? zb::codeNumber(entry.code) : -1;
 }
 
 std::string CurrentPageFile() {
-    return "ZB" + S.CurrentPage + ".DAT";
+    return zb::pageFileName(zb::codeNumber(S.CurrentPage));
+}
+
+bool RootPageShown() {
+    return zb::codeNumber(S.CurrentPage) == zb::kRootPage;
 }
 
 void ShellMain() {
@@ -136,7 +139,7 @@ void ShellMain() {
     RunOuterLoop();
 
     LeaveGraphics();
-    const int code = S.SelectedIcon > 0 ? EntryExitCode(S.IconTable[S.SelectedIcon]) : -1;
+    const int code = S.SelectedIcon > 0 ? EntryExitCode(EntryOf(S.SelectedIcon)) : -1;
     if (code < 0) {
         bios::writeLine("Type ZB to return to ZENOBAR...");
         dos::halt(zb::kLeaveCode);

@@ -1,5 +1,6 @@
 // LoadPage and SavePage: the page file of CurrentPage in and out of the page model, and the
 // settings in the root page's header.
+#include "common/database_lock.h"
 #include "common/page_file.h"
 #include "common/text_lines.h"
 #include "platform/dos/dos.h"
@@ -10,7 +11,6 @@
 namespace shell {
 namespace {
 
-constexpr const char* kRootCode = "01";
 constexpr const char* kPageTemp = "ZBPAGE.TMP";
 // Lines are read whole and cut to the page model's own bounds.
 constexpr size_t kPageLineBound = 255;
@@ -40,7 +40,7 @@ zb::PageFile PageOfModel(bool root, const std::string& settings) {
 
 // The settings changed while a sub-menu page is shown: only the root's header line changes.
 int WriteRootHeader(const std::string& settings) {
-    const std::string path = "ZB" + std::string(kRootCode) + ".DAT";
+    const std::string path = zb::pageFileName(zb::kRootPage);
     zb::PageFile root;
     const int error = zb::readPageFile(path, true, kPageLineBound, root);
     if (error != dos::kOk && error != dos::kFileNotFound) return error;
@@ -59,7 +59,7 @@ void LoadPage() {
     S.IconCount = 0;
     zb::PageFile page;
     // A page that cannot be read shows empty; what could be read before an error is shown.
-    zb::readPageFile(CurrentPageFile(), S.CurrentPage == kRootCode, kPageLineBound, page);
+    zb::readPageFile(CurrentPageFile(), RootPageShown(), kPageLineBound, page);
     for (const zb::PagePosition& position : page.positions) {
         ++S.IconCount;
         S.IconTable[S.IconCount] = position.entry.substr(0, kEntryMax);
@@ -70,21 +70,19 @@ void LoadPage() {
 
 void SavePage() {
     const std::string settings = EncodeSettings();
-    const bool root = S.CurrentPage == kRootCode;
+    const bool root = RootPageShown();
     const bool settingsChanged = settings != S.SavedSettings;
-    int error = dos::kOk;
-    if (S.PageDirty || (root && settingsChanged))
+    const zb::DatabaseLock lock(".");
+    int error = lock.error();
+    if (error == dos::kOk && (S.PageDirty || (root && settingsChanged)))
         error = WritePage(CurrentPageFile(), PageOfModel(root, settings));
     if (error == dos::kOk && !root && settingsChanged) error = WriteRootHeader(settings);
-    // A page that cannot be written stays marked: the change is kept in memory and tried
-    // again at the next save. (A run-time error would end the shell with an exit code that
-    // ZB.BAT takes for an icon.)
+    // A page that cannot be written (or whose menu files another program holds) stays marked:
+    // the change is kept in memory and tried again at the next save. (A run-time error would end
+    // the shell with an exit code that ZB.BAT takes for an icon.)
     if (error != dos::kOk) return SignalError();
     S.PageDirty = false;
-    S.SavedClockStyle = S.AnalogClock ? 'A' : 'D';
-    S.SavedLabels = S.LabelsOn ? 'T' : 'F';
-    S.SavedColourScheme = S.ColourScheme;
-    S.SavedSettings = settings;
+    RecordSavedSettings();
 }
 
 }  // namespace shell

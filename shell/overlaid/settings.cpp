@@ -54,6 +54,10 @@ void DecodeSettings(const std::string& settings) {
     S.BlankAfter = DecodeBlank(s[3], s[4]);
     S.BlankAfterText = BlankText(S.BlankAfter);
     S.MouseSpeed = (s[5] == 'S' || s[5] == 'F') ? s[5] : 'N';
+    RecordSavedSettings();
+}
+
+void RecordSavedSettings() {
     S.SavedClockStyle = S.AnalogClock ? 'A' : 'D';
     S.SavedLabels = S.LabelsOn ? 'T' : 'F';
     S.SavedColourScheme = S.ColourScheme;

@@ -13,5 +13,7 @@ std::string EncodeSettings();
 // give that setting's default, so a damaged header loads as defaults and is not written back
 // unless a setting changes.
 void DecodeSettings(const std::string& settings);
+// The settings in force are the saved ones from now on (after loading or saving them).
+void RecordSavedSettings();
 
 }  // namespace shell

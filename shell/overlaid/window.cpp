@@ -17,12 +17,6 @@ constexpr int kGlyphPx = 8;      // the dialogs write in the 8x8 font
 constexpr int kMarginPx = 4;     // text inside a window starts this far from its left edge
 constexpr int kVisibleMax = 24;  // characters a dialog's answer shows at most
 
-struct SavedWindow {
-    int left, top, right, bottom;
-    ImageBuffer area;  // the window and its shadow, 3 pixels left and 2 down
-};
-std::vector<SavedWindow> g_windows;
-
 void ViewWindow(const SavedWindow& w) {
     graph::setViewPort(w.left, w.top, w.right, w.bottom, true);
 }
@@ -59,18 +53,18 @@ void OpenWindow(int left, int top, int right, int bottom) {
     graph::setColor(c.windowText);
     graph::setLineStyle(graph::kSolidLn, 0, graph::kNormWidth);
     graph::rectangle(left, top, right, bottom);
-    g_windows.push_back(std::move(w));
-    ViewWindow(g_windows.back());
+    S.OpenWindows.push_back(std::move(w));
+    ViewWindow(S.OpenWindows.back());
 }
 
 // The saved area knows its own size; `savedBytes` is what the caller computed for it.
 void CloseWindow(int /*savedBytes*/) {
     graph::setViewPort(0, 0, S.MaxX, S.MaxY, true);
-    if (g_windows.empty()) return;
-    const SavedWindow w = std::move(g_windows.back());
-    g_windows.pop_back();
+    if (S.OpenWindows.empty()) return;
+    const SavedWindow w = std::move(S.OpenWindows.back());
+    S.OpenWindows.pop_back();
     graph::putImage(w.left - 3, w.top, w.area, graph::kCopyPut);
-    if (!g_windows.empty()) ViewWindow(g_windows.back());
+    if (!S.OpenWindows.empty()) ViewWindow(S.OpenWindows.back());
 }
 
 void EditLine(int x, int y) {

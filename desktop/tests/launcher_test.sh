@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# The launcher as a user meets it: installed with `cmake --install` into a temporary prefix,
+# run headless on a temporary data folder, it installs the menu, launches an icon (the
+# checker) and quits; a second start keeps the menus; settings come from the config file
+# unless the environment sets them, and a bad line stops the start with one line.
+# Usage: launcher_test.sh BUILD_DIR
+set -u
+build=$1
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+prefix=$tmp/prefix
+cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1 || {
+    cat "$tmp/install.log"
+    echo "FAIL: cmake --install"
+    exit 1
+}
+for f in bin/zenobar bin/zb_c bin/zbcmd bin/zbadd share/zenobar/disk/ZBHELP.DAT \
+    share/zenobar/disk/ZB_E.APP share/zenobar/make_install.sh; do
+    [ -e "$prefix/$f" ] || fail "$f is not installed"
+done
+
+# Runs the installed zenobar with a clean environment of our own; extra NAME=value arguments
+# go into it. Standard output and error land in $tmp/out and $tmp/err.
+zenobar() {
+    env -i PATH=/usr/bin:/bin HOME="$tmp/home" XDG_DATA_HOME="$tmp/data" \
+        XDG_CONFIG_HOME="$tmp/config" XDG_DATA_DIRS="$tmp/none" ZB_VIDEO=headless "$@" \
+        "$prefix/bin/zenobar" >"$tmp/out" 2>"$tmp/err"
+}
+# The checker through its batch icon (Alt+C), a key for its pause, then Quit (Alt+Q).
+printf 'wait 100\nkey Alt+C\nkey Enter\nwait 100\nkey Alt+Q\n' >"$tmp/script"
+
+zenobar ZB_SCRIPT="$tmp/script" ZB_TRACE="$tmp/trace"
+status=$?
+[ "$status" -eq 0 ] || fail "first start ended with $status: $(cat "$tmp/err")"
+menu=$tmp/data/zenobar/ZB
+[ -f "$menu/ZB.BAT" ] && [ -f "$menu/ZB01.DAT" ] || fail "no menu installed in $menu"
+grep -q "No errors found." "$tmp/out" || fail "the checker's icon did not run: $(cat "$tmp/out")"
+grep -q "^start CHKZB" "$tmp/trace" || fail "no CHKZB in the trace"
+grep -q "^end ZB_C 255" "$tmp/trace" || fail "the shell did not end with 255"
+grep -q "ZBADD" "$tmp/trace" && fail "the installation's own steps are in the session's trace"
+
+# A second start refreshes the programs and keeps the menus.
+cp "$menu/ZB01.DAT" "$tmp/page"
+printf 'x' >>"$menu/ZBADD.EXE"
+printf 'wait 100\nkey Alt+Q\n' >"$tmp/quit"
+zenobar ZB_SCRIPT="$tmp/quit" || fail "second start: $(cat "$tmp/err")"
+cmp -s "$menu/ZB01.DAT" "$tmp/page" || fail "the second start changed the root page"
+cmp -s "$menu/ZBADD.EXE" "$prefix/bin/zbadd" || fail "the second start did not refresh ZBADD.EXE"
+
+# The config file: drive C and the display from it; the environment wins over it.
+mkdir -p "$tmp/config/zenobar"
+printf '# mine\n\ndrive_c = %s/mydrive   # the menu here\ndisplay=v\n' "$tmp" \
+    >"$tmp/config/zenobar/zenobar.conf"
+zenobar ZB_SCRIPT="$tmp/quit" || fail "start with a config file: $(cat "$tmp/err")"
+grep -qx $'zb_c V\r' "$tmp/mydrive/ZB/ZB.BAT" 2>/dev/null ||
+    fail "the config file's drive_c and display were not used"
+zenobar ZB_SCRIPT="$tmp/quit" ZB_DRIVE_C="$tmp/envdrive" || fail "start with ZB_DRIVE_C"
+[ -f "$tmp/envdrive/ZB/ZB.BAT" ] || fail "ZB_DRIVE_C did not win over the config file"
+
+# A bad line: one line naming the file and the line, exit 2, nothing installed.
+for bad in 'colour = red' 'drive_c = relative/path' 'display = X' 'just words' 'video = tv'; do
+    printf 'video = headless\n%s\n' "$bad" >"$tmp/config/zenobar/zenobar.conf"
+    rm -rf "$tmp/data"
+    zenobar ZB_SCRIPT="$tmp/quit"
+    status=$?
+    [ "$status" -eq 2 ] || fail "'$bad' gave exit $status"
+    [ "$(wc -l <"$tmp/err")" -eq 1 ] && grep -q "zenobar.conf:2: " "$tmp/err" ||
+        fail "'$bad' gave: $(cat "$tmp/err")"
+    [ -e "$tmp/data" ] && fail "'$bad' installed a menu"
+done
+rm "$tmp/config/zenobar/zenobar.conf"
+
+# Without a display and without ZB_VIDEO it says so and starts nothing.
+env -i PATH=/usr/bin:/bin HOME="$tmp/home" XDG_DATA_HOME="$tmp/nodisplay" \
+    "$prefix/bin/zenobar" >/dev/null 2>"$tmp/err"
+[ $? -eq 1 ] && grep -q "no display" "$tmp/err" || fail "no display: $(cat "$tmp/err")"
+
+# GNU options.
+"$prefix/bin/zenobar" --version | head -n 1 | grep -qx 'zenobar (ZENOBAR) [0-9.]*' ||
+    fail "--version"
+"$prefix/bin/zenobar" --help | head -n 1 | grep -q '^Usage: zenobar' || fail "--help"
+"$prefix/bin/zenobar" --frobnicate 2>/dev/null
+[ $? -eq 2 ] || fail "an unknown option is not exit 2"
+for program in zbpic zbcmd; do
+    "$prefix/bin/$program" --version | grep -qx "$program (ZENOBAR) [0-9.]*" ||
+        fail "$program --version"
+    "$prefix/bin/$program" --help | head -n 1 | grep -q "^Usage: $program " || fail "$program --help"
+done
+# zbcmd's DOS command line is its own: /C runs a line.
+"$prefix/bin/zbcmd" /C echo --help | grep -q -- '--help' || fail "zbcmd /C echo"
+
+[ "$failures" -eq 0 ] && echo "launcher: all passed"
+exit $((failures > 0))
