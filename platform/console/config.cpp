@@ -57,8 +57,8 @@ Config read() {
     c.scripted = c.video == "headless" && !c.script.empty();
     int y, mo, d, h, mi, sec;
     if (std::sscanf(env("ZB_CLOCK").c_str(), "%d-%d-%d %d:%d:%d", &y, &mo, &d, &h, &mi, &sec) == 6)
-        c.clock_start_ms = (calendar::daysFromCivil(y, mo, d) * 86400 + h * 3600 + mi * 60 + sec) *
-                           1000;
+        c.clock_start_ms =
+            (calendar::daysFromCivil(y, mo, d) * 86400 + h * 3600 + mi * 60 + sec) * 1000;
     c.trace = fullPath(env("ZB_TRACE"));
     c.snap_dir = fullPath(env("ZB_SNAPDIR"));
     c.session = env("ZB_SESSION");

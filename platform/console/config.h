@@ -1,7 +1,8 @@
 // The console's settings, read once from the environment when the program starts
 // (beginProgram, or the first get() before it), so that every part of the console sees the
-// same values and no trace line or poll reads the environment again. Relative file names are made full here: the programs of a
-// session run in other folders than the first (session::join hands the full names down).
+// same values and no trace line or poll reads the environment again. Relative file names are made
+// full here: the programs of a session run in other folders than the first (session::join hands the
+// full names down).
 #pragma once
 
 #include <cstdint>
@@ -14,7 +15,7 @@ struct Config {
     // "sdl" when a display is there (DISPLAY or WAYLAND_DISPLAY), else "headless".
     std::string video;
     bool scripted = false;  // headless with a script: input and time come from ZB_SCRIPT
-    std::string script;    // ZB_SCRIPT: the headless script (full path), or empty
+    std::string script;     // ZB_SCRIPT: the headless script (full path), or empty
     // ZB_CLOCK="YYYY-MM-DD HH:MM:SS" as local milliseconds since 1970, or -1 without it.
     int64_t clock_start_ms = -1;
     std::string trace;     // ZB_TRACE: the trace file (full path), or empty

@@ -125,8 +125,8 @@ bool attach(const std::string& id, const std::string& name, const std::string& h
     ::close(fd);
     Message welcome;
     pollfd p{s, POLLIN, 0};
-    const bool answered = sent && ::poll(&p, 1, kWelcome_ms) == 1 &&
-                          receive(s, welcome) == 1 && welcome.type == Message::kWelcome;
+    const bool answered = sent && ::poll(&p, 1, kWelcome_ms) == 1 && receive(s, welcome) == 1 &&
+                          welcome.type == Message::kWelcome;
     if (!answered || text(welcome.session) != id) {
         ::munmap(frame, sizeof(Frame));
         ::close(s);

@@ -267,8 +267,7 @@ class WindowClient final : public Backend {
             switch (m.type) {
                 case Message::kKey:
                     if (keys_.size() < kKeyBuffer)
-                        keys_.push_back(
-                            Key{static_cast<uint8_t>(m.a), static_cast<uint8_t>(m.b)});
+                        keys_.push_back(Key{static_cast<uint8_t>(m.a), static_cast<uint8_t>(m.b)});
                     break;
                 case Message::kMotion:
                     motion_dx_ += m.a;

@@ -64,18 +64,18 @@ struct Frame {
 
 struct Message {
     enum Type : uint32_t {
-        kHello = 1,  // program: a = pid, name, session; the Frame's memory file comes with it
-        kWelcome,    // host: session
-        kFrame,      // program: its Frame changed
-        kTone,       // program: a = frequency (0 silent)
-        kChild,      // program: a = 1 a child starts, 0 it has ended
-        kBye,        // program: it ends (its text screen is in text_cells)
-        kByeDone,    // host: the text screen went to the program below
-        kKey,        // host: a = code, b = scan
-        kMotion,     // host: a = dx, b = dy (page pixels)
-        kButton,     // host: a = buttons held, b = buttons pressed since the last one
-        kPowerOff,   // host: session = why
-        kWindowOpen, // host: the window is open (the answer to the first page)
+        kHello = 1,   // program: a = pid, name, session; the Frame's memory file comes with it
+        kWelcome,     // host: session
+        kFrame,       // program: its Frame changed
+        kTone,        // program: a = frequency (0 silent)
+        kChild,       // program: a = 1 a child starts, 0 it has ended
+        kBye,         // program: it ends (its text screen is in text_cells)
+        kByeDone,     // host: the text screen went to the program below
+        kKey,         // host: a = code, b = scan
+        kMotion,      // host: a = dx, b = dy (page pixels)
+        kButton,      // host: a = buttons held, b = buttons pressed since the last one
+        kPowerOff,    // host: session = why
+        kWindowOpen,  // host: the window is open (the answer to the first page)
     };
     uint32_t type = 0;
     int32_t a = 0, b = 0;

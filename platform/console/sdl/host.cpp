@@ -201,8 +201,8 @@ void Host::compose() {
         const uint32_t seq = f.seq.load();
         if (seq & 1) continue;  // being written: its kFrame follows
         const bool graphics = f.graphics && !stack_.back().child;
-        const int w = graphics ? std::clamp<int>(f.width_px, 1, Frame::kMaxWidth_px)
-                               : TextScreen::kWidth_px;
+        const int w =
+            graphics ? std::clamp<int>(f.width_px, 1, Frame::kMaxWidth_px) : TextScreen::kWidth_px;
         const int h = graphics ? std::clamp<int>(f.height_px, 1, Frame::kMaxHeight_px)
                                : TextScreen::kHeight_px;
         view_.width_px = w;
@@ -280,8 +280,7 @@ void Host::snapshot() {
     compose();
     std::vector<uint8_t> page = view_.pixels;
     const Frame& f = *stack_.back().frame;
-    if (!graphicsShown())
-        std::memcpy(page.data(), f.text_page, page.size());
+    if (!graphicsShown()) std::memcpy(page.data(), f.text_page, page.size());
     const Screen screen{page.data(), view_.width_px, view_.height_px,
                         graphicsShown() && f.colours == 2 ? 2 : 16};
     for (int n = 1; n < 10000; ++n) {
@@ -303,8 +302,8 @@ void Host::keyDown(const SDL_KeyboardEvent& e) {
     const SDL_Keysym& k = e.keysym;
     const bool alt = (k.mod & KMOD_ALT) != 0, ctrl = (k.mod & KMOD_CTRL) != 0;
     // Ctrl+Alt: pressing the second of the two lets the pointer go.
-    const bool modifier = k.sym == SDLK_LCTRL || k.sym == SDLK_RCTRL || k.sym == SDLK_LALT ||
-                          k.sym == SDLK_RALT;
+    const bool modifier =
+        k.sym == SDLK_LCTRL || k.sym == SDLK_RCTRL || k.sym == SDLK_LALT || k.sym == SDLK_RALT;
     if (modifier) {
         if (alt && ctrl && captured_) capture(false);
         return;
@@ -432,7 +431,8 @@ pid_t creatorOf(const std::string& id) {
 // channel/attach.cpp), with descriptor 3 the pipe on which it says that it listens.
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: zbwindow SOCKET SESSION (started by the session's programs)\n");
+        std::fprintf(stderr,
+                     "usage: zbwindow SOCKET SESSION (started by the session's programs)\n");
         return 2;
     }
     // One host a session: the lock beside the socket is held for the host's life; a second

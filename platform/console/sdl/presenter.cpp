@@ -52,7 +52,8 @@ void Presenter::layout(SDL_Surface* surface, const View& view) {
     place_ = fitPage(view.width_px, view.height_px, surface->w, surface->h);
     column_of_.resize(static_cast<size_t>(std::max(0, place_.w)));
     for (int x = 0; x < place_.w; ++x)
-        column_of_[static_cast<size_t>(x)] = static_cast<int>(int64_t{x} * view.width_px / place_.w);
+        column_of_[static_cast<size_t>(x)] =
+            static_cast<int>(int64_t{x} * view.width_px / place_.w);
     // Window line y shows page row y * height / place height: page row r starts at the first
     // line whose row is r.
     first_line_.assign(static_cast<size_t>(view.height_px) + 1, place_.h);
@@ -62,8 +63,8 @@ void Presenter::layout(SDL_Surface* surface, const View& view) {
     if (shadow_ != nullptr) SDL_FreeSurface(shadow_);
     shadow_ = nullptr;
     if (surface->format->BytesPerPixel != 4)
-        shadow_ = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32,
-                                                 SDL_PIXELFORMAT_XRGB8888);
+        shadow_ =
+            SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_XRGB8888);
 }
 
 void Presenter::drawRow(SDL_Surface* target, int row, const uint32_t* lut) {
@@ -98,8 +99,8 @@ void Presenter::show(const View& view) {
     SDL_Surface* target = shadow_ != nullptr ? shadow_ : surface;
     uint32_t lut[16];
     for (int i = 0; i < 16; ++i)
-        lut[i] = SDL_MapRGB(target->format, view.palette[i].r, view.palette[i].g,
-                            view.palette[i].b);
+        lut[i] =
+            SDL_MapRGB(target->format, view.palette[i].r, view.palette[i].g, view.palette[i].b);
     // Changed rows, as runs of window lines.
     std::vector<SDL_Rect> runs;
     const size_t width = static_cast<size_t>(view.width_px);
@@ -125,7 +126,8 @@ void Presenter::show(const View& view) {
     if (whole) runs.assign(1, SDL_Rect{0, 0, surface->w, surface->h});
     if (shadow_ != nullptr)
         for (SDL_Rect r : runs) SDL_BlitSurface(shadow_, &r, surface, &r);
-    if (!runs.empty()) SDL_UpdateWindowSurfaceRects(window_, runs.data(), static_cast<int>(runs.size()));
+    if (!runs.empty())
+        SDL_UpdateWindowSurfaceRects(window_, runs.data(), static_cast<int>(runs.size()));
     whole_ = false;
 }
 

@@ -51,7 +51,7 @@ class Presenter {
     bool whole_ = true;
     int surface_w_ = 0, surface_h_ = 0;
     Rect place_;
-    std::vector<int> column_of_;  // page column of each window column of the place
+    std::vector<int> column_of_;   // page column of each window column of the place
     std::vector<int> first_line_;  // first window line of each page row (and one past the last)
 };
 
