@@ -3,6 +3,7 @@
 #include "common/icon_code.h"
 #include "platform/bios/bios.h"
 #include "platform/dos/dos.h"
+#include "shell/editing.h"
 #include "shell/overlaid/overlaid.h"
 #include "shell/shell.h"
 
@@ -52,15 +53,7 @@ void InnerPass() {
             ToggleClockStyle();
         }
     }
-    if (S.MouseButtons == 2) IconPress();
-    if (S.MouseButtons == 1) {
-        if (S.MenuItem > 0)
-            RunMenuCommand();
-        else
-            IconPress();
-    } else {
-        S.ClickLatch = false;
-    }
+    ActOnButtons();
     if (S.SelectionMade && S.SelectedIcon > 0 && !S.OnePageBlank) CheckChosenIcon();
 }
 
@@ -98,6 +91,27 @@ void Dispatch() {
 }
 
 }  // namespace
+
+void ActOnButtons() {
+    // A key of this poll that chose already (Alt+letter, F10, F9) is carried out: a press in
+    // the same poll is spent on it. Acting on the press could only undo the choice (a press
+    // that misses the grid deselects, which would end the shell as if nothing was chosen).
+    const bool chosen = S.SelectionMade;
+    if (S.MouseButtons == 2 && !chosen)
+        IconPress();
+    else if (S.MouseButtons != 2 && S.Dragging)
+        DropIcon();
+    if (S.MouseButtons == 1) {
+        if (chosen)
+            S.ClickLatch = true;
+        else if (S.MenuItem > 0)
+            RunMenuCommand();
+        else
+            IconPress();
+    } else {
+        S.ClickLatch = false;
+    }
+}
 
 void RunOuterLoop() {
     do {

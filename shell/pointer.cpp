@@ -9,6 +9,7 @@
 #include "platform/graphics/graph.h"
 #include "platform/mouse/mouse.h"
 #include "shell/builds/build.h"
+#include "shell/editing.h"
 #include "shell/overlaid/overlaid.h"
 #include "shell/shell.h"
 
@@ -132,7 +133,9 @@ void MovePointer() {
         S.PointerY = 4;
     else if (S.PointerY + S.MouseDY < S.PointerMaxY)
         S.PointerY += S.MouseDY;
-    if (S.PointerY < S.RowGap && S.PointerX + 1 < 4 * S.MenuWidth) {
+    if (S.Dragging) {
+        DragMove();
+    } else if (S.PointerY < S.RowGap && S.PointerX + 1 < 4 * S.MenuWidth) {
         OpenMenuAtPointer();
     } else if (S.MenuOpen) {
         TrackMenu();
@@ -158,7 +161,8 @@ void MouseCall() {
 }
 
 void ShowPointer() {
-    if (S.PointerShown) return;
+    // While an icon is dragged its picture stands for the pointer.
+    if (S.PointerShown || S.Dragging) return;
     graph::putImage(S.PointerX, S.PointerY, S.PointerImage, graph::kXorPut);
     S.PointerShown = true;
     S.PointerShownX = S.PointerX;
@@ -200,7 +204,10 @@ void PollInput() {
     // the last poll read (a new clock second above all) is acted on before the shell sleeps.
     if (S.PollIdleBefore) console::waitEvent(IdleWaitMs());
     S.EnterPressed = false;
-    S.CtrlMoveKey = false;
+    // A Ctrl+cursor key acts as the right button held down until the keyboard goes quiet: the
+    // polls between two keys (or the repeats of a held key) keep it, a poll that had to wait
+    // for input and found none lets go, and so does any other extended key.
+    if (S.PollIdleBefore) S.CtrlMoveKey = false;
     S.MouseFunction = 11;
     S.MouseButtons = S.MouseDX = S.MouseDY = 0;
     MouseCall();

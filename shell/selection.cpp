@@ -2,6 +2,7 @@
 // within the same or the next clock second launches it.
 #include "platform/graphics/graph.h"
 #include "platform/speaker/speaker.h"
+#include "shell/editing.h"
 #include "shell/shell.h"
 
 namespace shell {
@@ -51,9 +52,9 @@ void IconPress() {
     S.HitSlot = col * 7 + row + 1;
     S.HitColumn = col;
     S.HitRow = row;
-    // A right press starts moving the icon by dragging, which is not built yet: it does
-    // nothing.
-    if (S.MouseButtons == 1) {
+    if (S.MouseButtons == 2) {
+        StartDrag();
+    } else if (S.MouseButtons == 1) {
         if (S.SelectedIcon == S.HitSlot &&
             (S.Second == S.SelectSecond || S.Second == S.SelectSecond + 1)) {
             S.SelectionMade = true;

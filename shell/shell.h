@@ -54,6 +54,8 @@ void PollInput();
 void ShowPointer();
 void HidePointer();
 void IconPress();
+// Steps 3 and 4 of an inner pass: the buttons of this poll, after PollInput.
+void ActOnButtons();
 void Deselect();
 void BlankScreen();
 void WakeScreen();

@@ -107,6 +107,8 @@ struct ShellStateRecord {
     int HitSlot = 0, HitColumn = 0, HitRow = 0;
     bool ClickLatch = false;
     bool Dragging = false;
+    // The screen under the dragged picture; held only while an icon is dragged.
+    ImageBuffer DragBackground;
     // What the last poll saw: its buttons, and whether it found nothing (then the next poll
     // sleeps first). A press or a release is input the loop acts on before the shell sleeps.
     int PollButtonsBefore = 0;
@@ -153,6 +155,12 @@ struct ShellStateRecord {
     bool EditMovedUp = false;
     bool EditAgain = false;
     int EditWidth = 24;  // characters the line editor shows
+
+    // ---- Creating and changing icons ----
+    bool RunResident = false;   // the icon being added runs resident (type R or P)
+    bool HasParameter = false;  // one of its command lines holds "%1" (type P)
+    std::string PreviousEntry;  // the old entry of an icon being added again, else 4 blanks
+    int PictureSlot = 0;        // the slot whose picture "Appearance" changes
 };
 
 extern ShellStateRecord ShellState;

@@ -25,6 +25,7 @@ enum Error : int {
     kCurrentDirectory = 16,  // removing the current directory
     kNotSameDevice = 17,
     kNoMoreFiles = 18,
+    kLockViolation = 33,  // another program holds the lock
     kDiskReadError = 100,
     kDiskWriteError = 101,
     kFileNotAssigned = 102,
@@ -182,6 +183,29 @@ class BlockFile {
 
 // Reads a whole file (up to `limit` bytes).
 int readFile(const std::string& path, std::string& out, size_t limit = 1u << 20);
+
+// ---- Advisory locks -----------------------------------------------------------------------
+// An advisory lock of a DOS directory, for programs that take turns at the files in it: many
+// shared holders or one exclusive holder. Released by unlock(), by the destructor and when the
+// program ends; a program started while it is held does not inherit it (so a holder must not
+// wait for a child that takes the same lock).
+enum class LockMode { kShared, kExclusive };
+class DirLock {
+  public:
+    DirLock() = default;
+    ~DirLock();
+    DirLock(const DirLock&) = delete;
+    DirLock& operator=(const DirLock&) = delete;
+
+    // Waits at most `waitMs` milliseconds for the lock. kLockViolation when other holders kept
+    // it that long; kPathNotFound when `dir` is no directory.
+    int lock(const std::string& dir, LockMode mode, int waitMs);
+    void unlock();
+    bool held() const { return fd_ >= 0; }
+
+  private:
+    int fd_ = -1;
+};
 
 // ---- Clock --------------------------------------------------------------------------------
 struct Date {

@@ -13,6 +13,8 @@ void FinishStartup();
 
 // The page file of CurrentPage, with the settings in the root page's header.
 void SavePage();
+// SelectedIcon := the first free position of the page, or 0 when it is full.
+void FindFreeSlot();
 
 // The screen frame, menu bar and logo; starts every outer pass with a clean selection.
 void DrawShellScreen();

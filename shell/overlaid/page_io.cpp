@@ -1,5 +1,6 @@
 // LoadPage and SavePage: the page file of CurrentPage in and out of the page model, and the
 // settings in the root page's header.
+#include "common/database_lock.h"
 #include "common/page_file.h"
 #include "common/text_lines.h"
 #include "platform/dos/dos.h"
@@ -71,13 +72,14 @@ void SavePage() {
     const std::string settings = EncodeSettings();
     const bool root = RootPageShown();
     const bool settingsChanged = settings != S.SavedSettings;
-    int error = dos::kOk;
-    if (S.PageDirty || (root && settingsChanged))
+    const zb::DatabaseLock lock(".");
+    int error = lock.error();
+    if (error == dos::kOk && (S.PageDirty || (root && settingsChanged)))
         error = WritePage(CurrentPageFile(), PageOfModel(root, settings));
     if (error == dos::kOk && !root && settingsChanged) error = WriteRootHeader(settings);
-    // A page that cannot be written stays marked: the change is kept in memory and tried
-    // again at the next save. (A run-time error would end the shell with an exit code that
-    // ZB.BAT takes for an icon.)
+    // A page that cannot be written (or whose menu files another program holds) stays marked:
+    // the change is kept in memory and tried again at the next save. (A run-time error would end
+    // the shell with an exit code that ZB.BAT takes for an icon.)
     if (error != dos::kOk) return SignalError();
     S.PageDirty = false;
     RecordSavedSettings();

@@ -133,5 +133,34 @@ TEST_F(PageFiles, HiddenPageStaysHiddenAndAFailedSaveKeepsTheChange) {
     dos::setAttr("ZB02.DAT", dos::kArchive);
 }
 
+// An icon chosen by a key (Alt+C here) in the same poll as a press: the press is spent on the
+// choice. A press off the grid used to deselect after the key chose, and the shell ended with
+// 255 instead of running the icon. Only the window delivers a key and a press in one poll, so
+// the poll's result is set here directly.
+TEST_F(PageFiles, KeyChoiceSurvivesAPressInTheSamePoll) {
+    write("ZB01.DAT", "AT100N230\r\nB02SC\r\nCheck\r\nmenus\r\n\r\n");
+    InitShellOverlay();
+    LoadPage();
+    FinishStartup();
+    struct Case {
+        int buttons, menuColumn, menuItem;
+    } const cases[] = {{1, 0, 0}, {2, 0, 0}, {1, 0, 1}};  // off the grid, right, "Text Mode"
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.buttons * 100 + c.menuItem);
+        S.PointerX = S.PointerY = 5;  // in the menu bar: a miss for the grid
+        S.SelectedIcon = 1;
+        S.SelectionMade = true;
+        S.ClickLatch = false;
+        S.MouseButtons = c.buttons;
+        S.MenuColumn = c.menuColumn;
+        S.MenuItem = c.menuItem;
+        ActOnButtons();
+        EXPECT_EQ(S.SelectedIcon, 1);
+        EXPECT_TRUE(S.SelectionMade);
+        EXPECT_FALSE(S.TextModeRequest);
+        EXPECT_EQ(S.ClickLatch, c.buttons == 1);  // the left press counts as handled
+    }
+}
+
 }  // namespace
 }  // namespace shell

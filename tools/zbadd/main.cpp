@@ -1,5 +1,6 @@
 // ZBADD main sequence: code allocation, then the sub-menu's page file or the application's
 // sections with its converted commands.
+#include "common/database_lock.h"
 #include "common/icon_code.h"
 #include "common/page_file.h"
 #include "common/sections.h"
@@ -95,6 +96,11 @@ int run() {
     zb::kindOfType(type, kind);
     add.resident = zb::isResidentType(type);
 
+    const zb::DatabaseLock lock(add.installDir);
+    if (!lock.held()) {
+        bios::writeLine(zb::kDatabaseBusy);
+        return 0;
+    }
     zb::SlotTable table;
     dos::check(zb::readSlotTable(installFile(zb::kSlotTableFile), table));
     add.slot = zb::allocateSlot(table, kind);

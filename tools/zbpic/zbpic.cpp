@@ -167,9 +167,35 @@ void info(const std::string& file, const Display& d) {
                 std::to_string(b.bytes.size()) + "\n");
 }
 
+// A host user's --help and --version, asked alone.
+bool hostOption(int argc, char** argv) {
+    if (argc != 2) return false;
+    const std::string a = argv[1];
+    if (a == "--version") {
+        std::cout << "zbpic (ZENOBAR) " ZB_VERSION "\n";
+        return true;
+    }
+    if (a != "--help") return false;
+    std::cout << "Usage: zbpic topng FILE OUT.png [--display D]\n"
+                 "       zbpic frompng IN.png OUT [--display D]\n"
+                 "       zbpic info FILE [--display D]\n"
+                 "Converts ZENOBAR picture files (.ICN, .APP, .SUB, .CUR, .LGO) to and from PNG.\n"
+                 "FILE and OUT are DOS paths; the PNG files are host paths. The display (G, H, E\n"
+                 "or V) is the fourth letter of a four-character picture name unless --display\n"
+                 "gives it.\n"
+                 "\n"
+                 "      --display D  the display the picture is for\n"
+                 "      --help       show this help and exit\n"
+                 "      --version    show the version and exit\n"
+                 "\n"
+                 "Exit status: 0 done, 1 an error (one line on standard error). See zbpic(1).\n";
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (hostOption(argc, argv)) return 0;
     dos::init(argc, argv, "ZBPIC");
     std::vector<std::string> args;
     std::string displayOption;

@@ -1,0 +1,186 @@
+// Moving icons by dragging: the picture follows the pointer over the restored background and
+// lands in a free slot, in the sub-menu icon it is dropped on, or back where it came from.
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "platform/dos/dos.h"
+#include "platform/graphics/graph.h"
+#include "platform/speaker/speaker.h"
+#include "shell/builds/build.h"
+#include "shell/editing.h"
+#include "shell/overlaid/overlaid.h"
+#include "shell/shell.h"
+
+namespace shell {
+namespace {
+
+// The landing chirp: one tone per label line moved, k x 1000 Hz, each held this long.
+constexpr int kChirpHz = 1000;
+constexpr int kChirpMs = 20;
+
+bool UnderClock(int slot) {
+    return slot >= 39 && slot <= 42;
+}
+
+// The corner of a cell's picture block, 3 pixels left of the picture (Part of the shell's
+// grid: the block carries those columns of background along).
+int CornerX(int col) {
+    return S.MaxX - 3 - (S.IconWidth + S.ColumnGap) * (col + 1);
+}
+int CornerY(int row) {
+    return S.GridTop + (S.IconHeight + S.RowGap) * row;
+}
+
+void SetMousePosition() {
+    S.MouseFunction = 4;
+    S.MouseButtons = 0;
+    S.MouseDX = S.PointerX;
+    S.MouseDY = S.PointerY;
+    MouseCall();
+    S.MouseButtons = 0;
+}
+
+void SaveUnderPicture() {
+    graph::getImage(S.PointerX, S.PointerY, S.PointerX + S.IconWidth + 4,
+                    S.PointerY + S.IconHeight + 3, S.DragBackground);
+}
+
+// The icon of slot `from` into slot `to` of the page model, its label lines with the chirp.
+void MoveSlot(int from, int to, bool chirp) {
+    S.IconTable[to] = S.IconTable[from];
+    S.IconTable[from] = "0";
+    for (int k = 0; k < 3; ++k) {
+        if (chirp) speaker::sound((k + 1) * kChirpHz);
+        S.IconLabels[to][k] = S.IconLabels[from][k];
+        S.IconLabels[from][k].clear();
+        if (chirp) {
+            speaker::delay(kChirpMs);
+            speaker::noSound();
+        }
+    }
+}
+
+}  // namespace
+
+void StartDrag() {
+    Deselect();
+    HidePointer();
+    S.PointerX = CornerX(S.HitColumn);
+    S.PointerY = CornerY(S.HitRow);
+    // On the dither a picture sits one pixel further right where the cell's first pixel is
+    // set; the saved block follows it.
+    int left = S.PointerX;
+    if (kBuild.ditherShifts && graph::getPixel(S.PointerX - 2, S.PointerY) == 0) ++left;
+    graph::getImage(left, S.PointerY, left + S.IconWidth + 4, S.PointerY + S.IconHeight + 2,
+                    S.IconBuffer);
+    SetMousePosition();
+    S.PrevPointerX = S.PointerX;
+    S.PrevPointerY = S.PointerY;
+    SetBackgroundFill();
+    graph::bar(S.PointerX - 1, S.PointerY, S.PointerX + S.IconWidth + 4,
+               S.PointerY + S.IconHeight + 3);
+    SaveUnderPicture();
+    S.Dragging = true;
+    S.PointerMaxY = S.MaxY - S.IconHeight;
+    S.PointerMaxX = S.MaxX - S.IconWidth - S.CharWidth;
+}
+
+void DragMove() {
+    graph::putImage(S.PrevPointerX, S.PrevPointerY, S.DragBackground, graph::kCopyPut);
+    SaveUnderPicture();
+    graph::putImage(S.PointerX, S.PointerY, S.IconBuffer, graph::kCopyPut);
+}
+
+void DropIcon() {
+    if (S.ClickLatch) return;
+    int col = std::min(6, (S.MaxX - S.IconWidth - S.PointerX) / (S.IconWidth + S.ColumnGap));
+    int row = std::min(6, (S.PointerY - S.RowGap) / (S.IconHeight + S.RowGap));
+    const int target = col * 7 + row + 1;
+    graph::putImage(S.PointerX, S.PointerY, S.DragBackground, graph::kCopyPut);
+    S.DragBackground.clear();
+
+    const bool intoSubMenu =
+        target <= kSlots && S.IconTable[target][0] == 'S' && S.IconTable[S.HitSlot][0] != 'S';
+    const bool moved = intoSubMenu && MoveIntoSubMenu(target);
+    if (moved) {
+        // The icon has left the page; the sub-menu icon under it stays as it is.
+    } else if (intoSubMenu || target > kSlots || Occupied(target) || UnderClock(target)) {
+        // Refused: the picture goes back into its own cell (also from a sub-menu that could
+        // not take it, where the icon stays on this page).
+        col = S.HitColumn;
+        row = S.HitRow;
+        SignalError();
+    } else {
+        MoveSlot(S.HitSlot, target, true);
+        S.PageDirty = true;
+        S.IconCount = std::max(S.IconCount, target);
+    }
+
+    S.PointerX = S.MaxX - S.IconWidth - S.ColumnGap - 3 - (S.IconWidth + S.ColumnGap) * col;
+    S.PointerY = CornerY(row);
+    SetMousePosition();
+    S.Dragging = false;
+    S.PointerMaxY = S.MaxY - 5;
+    S.PointerMaxX = S.MaxX - 5;
+    S.SelectedIcon = 0;
+    if (!moved) {
+        int x = S.PointerX;
+        if (kBuild.ditherShifts && graph::getPixel(S.PointerX, S.PointerY) == 0) ++x;
+        graph::putImage(x, S.PointerY, S.IconBuffer, graph::kCopyPut);
+    }
+    if (kBuild.ditherShifts && graph::getPixel(S.PointerX, S.PointerY) != 0) ++S.PointerX;
+    ShowPointer();
+}
+
+bool MoveIntoSubMenu(int target) {
+    const int from = S.HitSlot;
+    const std::string page = S.IconTable[target].substr(1, 2);
+    // A sub-menu whose page file is not there (a damaged page) takes nothing: saving would
+    // make a page that the slot table does not know.
+    if (!dos::exists("ZB" + page + ".DAT")) return false;
+    MoveSlot(from, 0, false);
+    // What slot 0 carries, should it have to come back.
+    const std::string entry = S.IconTable[0];
+    const std::array<std::string, 3> labels = S.IconLabels[0];
+    const auto comeBack = [&] {
+        S.IconTable[from] = entry;
+        S.IconLabels[from] = labels;
+        S.IconTable[0] = "0";
+        S.IconLabels[0] = {};
+    };
+    S.PageDirty = true;
+    SavePage();
+    if (S.PageDirty) {
+        // This page could not be written without the icon: it stays here as it was.
+        comeBack();
+        S.PageDirty = false;
+        return false;
+    }
+    S.SelectedIcon = target;
+    const std::string remembered = S.CurrentPage;
+    S.CurrentPage = page;
+    LoadPage();
+    FindFreeSlot();
+    bool moved = false;
+    if (S.SelectedIcon > 0) {
+        const int free = S.SelectedIcon;
+        MoveSlot(0, free, false);
+        S.IconCount = std::max(S.IconCount, free);
+        S.PageDirty = true;
+        SavePage();
+        moved = !S.PageDirty;
+        S.PageDirty = false;
+    }
+    S.CurrentPage = remembered;
+    LoadPage();
+    if (moved) return true;
+    // The sub-menu is full or its page could not be written: the icon goes back into its
+    // own slot, and this page is written with it again.
+    comeBack();
+    S.PageDirty = true;
+    SavePage();
+    return false;
+}
+
+}  // namespace shell
