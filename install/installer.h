@@ -7,9 +7,9 @@
 namespace install {
 
 struct InstallState {
-    std::string destDrive = "C:";     // DestDrive: letter and colon
+    std::string destDrive = "C:";        // DestDrive: letter and colon
     std::string installSubdir = "\\ZB";  // InstallSubdir: always begins with a backslash
-    char autoexecAnswer = 'Y';        // AutoexecAnswer: 'Y' or 'N'
+    char autoexecAnswer = 'Y';           // AutoexecAnswer: 'Y' or 'N'
     std::string sourcePath = "A:\\";  // SourcePath: the distribution disk, letter, colon, backslash
     int displayNumber = 0;            // DisplayNumber: 1 Hercules, 2 CGA, 3 EGA, 4 VGA
     int installOption = 0;            // InstallOption: 1 complete, 2 reinstall, 3 update, 4 quit

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "common/icon_code.h"
 #include "common/batch_file.h"
+#include "common/icon_code.h"
 #include "common/page_file.h"
 #include "common/sections.h"
 #include "common/slot_table.h"
@@ -65,8 +65,8 @@ bool ReadSlotLines(zb::SlotTable& table) {
 // position, entries changed by `recode`. Ends with the new page under `newName` and the old
 // one gone.
 template <typename Header, typename Recode>
-void ConvertPage(const std::string& oldName, const std::string& newName, bool root,
-                 Header header, Recode recode) {
+void ConvertPage(const std::string& oldName, const std::string& newName, bool root, Header header,
+                 Recode recode) {
     dos::TextFile in;
     if (in.openRead(oldName) != dos::kOk) {
         bios::writeLine("Errors found- run complete reinstall.");

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <string>
 
+#include "common/database_lock.h"
 #include "common/slot_table.h"
 #include "install/installer.h"
 #include "platform/bios/bios.h"
@@ -137,9 +138,8 @@ bool AskQuestions() {
 
 void RunArchiver(const std::string& archive) {
     int exitCode = 0;
-    const int started =
-        dos::exec(Installer.sourcePath + "PKUNZIP.EXE", " -o " + Installer.sourcePath + archive,
-                  exitCode);
+    const int started = dos::exec(Installer.sourcePath + "PKUNZIP.EXE",
+                                  " -o " + Installer.sourcePath + archive, exitCode);
     (void)started;
 }
 
@@ -226,6 +226,15 @@ void CopyFiles() {
 void Install() {
     if (Installer.autoexecAnswer == 'Y') EditAutoexec();
     if (!ChooseOption()) return;
+    // The menu files are copied, written and converted under the installation's lock, which
+    // a shell or tool at work on the same installation holds too (the hider, which takes it
+    // itself, has run before).
+    const zb::DatabaseLock lock(installationDir());
+    if (!lock.held()) {
+        bios::writeLine(zb::kDatabaseBusy);
+        bios::writeLine("ZENOBAR not installed.");
+        return;
+    }
     CopyFiles();
     enterDirectory(installationDir());
     switch (Installer.installOption) {

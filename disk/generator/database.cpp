@@ -69,8 +69,7 @@ std::vector<std::string> PageLines(const std::vector<Icon>& icons, bool cga, boo
     if (root) lines.push_back(kRootHeader);
     for (const Icon& icon : icons) {
         lines.push_back(icon.entry);
-        for (int i = 0; i < 3; ++i)
-            lines.push_back(cga ? icon.cgaLabels[i] : icon.labels[i]);
+        for (int i = 0; i < 3; ++i) lines.push_back(cga ? icon.cgaLabels[i] : icon.labels[i]);
     }
     return lines;
 }

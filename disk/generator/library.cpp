@@ -91,7 +91,7 @@ void Clock(const DiskDisplay& d, int w, int h) {
         graph::putPixel(cx + static_cast<int>(std::lround((rx - 4) * std::sin(t))),
                         cy - static_cast<int>(std::lround((ry - 3) * std::cos(t))), k.dark);
     }
-    Line(cx, cy, cx, cy - ry * 2 / 3, k.dark);           // minutes at twelve
+    Line(cx, cy, cx, cy - ry * 2 / 3, k.dark);                    // minutes at twelve
     Line(cx, cy, cx + rx / 2, cy, k.accent == 0 ? 0 : k.accent);  // hours at three
 }
 
