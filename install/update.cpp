@@ -255,9 +255,12 @@ void ConvertOldBatch() {
         if (at != std::string::npos) line = line.substr(0, at) + "255 goto ZBFF";
         dos::check(out.writeLine(line));
     }
-    // The chain, to "goto ZB99": decimal targets recoded, the tests' numbers kept.
+    // The chain, to "goto ZB99": decimal targets recoded, the tests' numbers kept. A chain that
+    // has lost its "goto ZB99" ends at the first label, so the sections are not dropped with it.
+    bool label = false;
     while (more && (more = in.readLine(line, 255))) {
         if (line.rfind("goto ZB99", 0) == 0) break;
+        if ((label = !line.empty() && line[0] == ':')) break;
         if (!hasErrorlevelAfterFirst(line)) continue;
         if (!line.empty() && line.back() == ':') line.pop_back();
         const size_t zb = line.find("ZB");
@@ -272,7 +275,8 @@ void ConvertOldBatch() {
     // the loop rather than fall into the first section.
     dos::check(out.writeLine("goto ZBFF"));
     // The sections.
-    while (more && (more = in.readLine(line, 255))) {
+    while (label || (more && (more = in.readLine(line, 255)))) {
+        label = false;
         if (Contains(line, "editlogo")) {
             line = std::string("zbedit ") + display;
         } else if (line.size() == 5 && line[0] == ':') {
