@@ -79,7 +79,7 @@ void removeSection(const std::string& name, const std::string& iconId) {
 // Copies ZB.BAT without the chain line and the section of `code`.
 int removeBatchEntry(const std::string& code) {
     dos::TextFile in;
-    if (in.openRead(zb::kBatchFile) != 0) return kNoBatchFile;
+    if (in.openRead(zb::kBatchFile) != dos::kOk) return kNoBatchFile;
     zb::FileRewrite out;
     dos::check(out.begin(kTemp));
     std::string line;
