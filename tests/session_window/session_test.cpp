@@ -9,8 +9,8 @@
 
 #include "platform/console/sdl/fit.h"
 #include "platform/fonts/fonts.h"
-#include "tests/shell_window/window_fixture.h"
 #include "tests/session_window/watcher.h"
+#include "tests/shell_window/window_fixture.h"
 #include "tests/shell_window/x_reader.h"
 
 namespace session_window {
@@ -66,8 +66,7 @@ class SessionWindow : public ::testing::Test {
     std::vector<std::string> TextRows() {
         Rgb shown;
         if (!reader_.grab(window_, shown)) return {};
-        const console::sdl::Rect place =
-            console::sdl::fitPage(640, 200, shown.width, shown.height);
+        const console::sdl::Rect place = console::sdl::fitPage(640, 200, shown.width, shown.height);
         std::vector<std::string> rows;
         for (int row = 0; row < 25; ++row) {
             std::string text;
@@ -133,7 +132,8 @@ TEST_F(SessionWindow, ShellChkzbPauseAndResidentRunShareOneWindowUntilItIsClosed
     // CHKZB and `pause` - all in the same window, which now shows the text screen.
     Xdotool({"key", "--delay", "40", "g", "3", "Return", "Return"});
     ASSERT_TRUE(Eventually(10000, [&] { return ShowsLine("Press any key to continue . . ."); }))
-        << "no pause in the window:\n" << Joined(TextRows());
+        << "no pause in the window:\n"
+        << Joined(TextRows());
     const auto report = TextRows();
     for (const char* line : {"CHKZB version 1.1", "Checking ZB.CMD...", "No errors found."})
         EXPECT_NE(std::find(report.begin(), report.end(), line), report.end()) << line;
@@ -148,14 +148,15 @@ TEST_F(SessionWindow, ShellChkzbPauseAndResidentRunShareOneWindowUntilItIsClosed
     // A resident run (the marker icon) leaves the window up while its child runs.
     Xdotool({"key", "--delay", "40", "g", "5", "Return", "Return"});
     ASSERT_TRUE(Eventually(10000, [&] { return fs::exists(zb_.marker()); }));
-    ASSERT_TRUE(Eventually(10000, [&] { return Count("end ZBCMD 0") == residents + 1 && ShowsPage(); }));
+    ASSERT_TRUE(
+        Eventually(10000, [&] { return Count("end ZBCMD 0") == residents + 1 && ShowsPage(); }));
     EXPECT_FALSE(watcher_.wentAway()) << "the window was unmapped on the way";
 
     // Closing the window ends the session: the shell and zbcmd are powered off, and ZB.BAT does
     // not start the shell again.
-    const auto close = console_test::run(
-        {ZB_TEST_BIN_DIR "/console_xclose", std::to_string(window_)}, {{"DISPLAY", x_.display()}},
-        zb_.file(""));
+    const auto close =
+        console_test::run({ZB_TEST_BIN_DIR "/console_xclose", std::to_string(window_)},
+                          {{"DISPLAY", x_.display()}}, zb_.file(""));
     ASSERT_EQ(close.code, 0);
     const auto r = shell_window::FinishWithin(session_, 10000);
     started_ = false;
