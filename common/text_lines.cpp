@@ -27,11 +27,34 @@ int FileRewrite::writeLine(const std::string& line) {
     return error_;
 }
 
-int FileRewrite::commit(const std::string& target) {
-    int closed = file_.isOpen() ? file_.close() : 0;
+int FileRewrite::finish() {
+    const int closed = file_.isOpen() ? file_.close() : 0;
     if (error_ == 0) error_ = closed;
-    if (error_ == 0) error_ = dos::replaceFromTemp(temp_, target);
     return error_;
+}
+
+int FileRewrite::commit(const std::string& target) {
+    if (finish() == 0) error_ = dos::replaceFromTemp(temp_, target);
+    return error_;
+}
+
+int checkReplaceable(const std::string& target) {
+    uint8_t attr = 0;
+    if (dos::getAttr(target, attr) != dos::kOk) return dos::kOk;  // not there: created new
+    return (attr & (dos::kReadOnly | dos::kDirectory)) ? dos::kAccessDenied : dos::kOk;
+}
+
+int commitTogether(std::initializer_list<PendingReplace> replaces) {
+    for (const PendingReplace& r : replaces) {
+        if (int error = r.rewrite->finish()) return error;
+    }
+    for (const PendingReplace& r : replaces) {
+        if (int error = checkReplaceable(r.target)) return error;
+    }
+    for (const PendingReplace& r : replaces) {
+        if (int error = r.rewrite->commit(r.target)) return error;
+    }
+    return dos::kOk;
 }
 
 int rewriteFile(const std::string& target, const std::string& tempPath,
