@@ -27,7 +27,7 @@ std::string inDirectory(const std::string& dir, const std::string& name);
 
 // Reads every line of a text file (at most `bound` characters each). Returns the DOS error
 // of opening or reading; `lines` holds what was read before an error.
-int readAllLines(const std::string& path, size_t bound, std::vector<std::string>& lines);
+dos::Error readAllLines(const std::string& path, size_t bound, std::vector<std::string>& lines);
 
 // A new version of a file, written to a temporary and put in place by commit(). Until commit()
 // succeeds the old file is untouched; commit() flushes the temporary and renames it over the
@@ -40,19 +40,19 @@ class FileRewrite {
     FileRewrite& operator=(const FileRewrite&) = delete;
 
     // Creates (or truncates) the temporary.
-    int begin(const std::string& tempPath);
-    int writeLine(const std::string& line);
+    dos::Error begin(const std::string& tempPath);
+    dos::Error writeLine(const std::string& line);
     // Closes the temporary (its content complete); the first error so far is returned.
-    int finish();
+    dos::Error finish();
     // Closes the temporary and replaces `target` with it. Nothing is renamed after an error.
-    int commit(const std::string& target);
-    int error() const { return error_; }
+    dos::Error commit(const std::string& target);
+    dos::Error error() const { return error_; }
     const std::string& tempPath() const { return temp_; }
 
   private:
     dos::TextFile file_;
     std::string temp_;
-    int error_ = 0;
+    dos::Error error_ = dos::kOk;
 };
 
 // Several files that change together, replaced all or nothing as far as can be known before
@@ -64,12 +64,12 @@ struct PendingReplace {
     FileRewrite* rewrite;
     std::string target;
 };
-int commitTogether(std::initializer_list<PendingReplace> replaces);
+dos::Error commitTogether(std::initializer_list<PendingReplace> replaces);
 // kAccessDenied when `target` exists and cannot be replaced (read-only or a directory).
-int checkReplaceable(const std::string& target);
+dos::Error checkReplaceable(const std::string& target);
 
 // Writes `lines` as the whole new content of `target` through `tempPath` (see FileRewrite).
-int rewriteFile(const std::string& target, const std::string& tempPath,
-                const std::vector<std::string>& lines);
+dos::Error rewriteFile(const std::string& target, const std::string& tempPath,
+                       const std::vector<std::string>& lines);
 
 }  // namespace zb

@@ -31,8 +31,10 @@ bool validTypeArg(const std::string& arg) {
 }
 
 void returnToInstallDir() {
-    dos::setDrive(add.installDir[0]);
-    dos::changeDir(add.installDir);
+    // ZBADD started there, and every database file is named by its full path anyway; the
+    // shell's own directory is its own whatever happens here.
+    static_cast<void>(dos::setDrive(add.installDir[0]));
+    static_cast<void>(dos::changeDir(add.installDir));
 }
 
 // The icon ids that the new code stands for in ZB.USR and ZB.CMD: R and P share one code space.

@@ -88,7 +88,7 @@ void removeSection(const std::string& name, const std::string& iconId, zb::FileR
 // Copies ZB.BAT without the chain line and the section of `code`; false when there is no ZB.BAT.
 bool removeBatchEntry(const std::string& code, zb::FileRewrite& out) {
     dos::TextFile in;
-    if (in.openRead(zb::kBatchFile) != 0) return false;
+    if (in.openRead(zb::kBatchFile) != dos::kOk) return false;
     dos::check(out.begin(kSecondTemp));
     std::string line;
     bool more = in.readLine(line, zb::bound::kTools);
