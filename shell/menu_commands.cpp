@@ -216,8 +216,8 @@ void AskOneKey() {
     InputDialog(S.MenuWidth + S.MenuLeft, 4, 2 * S.MenuWidth + S.MenuLeft, 3,
                 S.CharWidth + S.IconWidth - kBuild.dialogOffsetLess * S.CharWidth);
     if (!S.DialogInput.empty() && S.DialogInput != kEscText)
-        S.DialogInput =
-            std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(S.DialogInput[0]))));
+        S.DialogInput = std::string(
+            1, static_cast<char>(std::toupper(static_cast<unsigned char>(S.DialogInput[0]))));
 }
 
 void RunMenuCommand() {

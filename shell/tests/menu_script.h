@@ -12,7 +12,8 @@ namespace shell_test {
 // The script lines one after the other.
 inline std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
     std::vector<std::string> script;
-    for (const std::vector<std::string>& part : parts) script.insert(script.end(), part.begin(), part.end());
+    for (const std::vector<std::string>& part : parts)
+        script.insert(script.end(), part.begin(), part.end());
     return script;
 }
 

@@ -39,10 +39,9 @@ std::string Header(const Installation& zb) {
 TEST(MenuCommand, APressHeldRunsOnceAndMouseSpeedCycles) {
     Installation zb;
     zb.page("01", {{"B01S", "One"}});
-    Result r = zb.run("zb_c", {"E"},
-                      Join({{"wait 100"},
-                            Item('A', 4),
-                            {"down left", "wait 600", "up left", "key F10"}}));
+    Result r =
+        zb.run("zb_c", {"E"},
+               Join({{"wait 100"}, Item('A', 4), {"down left", "wait 600", "up left", "key F10"}}));
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(Header(zb), "AT100F230");
 
@@ -84,8 +83,8 @@ TEST(MenuCommand, ClockItemSwitchesTheStyleAndOnlyAChangeIsSaved) {
 
 // A protected application with the password "XY", a plain one, and a sub-menu.
 void RefusalPage(const Installation& zb, std::vector<Position> more = {}) {
-    std::vector<Position> page = {{"B01S", "App"}, {"S02S", "Sub"}, {"B03S AXY", "Locked"},
-                                  {"S01S", "Back"}};
+    std::vector<Position> page = {
+        {"B01S", "App"}, {"S02S", "Sub"}, {"B03S AXY", "Locked"}, {"S01S", "Back"}};
     page.insert(page.end(), more.begin(), more.end());
     zb.page("01", page);
     zb.page("02", {{"S01S", "Go to", "previous", "menu"}});
@@ -129,10 +128,13 @@ TEST(MenuCommand, EveryRefusalSignalsAndChangesNoFile) {
         Installation zb;
         RefusalPage(zb);
         const auto before = Files(zb);
-        const Result r =
-            zb.run("zb_c", {"E"},
-                   Join({{"wait 100"}, c.selection, Item(c.column, c.row), {"key Enter"}, c.typed,
-                         {"key F10"}}));
+        const Result r = zb.run("zb_c", {"E"},
+                                Join({{"wait 100"},
+                                      c.selection,
+                                      Item(c.column, c.row),
+                                      {"key Enter"},
+                                      c.typed,
+                                      {"key F10"}}));
         EXPECT_EQ(r.code, 1) << r.err;
         EXPECT_EQ(r.lines("tone 220 ").size(), 1u);
         EXPECT_EQ(Files(zb), before);
@@ -141,7 +143,8 @@ TEST(MenuCommand, EveryRefusalSignalsAndChangesNoFile) {
     // A page without a free slot: "Create Icon" finds none.
     Installation full;
     std::vector<Position> page;
-    for (int n = 1; n <= 45; ++n) page.push_back(n >= 39 && n <= 42 ? Position{} : Position{"B01S"});
+    for (int n = 1; n <= 45; ++n)
+        page.push_back(n >= 39 && n <= 42 ? Position{} : Position{"B01S"});
     full.page("01", page);
     const auto before = Files(full);
     const Result r =
@@ -219,7 +222,9 @@ TEST(MenuCommand, TwoColourBuildsHaveNoSetColors) {
         EXPECT_EQ(r.code, 1);
         EXPECT_EQ(Header(zb), "AT100N230");
         // The box's bottom edge lies under the fourth line.
-        EXPECT_EQ(zb.snap("four.png").at(layout->MenuLeft + 60, layout->MenuTop + 1 + 4 * layout->LineHeight), 0);
+        EXPECT_EQ(zb.snap("four.png")
+                      .at(layout->MenuLeft + 60, layout->MenuTop + 1 + 4 * layout->LineHeight),
+                  0);
     }
 }
 
