@@ -118,11 +118,11 @@ TEST(Files, AbandonAndLoadReadTheFileAgain) {
     zb.writeBytes("ZB_E.APP", EgaIcon());
     Script s(kE);
     s.toPixel(kE.gridX, kE.gridY, 3, 3).press().snap("drawn.png");
-    s.choose(0, 3).snap("abandoned.png");                 // Abandon
+    s.choose(0, 3).snap("abandoned.png");  // Abandon
     s.leaveMenu(100).toPixel(kE.gridX, kE.gridY, 4, 4).press();
-    s.choose(0, 4);                                       // Save Icon
+    s.choose(0, 4);  // Save Icon
     s.leaveMenu(100).toPixel(kE.gridX, kE.gridY, 5, 5).press();
-    s.choose(0, 2).snap("loaded.png").quit();             // Load AppIcn
+    s.choose(0, 2).snap("loaded.png").quit();  // Load AppIcn
     ASSERT_EQ(zb.run({"E", "app"}, s).code, 0);
     EXPECT_EQ(PictureAt(zb.snap("drawn.png"), kE, 3, 3), 15);
     const Png abandoned = zb.snap("abandoned.png");

@@ -61,7 +61,8 @@ TEST(Keys, OverTheGridOnePixelAndEnterCtrlEnterAreTheButtons) {
     std::map<std::pair<int, int>, int> painted;
     for (int j = 0; j < kE.iconH; ++j)
         for (int i = 0; i < kE.iconW; ++i)
-            if (png.at(kE.pictureX + i, kE.pictureY + j) != 7) painted[{i, j}] = png.at(kE.pictureX + i, kE.pictureY + j);
+            if (png.at(kE.pictureX + i, kE.pictureY + j) != 7)
+                painted[{i, j}] = png.at(kE.pictureX + i, kE.pictureY + j);
     const std::map<std::pair<int, int>, int> expected = {
         {{2, 0}, 15}, {{2, 1}, 0}, {{3, 2}, 15}, {{2, 2}, 15}};
     EXPECT_EQ(painted, expected);
@@ -71,11 +72,11 @@ TEST(Menus, TitlesOpenTheirDropDownsAndCountsAreHalvedInThem) {
     Installation zb;
     Script s(kE);
     s.to(kE.menuPitch + 20, 5).snap("open.png");
-    s.line("mouse 0 20").snap("halved.png");     // 10: the second entry
-    s.line("mouse 0 1").snap("one.png");         // not halved, still the second
-    s.key("Down").snap("key.png");               // one item height: the third
-    s.line("mouse 0 30").snap("closed.png");     // below the entries: closed
-    s.line("mouse -93 -50").snap("file.png");    // back onto the File title
+    s.line("mouse 0 20").snap("halved.png");   // 10: the second entry
+    s.line("mouse 0 1").snap("one.png");       // not halved, still the second
+    s.key("Down").snap("key.png");             // one item height: the third
+    s.line("mouse 0 30").snap("closed.png");   // below the entries: closed
+    s.line("mouse -93 -50").snap("file.png");  // back onto the File title
     s.quit();
     ASSERT_EQ(zb.run({"E", "abc"}, s).code, 0);
     EXPECT_EQ(HighlightedEntry(kE, zb.snap("open.png"), 1, 3), 1);
@@ -109,7 +110,8 @@ TEST(Menus, OneActionPerClick) {
         const int n = enter ? 4 : 3;
         int painted = 0;
         for (int j = 0; j < kE.iconH; ++j)
-            for (int i = 0; i < kE.iconW; ++i) painted += png.at(kE.pictureX + i, kE.pictureY + j) == 15;
+            for (int i = 0; i < kE.iconW; ++i)
+                painted += png.at(kE.pictureX + i, kE.pictureY + j) == 15;
         EXPECT_EQ(painted, n * n);
         EXPECT_EQ(png.at(kE.pictureX + 5, kE.pictureY + 5), 15);
         EXPECT_EQ(png.at(kE.pictureX + 5 + n - 1, kE.pictureY + 5 - n + 1), 15);
