@@ -31,11 +31,11 @@ class DatabaseLock {
     explicit DatabaseLock(const std::string& installDir, Access access = Access::kWrite);
     bool held() const { return lock_.held(); }
     // The DOS error of taking it: dos::kLockViolation when others kept it the whole time.
-    int error() const { return error_; }
+    dos::Error error() const { return error_; }
 
   private:
     dos::DirLock lock_;
-    int error_ = 0;
+    dos::Error error_ = dos::kOk;
 };
 
 }  // namespace zb

@@ -74,11 +74,11 @@ void savePicture() {
                     S.pictureY + S.pictureH - 1, block);
     // Another program at work on the installation's files makes the save wait, then fail.
     const zb::DatabaseLock lock(".");
-    const int error = lock.held() ? zb::writeImageBlock(S.fileName, block) : lock.error();
+    const dos::Error error = lock.held() ? zb::writeImageBlock(S.fileName, block) : lock.error();
     // A failed save leaves the old file and the picture on the screen as they were, so the
     // user can try again.
-    saveNote(error != 0);
-    if (error != 0) refuse();
+    saveNote(error != dos::kOk);
+    if (error != dos::kOk) refuse();
 }
 
 void reloadPicture() {

@@ -160,9 +160,9 @@ bool removeIconFile(const std::string& file, uint8_t attr) {
     const zb::DatabaseLock lock(".");
     if (!lock.held()) return false;
     if ((attr & (dos::kReadOnly | dos::kHidden | dos::kSystem)) != 0 &&
-        dos::setAttr(file, dos::kArchive) != 0)
+        dos::setAttr(file, dos::kArchive) != dos::kOk)
         return false;
-    return dos::erase(file) == 0;
+    return dos::erase(file) == dos::kOk;
 }
 
 void deleteIcon() {
@@ -170,7 +170,7 @@ void deleteIcon() {
     if (!chosenIndex(k, q, index)) return;
     const std::string file = iconFile(index);
     uint8_t attr = 0;
-    if (dos::getAttr(file, attr) != 0 || (attr & dos::kDirectory)) return;
+    if (dos::getAttr(file, attr) != dos::kOk || (attr & dos::kDirectory)) return;
     erasePointer();
     if (confirmDelete()) {
         if (removeIconFile(file, attr)) {

@@ -23,11 +23,11 @@ void DirLock::unlock() {
     fd_ = -1;
 }
 
-int DirLock::lock(const std::string& dir, LockMode mode, int waitMs) {
+Error DirLock::lock(const std::string& dir, LockMode mode, int waitMs) {
     ensureInit();
     unlock();
     internal::Resolved r;
-    if (int err = internal::resolve(dir, r)) return err;
+    if (const Error err = internal::resolve(dir, r); err != kOk) return err;
     if (!r.found || !r.isDir) return kPathNotFound;
     // Close-on-exec: a program started while the lock is held does not hold it too.
     const int fd = ::open(r.host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -39,7 +39,7 @@ int DirLock::lock(const std::string& dir, LockMode mode, int waitMs) {
     auto pause = std::chrono::milliseconds(1);
     while (::flock(fd, operation) != 0) {
         if (errno != EWOULDBLOCK && errno != EINTR) {
-            const int err = internal::errnoToDos(errno, kAccessDenied);
+            const Error err = internal::errnoToDos(errno, kAccessDenied);
             ::close(fd);
             return err;
         }

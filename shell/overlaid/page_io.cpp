@@ -16,10 +16,11 @@ constexpr const char* kPageTemp = "ZBPAGE.TMP";
 constexpr size_t kPageLineBound = 255;
 
 // Replaces `path` with `page`, keeping a hidden page file hidden (ZBHIDDEN hides them).
-int WritePage(const std::string& path, const zb::PageFile& page) {
+dos::Error WritePage(const std::string& path, const zb::PageFile& page) {
     uint8_t attr = 0;
     const bool existed = dos::getAttr(path, attr) == dos::kOk;
-    if (int error = zb::writePageFile(path, kPageTemp, page)) return error;
+    if (const dos::Error error = zb::writePageFile(path, kPageTemp, page); error != dos::kOk)
+        return error;
     if (existed && (attr & (dos::kHidden | dos::kSystem)))
         return dos::setAttr(path, attr & (dos::kHidden | dos::kSystem | dos::kArchive));
     return dos::kOk;
@@ -39,10 +40,10 @@ zb::PageFile PageOfModel(bool root, const std::string& settings) {
 }
 
 // The settings changed while a sub-menu page is shown: only the root's header line changes.
-int WriteRootHeader(const std::string& settings) {
+dos::Error WriteRootHeader(const std::string& settings) {
     const std::string path = zb::pageFileName(zb::kRootPage);
     zb::PageFile root;
-    const int error = zb::readPageFile(path, true, kPageLineBound, root);
+    const dos::Error error = zb::readPageFile(path, true, kPageLineBound, root);
     if (error != dos::kOk && error != dos::kFileNotFound) return error;
     root.hasHeader = true;
     root.header = settings + zb::kVersionDigits;
@@ -59,7 +60,7 @@ void LoadPage() {
     S.IconCount = 0;
     zb::PageFile page;
     // A page that cannot be read shows empty; what could be read before an error is shown.
-    zb::readPageFile(CurrentPageFile(), RootPageShown(), kPageLineBound, page);
+    static_cast<void>(zb::readPageFile(CurrentPageFile(), RootPageShown(), kPageLineBound, page));
     for (const zb::PagePosition& position : page.positions) {
         ++S.IconCount;
         S.IconTable[S.IconCount] = position.entry.substr(0, kEntryMax);
@@ -73,7 +74,7 @@ void SavePage() {
     const bool root = RootPageShown();
     const bool settingsChanged = settings != S.SavedSettings;
     const zb::DatabaseLock lock(".");
-    int error = lock.error();
+    dos::Error error = lock.error();
     if (error == dos::kOk && (S.PageDirty || (root && settingsChanged)))
         error = WritePage(CurrentPageFile(), PageOfModel(root, settings));
     if (error == dos::kOk && !root && settingsChanged) error = WriteRootHeader(settings);

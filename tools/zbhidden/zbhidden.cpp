@@ -46,7 +46,8 @@ void HideDataFiles() {
     for (int code = 1; code <= kLastCode; ++code) {
         if (static_cast<size_t>(code) > pageLine.size() || pageLine[code - 1] != 'X') continue;
         bios::write(".");
-        dos::setAttr(zb::pageFileName(code), hide ? kHiddenOnly : kArchiveOnly);
+        // A page file that is missing or refuses the attribute is passed over.
+        static_cast<void>(dos::setAttr(zb::pageFileName(code), hide ? kHiddenOnly : kArchiveOnly));
     }
     bios::writeLine("");
     bios::writeLine(hide ? "ZENOBAR icon data files hidden." : "ZENOBAR icon data files unhidden.");
