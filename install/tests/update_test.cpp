@@ -36,15 +36,15 @@ void Write21(const Drives& drives, bool damaged = false) {
     fs::create_directories(zb);
     Lines(zb / "ZBFREE.DAT", {Slots({1, 12}, 99), Slots({1, 12, 16}, 99),
                               damaged ? Slots({1, 5, 10, 16}, 99) : Slots({1, 10, 16}, 99)});
-    Lines(zb / "ZB01.DAT", {"AT100N", "S10S", "Tools", "", "", "B01S", "Logo", "editor", "",
-                            "B12S", "Dir", "", "", "0", "", "R01S", "Quit", "", "", "P12S",
-                            "Echo", "", ""});
-    Lines(zb / "ZB10.DAT", {"S01S", "Go to", "previous", "menu", "S16S", "More", "", "",
-                            "B16S", "Version", "", ""});
+    Lines(zb / "ZB01.DAT", {"AT100N", "S10S", "Tools", "",     "",     "B01S", "Logo", "editor",
+                            "",       "B12S", "Dir",   "",     "",     "0",    "",     "R01S",
+                            "Quit",   "",     "",      "P12S", "Echo", "",     ""});
+    Lines(zb / "ZB10.DAT",
+          {"S01S", "Go to", "previous", "menu", "S16S", "More", "", "", "B16S", "Version", "", ""});
     Lines(zb / "ZB16.DAT", {"S10S", "Go to", "previous", "menu"});
     Lines(zb / "ZB.CMD", {":R01", "&quit", ":P12", "&echo %1", ":"});
-    std::vector<std::string> usr = {":B01", "editlogo", ":B12", "dir", ":B16", "ver",
-                                    ":R01", "quit", ":P12", "echo %1", ":"};
+    std::vector<std::string> usr = {":B01", "editlogo", ":B12", "dir",     ":B16", "ver",
+                                    ":R01", "quit",     ":P12", "echo %1", ":"};
     if (damaged) usr.insert(usr.begin() + 4, {":B12", "dir /w"});
     Lines(zb / "ZB.USR", usr);
     std::vector<std::string> bat = {":top",
@@ -83,13 +83,14 @@ TEST(Update21, ConvertsPagesSectionsBatchFilePicturesAndSlotTable) {
     const fs::path zb = drives.zb();
 
     EXPECT_EQ(Lines(zb / "ZB01.DAT"),
-              (std::vector<std::string>{"AT100N230", "S0AS", "Tools", "", "", "B01S", "Logo",
-                                        "editor", "", "B0CS", "Dir", "", "", "0", "R01S", "Quit",
-                                        "", "", "P0CS", "Echo", "", ""}));
+              (std::vector<std::string>{"AT100N230", "S0AS",   "Tools", "",     "",    "B01S",
+                                        "Logo",      "editor", "",      "B0CS", "Dir", "",
+                                        "",          "0",      "R01S",  "Quit", "",    "",
+                                        "P0CS",      "Echo",   "",      ""}));
     // ZB16.DAT became ZB10.DAT after the old ZB10.DAT had become ZB0A.DAT.
     EXPECT_EQ(Lines(zb / "ZB0A.DAT"),
-              (std::vector<std::string>{"S01S", "Go to", "previous", "menu", "S10S", "More", "",
-                                        "", "B10S", "Version", "", ""}));
+              (std::vector<std::string>{"S01S", "Go to", "previous", "menu", "S10S", "More", "", "",
+                                        "B10S", "Version", "", ""}));
     EXPECT_EQ(Lines(zb / "ZB10.DAT"),
               (std::vector<std::string>{"S0AS", "Go to", "previous", "menu"}));
     EXPECT_FALSE(fs::exists(zb / "ZB16.DAT"));
@@ -99,29 +100,28 @@ TEST(Update21, ConvertsPagesSectionsBatchFilePicturesAndSlotTable) {
               (std::vector<std::string>{":B01", "zbedit E", ":B0C", "dir", ":B10", "ver", ":R01",
                                         "quit", ":P0C", "echo %1", ":"}));
     // The chain keeps its decimal tests; 99 becomes 255 and ZBFF.
-    EXPECT_EQ(Lines(zb / "ZB.BAT"),
-              (std::vector<std::string>{":top",
-                                        "echo off",
-                                        "cls",
-                                        "cd \\ZB",
-                                        "zb_c E",
-                                        "if errorlevel 255 goto ZBFF",
-                                        "if errorlevel 16 goto ZB10",
-                                        "if errorlevel 12 goto ZB0C",
-                                        "if errorlevel 1 goto ZB01",
-                                        "goto ZBFF",
-                                        ":ZB01",
-                                        "cd \\zb",
-                                        "zbedit E",
-                                        "goto top",
-                                        ":ZB0C",
-                                        "dir",
-                                        "goto top",
-                                        ":ZB10",
-                                        "ver",
-                                        "goto top",
-                                        ":ZBFF",
-                                        "cd \\"}));
+    EXPECT_EQ(Lines(zb / "ZB.BAT"), (std::vector<std::string>{":top",
+                                                              "echo off",
+                                                              "cls",
+                                                              "cd \\ZB",
+                                                              "zb_c E",
+                                                              "if errorlevel 255 goto ZBFF",
+                                                              "if errorlevel 16 goto ZB10",
+                                                              "if errorlevel 12 goto ZB0C",
+                                                              "if errorlevel 1 goto ZB01",
+                                                              "goto ZBFF",
+                                                              ":ZB01",
+                                                              "cd \\zb",
+                                                              "zbedit E",
+                                                              "goto top",
+                                                              ":ZB0C",
+                                                              "dir",
+                                                              "goto top",
+                                                              ":ZB10",
+                                                              "ver",
+                                                              "goto top",
+                                                              ":ZBFF",
+                                                              "cd \\"}));
     EXPECT_FALSE(fs::exists(drives.c() / "ZB.BAT"));
     for (const char* picture : {"B0CE.ICN", "S0AE.ICN", "S10E.ICN", "R01E.ICN", "P0CE.ICN"})
         EXPECT_TRUE(fs::exists(zb / picture)) << picture;
@@ -135,12 +135,12 @@ TEST(Update21, ConvertsPagesSectionsBatchFilePicturesAndSlotTable) {
     EXPECT_FALSE(fs::exists(zb / "ZB.TMP"));
     EXPECT_FALSE(fs::exists(zb / "ZBFREE.TMP"));
 
-    EXPECT_TRUE(InOrder(result.out,
-                        {"Version 00N found.", "Updating ZB01.DAT...", "     B12S" + kArrow + "B0CS",
-                         "Updating ZB10.DAT...", "Updating ZB16.DAT...", "Updating ZB.CMD...",
-                         "     :P12" + kArrow + ":P0C", "Updating ZB.USR...", "Updating ZB.BAT",
-                         "     ZB16" + kArrow + "ZB10", "     ZB12" + kArrow + "ZB0C",
-                         "Renaming icons...", "ZBFREE.DAT updated...", "ZENOBAR updated."}));
+    EXPECT_TRUE(InOrder(
+        result.out, {"Version 00N found.", "Updating ZB01.DAT...", "     B12S" + kArrow + "B0CS",
+                     "Updating ZB10.DAT...", "Updating ZB16.DAT...", "Updating ZB.CMD...",
+                     "     :P12" + kArrow + ":P0C", "Updating ZB.USR...", "Updating ZB.BAT",
+                     "     ZB16" + kArrow + "ZB10", "     ZB12" + kArrow + "ZB0C",
+                     "Renaming icons...", "ZBFREE.DAT updated...", "ZENOBAR updated."}));
     EXPECT_EQ(drives.checkerVerdict(zb), "No errors found.");
     EXPECT_TRUE(drives.shellStartsAndEnds(zb, "ZB_C E"));
 }
@@ -152,8 +152,9 @@ TEST(Update21, DamagedInstallationsLoseNothing) {
     Write21(drives, true);
     const auto result = drives.run({"", "", "N", "", "3"}, {"E"});
     ASSERT_EQ(result.exitCode, 0) << result.out;
-    EXPECT_TRUE(InOrder(result.out, {"Updating ZB01.DAT...", "Errors found- run complete reinstall.",
-                                     "Updating ZB10.DAT...", "ZENOBAR updated."}));
+    EXPECT_TRUE(
+        InOrder(result.out, {"Updating ZB01.DAT...", "Errors found- run complete reinstall.",
+                             "Updating ZB10.DAT...", "ZENOBAR updated."}));
     const auto bat = Lines(drives.zb() / "ZB.BAT");
     for (const char* line : {"goto ZBFF", ":ZB01", ":ZB0C", ":ZB10", ":ZBFF", "ver"})
         EXPECT_NE(std::find(bat.begin(), bat.end(), line), bat.end()) << line;
@@ -167,10 +168,9 @@ TEST(Update22, GivesEveryEntryItsOneKeyPlace) {
     ASSERT_EQ(drives.run({"", "", "N", ""}, {"V"}).exitCode, 0);
     const fs::path zb = drives.zb();
     // A 2.2 root page and sub-menu over the 2.3 files: entries without the one-key letter.
-    Lines(zb / "ZB01.DAT", {"AT100N220", "S02S", "Programs", "", "", "B01S", "Logo", "editor",
-                            "", "", "R01SA12", "Quit", "ZENOBAR", ""});
-    Lines(zb / "ZB02.DAT", {"S01S", "Go to", "previous", "menu", "0", "R02SM", "Terminal", "",
-                            ""});
+    Lines(zb / "ZB01.DAT", {"AT100N220", "S02S", "Programs", "", "", "B01S", "Logo", "editor", "",
+                            "", "R01SA12", "Quit", "ZENOBAR", ""});
+    Lines(zb / "ZB02.DAT", {"S01S", "Go to", "previous", "menu", "0", "R02SM", "Terminal", "", ""});
     const auto result = drives.run({"", "", "N", "", "3"}, {"V"});
     ASSERT_EQ(result.exitCode, 0);
     EXPECT_EQ(Lines(zb / "ZB01.DAT"),
@@ -191,12 +191,13 @@ TEST(Update23, AnInstallationThatIsCurrentIsLeftAsItIs) {
     ASSERT_EQ(drives.run({"", "", "N", ""}, {"E"}).exitCode, 0);
     const fs::path zb = drives.zb();
     Lines(zb / "ZB0A.DAT", {"S01S", "Go to", "previous", "menu"});
-    Lines(zb / "ZBFREE.DAT", {Slots({1, 2, 3, 4, 5}, 254), Slots({1}, 254), Slots({1, 2, 10}, 254)});
+    Lines(zb / "ZBFREE.DAT",
+          {Slots({1, 2, 3, 4, 5}, 254), Slots({1}, 254), Slots({1, 2, 10}, 254)});
     const Tree before = ReadTree(zb);
     const auto result = drives.run({"", "", "N", "", "3"}, {"E"});
-    EXPECT_TRUE(InOrder(result.out, {"Version 230 found.",
-                                     "Installed version is 2.3 already, nothing to update.",
-                                     "ZENOBAR updated."}));
+    EXPECT_TRUE(InOrder(
+        result.out, {"Version 230 found.", "Installed version is 2.3 already, nothing to update.",
+                     "ZENOBAR updated."}));
     Tree after = ReadTree(zb);
     for (auto& [name, state] : after) state.attributes.clear();  // the hider's archive marks
     Tree want = before;

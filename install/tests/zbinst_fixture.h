@@ -107,7 +107,8 @@ class Drives {
 
     // Runs `program` (a host path; default the disk's ZBINST.EXE) with `args`, the answers on
     // standard input one a line, drive C's root as the working directory, A: the disk.
-    RunResult run(const std::vector<std::string>& answers, const std::vector<std::string>& args = {},
+    RunResult run(const std::vector<std::string>& answers,
+                  const std::vector<std::string>& args = {},
                   const std::string& program = (kDisk / "ZBINST.EXE").string(),
                   const fs::path& cwd = {}, const std::string& diskDir = kDisk.string()) const {
         std::string input;
@@ -137,8 +138,7 @@ class Drives {
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
-        posix_spawn_file_actions_addopen(&actions, 0, (base_ / "answers.txt").c_str(), O_RDONLY,
-                                         0);
+        posix_spawn_file_actions_addopen(&actions, 0, (base_ / "answers.txt").c_str(), O_RDONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                          0644);
         posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,

@@ -22,12 +22,25 @@ std::string Shell(char display) {
 
 std::vector<std::string> BatchLines(const std::string& drive, const std::string& dir,
                                     char display) {
-    const std::string shell =
-        (display == 'G' ? "zb_g " : display == 'H' ? "zb_h " : "zb_c ") + std::string(1, display);
-    return {":top",      "echo off", "cls",         drive,
-            "cd " + dir, shell,      "if errorlevel 255 goto ZBFF",
-            "if errorlevel 1 goto ZB01", "goto ZBFF", ":ZB01",
-            "cd " + dir, "zbedit " + std::string(1, display), "goto top", ":ZBFF", "cd \\"};
+    const std::string shell = (display == 'G'   ? "zb_g "
+                               : display == 'H' ? "zb_h "
+                                                : "zb_c ") +
+                              std::string(1, display);
+    return {":top",
+            "echo off",
+            "cls",
+            drive,
+            "cd " + dir,
+            shell,
+            "if errorlevel 255 goto ZBFF",
+            "if errorlevel 1 goto ZB01",
+            "goto ZBFF",
+            ":ZB01",
+            "cd " + dir,
+            "zbedit " + std::string(1, display),
+            "goto top",
+            ":ZBFF",
+            "cd \\"};
 }
 
 // What a complete installation for `display` holds: the programs as built, the pictures and
@@ -49,7 +62,8 @@ Tree ExpectedTree(char display, const std::string& drive = "C:", const std::stri
     auto staged = [&](const std::string& from, const std::string& name) {
         t[name] = {ReadHost(kStage / from), "0x20"};
     };
-    for (const char* ext : {".APP", ".SUB", ".CUR", ".LGO"}) staged("ZB_" + d + ext, "ZB_" + d + ext);
+    for (const char* ext : {".APP", ".SUB", ".CUR", ".LGO"})
+        staged("ZB_" + d + ext, "ZB_" + d + ext);
     for (const auto& e : fs::directory_iterator(kStage)) {
         const std::string name = e.path().filename().string();
         if (name.size() == 8 && name.substr(3) == d + ".ICN") staged(name, name);
@@ -147,8 +161,8 @@ TEST(ExistingInstallation, OptionTwoKeepsIconsAndLogoAndRenewsPrograms) {
 
     const auto result = drives.run({"", "", "N", "", "2"}, {"V"});
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_TRUE(InOrder(result.out, Concat(kOptions, {"", "Copying program files...",
-                                                      "ZENOBAR reinstalled."})));
+    EXPECT_TRUE(InOrder(
+        result.out, Concat(kOptions, {"", "Copying program files...", "ZENOBAR reinstalled."})));
     EXPECT_NE(result.out.find("ZENOBAR icon data files unhidden."), std::string::npos);
     // The programs and common archives again; the pointer back; icons, logo, icon list,
     // pages, ZB.CMD and ZBFREE.DAT as the user had them.
@@ -171,7 +185,8 @@ TEST(ExistingInstallation, OptionOneOverwritesWhatItCopiesAndKeepsExtraFiles) {
 
     const auto result = drives.run({"", "", "N", "", "1"}, {"E"});
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_TRUE(InOrder(result.out, Concat(kOptions, {"", "Creating ZB.BAT...", "ZENOBAR installed."})));
+    EXPECT_TRUE(
+        InOrder(result.out, Concat(kOptions, {"", "Creating ZB.BAT...", "ZENOBAR installed."})));
     Tree expected = ExpectedTree('E');
     for (const char* extra : {"B01E.ICN", "ZB0A.DAT"}) expected[extra] = before.at(extra);
     const Tree got = ReadTree(drives.zb());
@@ -223,12 +238,9 @@ TEST(Answers, AutoexecIsLeftAloneOnlyForALineZbOrzb) {
         bool added;
     };
     const std::vector<Case> cases = {
-        {"ZB", "ECHO OFF\r\nZB\r\n", false},
-        {"zb", "zb\r\nPATH=C:\\DOS\r\n", false},
-        {"Zb", "PATH=C:\\DOS\r\nZb\r\n", true},
-        {"ZB and a blank", "ZB \r\n", true},
-        {"no line end", "PATH=C:\\DOS", true},
-        {"end-of-file mark", "PATH=C:\\DOS\r\n\x1a", true},
+        {"ZB", "ECHO OFF\r\nZB\r\n", false},    {"zb", "zb\r\nPATH=C:\\DOS\r\n", false},
+        {"Zb", "PATH=C:\\DOS\r\nZb\r\n", true}, {"ZB and a blank", "ZB \r\n", true},
+        {"no line end", "PATH=C:\\DOS", true},  {"end-of-file mark", "PATH=C:\\DOS\r\n\x1a", true},
     };
     for (const Case& c : cases) {
         Drives drives;
@@ -250,10 +262,10 @@ TEST(Answers, AutoexecIsLeftAloneOnlyForALineZbOrzb) {
     Drives drives;
     const auto result = drives.run({"", "\\MENU", "no thanks", ""}, {"H"});
     EXPECT_FALSE(fs::exists(drives.c() / "AUTOEXEC.BAT"));
-    EXPECT_TRUE(InOrder(result.out, {"ZENOBAR installed.",
-                                     "To have ZENOBAR start automatically, you should add",
-                                     "the command ZB to your AUTOEXEC.BAT file.  You should also",
-                                     "add the C:\\MENU directory to your PATH command.", "", ""}));
+    EXPECT_TRUE(InOrder(
+        result.out, {"ZENOBAR installed.", "To have ZENOBAR start automatically, you should add",
+                     "the command ZB to your AUTOEXEC.BAT file.  You should also",
+                     "add the C:\\MENU directory to your PATH command.", "", ""}));
 }
 
 TEST(BadInput, EscapeNumbersLongAnswersAndMissingDrives) {
@@ -292,7 +304,8 @@ TEST(BadInput, EscapeNumbersLongAnswersAndMissingDrives) {
         EXPECT_EQ(result.exitCode, 15) << result.out;  // AUTOEXEC.BAT on Q: cannot be made
         result = drives.run({longText, longText, "N", ""}, {"E"});
         EXPECT_EQ(result.exitCode, 0);
-        EXPECT_TRUE(InOrder(result.out, {"Destination drive not found...", "ZENOBAR not installed."}));
+        EXPECT_TRUE(
+            InOrder(result.out, {"Destination drive not found...", "ZENOBAR not installed."}));
         result = drives.run({"", longText, "N", ""}, {"E"});
         EXPECT_EQ(result.exitCode, 0) << result.out;
         EXPECT_TRUE(fs::exists(drives.c() / std::string(8, 'Q') / "ZB.BAT"));  // \qqq..., 8.3
