@@ -59,7 +59,7 @@ std::string Ask(const std::string& question, size_t bound) {
 // number (or too large for an integer) ends the program with the run-time error report for
 // an invalid numeric format; the end of the input reads as 0.
 int AskNumber() {
-    constexpr int kInvalidNumericFormat = 106;
+    constexpr auto kInvalidNumericFormat = static_cast<dos::Error>(106);
     std::string line;
     for (;;) {
         if (!bios::readLine(line, 255)) return 0;
@@ -137,23 +137,15 @@ bool AskQuestions() {
 // files it would have made absent.
 
 void RunArchiver(const std::string& archive) {
-    int exitCode = 0;
-    const int started = dos::exec(Installer.sourcePath + "PKUNZIP.EXE",
-                                  " -o " + Installer.sourcePath + archive, exitCode);
-    (void)started;
+    (void)dos::exec(Installer.sourcePath + "PKUNZIP.EXE", " -o " + Installer.sourcePath + archive);
 }
 
 void RunCopy(const std::string& fileText) {
-    int exitCode = 0;
-    const int started =
-        dos::exec(dos::getEnv("COMSPEC"), "/C COPY " + Installer.sourcePath + fileText, exitCode);
-    (void)started;
+    (void)dos::exec(dos::getEnv("COMSPEC"), "/C COPY " + Installer.sourcePath + fileText);
 }
 
 void RunHider() {
-    int exitCode = 0;
-    const int started = dos::exec(Installer.sourcePath + "ZBHIDDEN.EXE", " ", exitCode);
-    (void)started;
+    (void)dos::exec(Installer.sourcePath + "ZBHIDDEN.EXE", " ");
 }
 
 // ---- Installation -------------------------------------------------------------------------
