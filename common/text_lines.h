@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,7 @@ std::string inDirectory(const std::string& dir, const std::string& name);
 
 // Reads every line of a text file (at most `bound` characters each). Returns the DOS error
 // of opening or reading; `lines` holds what was read before an error.
-int readAllLines(const std::string& path, size_t bound, std::vector<std::string>& lines);
+dos::Error readAllLines(const std::string& path, size_t bound, std::vector<std::string>& lines);
 
 // A new version of a file, written to a temporary and put in place by commit(). Until commit()
 // succeeds the old file is untouched; commit() flushes the temporary and renames it over the
@@ -39,21 +40,36 @@ class FileRewrite {
     FileRewrite& operator=(const FileRewrite&) = delete;
 
     // Creates (or truncates) the temporary.
-    int begin(const std::string& tempPath);
-    int writeLine(const std::string& line);
+    dos::Error begin(const std::string& tempPath);
+    dos::Error writeLine(const std::string& line);
+    // Closes the temporary (its content complete); the first error so far is returned.
+    dos::Error finish();
     // Closes the temporary and replaces `target` with it. Nothing is renamed after an error.
-    int commit(const std::string& target);
-    int error() const { return error_; }
+    dos::Error commit(const std::string& target);
+    dos::Error error() const { return error_; }
     const std::string& tempPath() const { return temp_; }
 
   private:
     dos::TextFile file_;
     std::string temp_;
-    int error_ = 0;
+    dos::Error error_ = dos::kOk;
 };
 
+// Several files that change together, replaced all or nothing as far as can be known before
+// the first replace: every temporary is finished and every target checked replaceable (not
+// read-only, not a directory) first; then they replace their targets in the order given.
+// A caller puts the slot table last, so that a code is marked in use only once everything of
+// its icon is in place. Returns the first DOS error; no target is touched after it.
+struct PendingReplace {
+    FileRewrite* rewrite;
+    std::string target;
+};
+dos::Error commitTogether(std::initializer_list<PendingReplace> replaces);
+// kAccessDenied when `target` exists and cannot be replaced (read-only or a directory).
+dos::Error checkReplaceable(const std::string& target);
+
 // Writes `lines` as the whole new content of `target` through `tempPath` (see FileRewrite).
-int rewriteFile(const std::string& target, const std::string& tempPath,
-                const std::vector<std::string>& lines);
+dos::Error rewriteFile(const std::string& target, const std::string& tempPath,
+                       const std::vector<std::string>& lines);
 
 }  // namespace zb

@@ -66,7 +66,7 @@ struct BuildConstants {
     int dateRowGaps;               // RowGaps between the digital digits and the date
     int numeral12Raise;            // pixels the dial's "12" sits higher
     int clockSaveExtraWidth;       // the saved clock panel is 2 x half width + this
-    int passwordOffsetLess;        // the password field starts this many CharWidths earlier
+    int dialogOffsetLess;          // dialog fields start this many CharWidths earlier
     int colourSchemes;             // 5 on the 16-colour build, 1 where there is no command
 };
 

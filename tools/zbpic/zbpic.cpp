@@ -74,7 +74,7 @@ void startGraphics(const Display& d) {
     if (graph::graphResult() != graph::grOk) fail("graphics mode not available");
 }
 
-std::string dosError(int error) {
+std::string dosError(dos::Error error) {
     switch (error) {
         case dos::kFileNotFound:
             return "file not found";
@@ -83,7 +83,7 @@ std::string dosError(int error) {
         case dos::kAccessDenied:
             return "access denied";
         default:
-            return "DOS error " + std::to_string(error);
+            return "DOS error " + std::to_string(dos::number(error));
     }
 }
 
@@ -95,7 +95,8 @@ struct Block {
 // Reads a picture file and checks that it is one whole image block of the display.
 Block readPicture(const std::string& path, const Display& d) {
     std::string data;
-    if (int err = dos::readFile(path, data, kLargestFile)) fail(path + ": " + dosError(err));
+    if (const dos::Error err = dos::readFile(path, data, kLargestFile); err != dos::kOk)
+        fail(path + ": " + dosError(err));
     startGraphics(d);
     Block b;
     b.bytes.assign(data.begin(), data.end());
@@ -144,7 +145,8 @@ void fromPng(const std::string& png, const std::string& file, const Display& d) 
                 x, y, zbpic::nearestColour(&image.rgb[(size_t(y) * image.width + x) * 3], colours));
     // Through a temporary beside it, as every picture file is written: a failed write keeps
     // the old picture.
-    if (int err = zb::writeImageFile(file, 0, 0, image.width - 1, image.height - 1))
+    if (const dos::Error err = zb::writeImageFile(file, 0, 0, image.width - 1, image.height - 1);
+        err != dos::kOk)
         fail(file + ": " + dosError(err));
 }
 
