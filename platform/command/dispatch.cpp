@@ -101,7 +101,7 @@ void runProgram(const std::string& word, const std::string& tail, bool call) {
 
 bool isInternalCommand(const std::string& word) {
     for (const Internal& c : kInternals)
-        if (upper(word) == upper(c.name)) return true;
+        if (dos::upperCase(word) == dos::upperCase(c.name)) return true;
     return false;
 }
 

@@ -129,8 +129,8 @@ Verdict readEntry(const std::string& path, const std::vector<std::string>& deskt
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);
     if (ec || !fs::exists(status)) {
-        problem = fs::is_symlink(fs::symlink_status(path, ec)) ? "a link to nothing"
-                                                                : "cannot be read";
+        problem =
+            fs::is_symlink(fs::symlink_status(path, ec)) ? "a link to nothing" : "cannot be read";
         return Verdict::kProblem;
     }
     if (fs::is_directory(status)) {

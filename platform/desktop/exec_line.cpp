@@ -75,8 +75,16 @@ bool execArguments(const Entry& entry, std::vector<std::string>& argv, std::stri
                 case '%':
                     out += '%';
                     break;
-                case 'f': case 'F': case 'u': case 'U':  // no files to open
-                case 'd': case 'D': case 'n': case 'N': case 'v': case 'm':  // deprecated
+                case 'f':
+                case 'F':
+                case 'u':
+                case 'U':  // no files to open
+                case 'd':
+                case 'D':
+                case 'n':
+                case 'N':
+                case 'v':
+                case 'm':  // deprecated
                     break;
                 case 'i':
                     // Only as an argument of its own, and only with an icon.

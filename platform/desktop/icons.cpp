@@ -30,7 +30,8 @@ std::string findIconPng(const std::string& icon, int size_px) {
     for (const std::string& data : folders)
         for (int size : kThemeSizes) {
             const std::string s = std::to_string(size);
-            const std::string path = data + "/icons/hicolor/" + s + "x" + s + "/apps/" + name + ".png";
+            const std::string path =
+                data + "/icons/hicolor/" + s + "x" + s + "/apps/" + name + ".png";
             if (!isFile(path)) continue;
             if (size >= size_px && (best.empty() || size < bestSize)) best = path, bestSize = size;
             if (size > largestSize) largest = path, largestSize = size;

@@ -64,7 +64,8 @@ int main(int argc, char** argv) {
         }
     const char display = zbapps::installationDisplay();
     const desktop::Applications apps = desktop::findApplications();
-    for (const desktop::Problem& p : apps.problems) say(quiet, "zbapps: " + p.file + ": " + p.message);
+    for (const desktop::Problem& p : apps.problems)
+        say(quiet, "zbapps: " + p.file + ": " + p.message);
     const zbapps::Plan plan = zbapps::planIcons(apps, zbapps::pictureIconSide(display));
     for (const zbapps::LeftOut& l : plan.leftOut)
         say(quiet, "zbapps: " + l.desktopId + " left out: " + l.reason);
@@ -73,8 +74,8 @@ int main(int argc, char** argv) {
     std::string error;
     const bool ok = zbapps::updateHostMenu(plan, outcome, error);
     if (!outcome.leftOut.empty())
-        say(quiet, "zbapps: " + std::to_string(outcome.leftOut.size()) + " programs left out: " +
-                       outcome.leftOut.front().reason);
+        say(quiet, "zbapps: " + std::to_string(outcome.leftOut.size()) +
+                       " programs left out: " + outcome.leftOut.front().reason);
     say(quiet, std::string(outcome.subMenuMade ? "Made the Host programs sub-menu. " : "") +
                    "Host programs: " + std::to_string(outcome.added) + " added, " +
                    std::to_string(outcome.removed) + " removed, " + std::to_string(outcome.kept) +

@@ -26,7 +26,7 @@ constexpr const char* kHandOver = "ZB.TMP";
 constexpr const char* kLabels[3] = {"Host", "programs", ""};
 
 struct State {
-    std::string pageCode;                              // "02"
+    std::string pageCode;                                    // "02"
     std::vector<std::pair<std::string, std::string>> icons;  // icon id, desktop id
 };
 
@@ -39,13 +39,18 @@ std::string upperText(std::string t) {
     return t;
 }
 
-std::string dosError(int err) {
+std::string dosError(dos::Error err) {
     switch (err) {
-        case dos::kFileNotFound: return "file not found";
-        case dos::kPathNotFound: return "path not found";
-        case dos::kAccessDenied: return "access denied";
-        case dos::kDiskWriteError: return "disk write error";
-        default: return "DOS error " + std::to_string(err);
+        case dos::kFileNotFound:
+            return "file not found";
+        case dos::kPathNotFound:
+            return "path not found";
+        case dos::kAccessDenied:
+            return "access denied";
+        case dos::kDiskWriteError:
+            return "disk write error";
+        default:
+            return "DOS error " + std::to_string(dos::number(err));
     }
 }
 
@@ -85,9 +90,10 @@ void place(zb::PageFile& page, int position, const std::string& entry,
 
 // Runs a tool of the installation directory as the shell does; its exit code.
 bool runTool(const std::string& tool, const std::string& args, int& code, std::string& error) {
-    const int err = dos::exec(zb::inDirectory(dos::currentDir(), tool), args, code);
-    if (err != dos::kOk) error = tool + ": " + dosError(err);
-    return err == dos::kOk;
+    const dos::ExecResult run = dos::exec(zb::inDirectory(dos::currentDir(), tool), args);
+    if (run.error != dos::kOk) error = tool + ": " + dosError(run.error);
+    code = run.exitCode;
+    return run.error == dos::kOk;
 }
 
 // ZBADD's exit code is also its run-time error number: a code counts only where the slot
@@ -107,7 +113,7 @@ bool registered(const std::string& iconId, zb::CodeKind kind) {
 // ZBADD for a resident icon with one command line; the new icon id, or "" (with `error` set
 // when something failed, clear when all codes are in use).
 std::string addResident(const std::string& command, std::string& error) {
-    if (int err = zb::rewriteFile(kHandOver, kTempFile, {command})) {
+    if (const dos::Error err = zb::rewriteFile(kHandOver, kTempFile, {command}); err != dos::kOk) {
         error = std::string(kHandOver) + ": " + dosError(err);
         return "";
     }
@@ -137,7 +143,8 @@ bool removeIcon(const std::string& iconId, char display, std::string& error) {
 bool findSubMenu(State& state, Outcome& outcome, std::string& error) {
     const std::string rootName = zb::pageFileName(zb::kRootPage);
     zb::PageFile root;
-    if (int err = zb::readPageFile(rootName, true, zb::bound::kTools, root)) {
+    if (const dos::Error err = zb::readPageFile(rootName, true, zb::bound::kTools, root);
+        err != dos::kOk) {
         error = rootName + ": " + dosError(err);
         return false;
     }
@@ -176,7 +183,7 @@ bool findSubMenu(State& state, Outcome& outcome, std::string& error) {
     entry.code = zb::iconCode(code);
     entry.key = hTaken ? ' ' : 'H';
     place(root, position, zb::formatIconEntry(entry), {kLabels[0], kLabels[1], kLabels[2]});
-    if (int err = zb::writePageFile(rootName, kTempFile, root)) {
+    if (const dos::Error err = zb::writePageFile(rootName, kTempFile, root); err != dos::kOk) {
         (void)removeIcon(id, 0, error);
         error = rootName + ": " + dosError(err);
         return false;
@@ -217,8 +224,9 @@ char installationDisplay() {
     if (zb::readAllLines("ZB.BAT", zb::bound::kTools, lines) != dos::kOk) return 0;
     for (const std::string& l : lines) {
         const std::string u = upperText(l);
-        if (u.size() == 6 && u.starts_with("ZB_") && std::string("CGH").find(u[3]) != std::string::npos &&
-            u[4] == ' ' && zb::findDisplay(u[5]))
+        if (u.size() == 6 && u.starts_with("ZB_") &&
+            std::string("CGH").find(u[3]) != std::string::npos && u[4] == ' ' &&
+            zb::findDisplay(u[5]))
             return u[5];
     }
     return 0;
@@ -231,7 +239,7 @@ bool updateHostMenu(const Plan& plan, Outcome& outcome, std::string& error) {
         return false;
     }
     // Nothing is begun in a folder that cannot be written.
-    if (int err = zb::rewriteFile(kHandOver, kTempFile, {})) {
+    if (const dos::Error err = zb::rewriteFile(kHandOver, kTempFile, {}); err != dos::kOk) {
         error = dos::currentDir() + " cannot be written (" + dosError(err) + ")";
         return false;
     }
@@ -240,7 +248,8 @@ bool updateHostMenu(const Plan& plan, Outcome& outcome, std::string& error) {
     if (!findSubMenu(state, outcome, error)) return false;
     const std::string pageName = zb::pageFileName(zb::codeNumber(state.pageCode));
     zb::PageFile page;
-    if (int err = zb::readPageFile(pageName, false, zb::bound::kTools, page)) {
+    if (const dos::Error err = zb::readPageFile(pageName, false, zb::bound::kTools, page);
+        err != dos::kOk) {
         error = pageName + ": " + dosError(err);
         return false;
     }
@@ -255,7 +264,8 @@ bool updateHostMenu(const Plan& plan, Outcome& outcome, std::string& error) {
     for (const auto& [iconId, desktopId] : state.icons) {
         int position = 0;
         for (size_t p = 0; p < page.positions.size(); ++p)
-            if (page.positions[p].entry.starts_with(iconId) && onPage(int(p) + 1)) position = int(p) + 1;
+            if (page.positions[p].entry.starts_with(iconId) && onPage(int(p) + 1))
+                position = int(p) + 1;
         if (position == 0) continue;  // the user deleted or moved it away: it is gone
         auto it = wanted.find(desktopId);
         std::vector<std::string> section;
@@ -313,15 +323,16 @@ bool updateHostMenu(const Plan& plan, Outcome& outcome, std::string& error) {
     (void)dos::erase(kHandOver);
 
     // The page and the record last: an icon added before a failure is on both.
-    int err = pageChanged ? zb::writePageFile(pageName, kTempFile, page) : 0;
-    if (err) {
+    dos::Error err = pageChanged ? zb::writePageFile(pageName, kTempFile, page) : dos::kOk;
+    if (err != dos::kOk) {
         error = pageName + ": " + dosError(err);
         ok = false;
     }
     std::vector<std::string> oldState;
     (void)zb::readAllLines(kStateFile, zb::bound::kSlotTable, oldState);
     const std::vector<std::string> newState = stateLines(next);
-    if (newState != oldState && (err = zb::rewriteFile(kStateFile, kTempFile, newState)) != 0) {
+    if (newState != oldState &&
+        (err = zb::rewriteFile(kStateFile, kTempFile, newState)) != dos::kOk) {
         error = std::string(kStateFile) + ": " + dosError(err);
         ok = false;
     }

@@ -73,8 +73,8 @@ int pictureIconSide(char display) {
     return std::max(8, size.height - 12);
 }
 
-bool composePicture(const std::string& png, const std::array<std::string, 3>& labels,
-                    char display, std::vector<uint8_t>& block, std::string& error) {
+bool composePicture(const std::string& png, const std::array<std::string, 3>& labels, char display,
+                    std::vector<uint8_t>& block, std::string& error) {
     const Look* look = lookOf(display);
     const zb::DisplayInfo* info = zb::findDisplay(display);
     if (!look || !info) {

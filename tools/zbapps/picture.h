@@ -14,7 +14,7 @@ int pictureIconSide(char display);
 
 // The image block of an icon picture for `display`: the PNG `png` scaled onto a plate, with
 // the label. False with `error` set when the PNG cannot be read.
-bool composePicture(const std::string& png, const std::array<std::string, 3>& labels,
-                    char display, std::vector<uint8_t>& block, std::string& error);
+bool composePicture(const std::string& png, const std::array<std::string, 3>& labels, char display,
+                    std::vector<uint8_t>& block, std::string& error);
 
 }  // namespace zbapps
