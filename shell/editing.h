@@ -16,4 +16,23 @@ void DropIcon();
 // False when it cannot go there: it is then in its own slot again.
 bool MoveIntoSubMenu(int target);
 
+// ---- Creating icons (the slot in SelectedIcon) ----
+void CreateIcon();
+void AskResident(bool change);
+void EditIconText(bool fromMenu);
+void EditIconCommands(bool existing, bool silent);
+
+// ---- Deleting and changing icons ----
+void DeleteIcon(bool fromMenu);
+// The "Alt Key" dialog: the letter typed (upper-cased, one character), nothing, or ESC in
+// DialogInput.
+void AskOneKey();
+// The "Appearance" command: the standard or a custom picture.
+void AppearanceCommand();
+
+// ---- Access levels and passwords ----
+void AskAccessLevel();
+// The "Password" command: the selected protected icon's password.
+void PasswordCommand();
+
 }  // namespace shell

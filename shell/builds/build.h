@@ -40,6 +40,7 @@ enum class PageRule { kByScreenHeight, kOnePage, kTwoPages };
 struct BuildColours {
     bool ditherBackground;  // background is the dither pattern, not a solid colour
     int background;         // solid background colour (or the pattern's colour)
+    int menuBar, menuTitle, frame;
     int menuBox, menuShadow;
     int secondHand;
     int digit, digitShadow;
@@ -66,13 +67,16 @@ struct BuildConstants {
     int dateRowGaps;               // RowGaps between the digital digits and the date
     int numeral12Raise;            // pixels the dial's "12" sits higher
     int clockSaveExtraWidth;       // the saved clock panel is 2 x half width + this
-    int passwordOffsetLess;        // the password field starts this many CharWidths earlier
+    int dialogOffsetLess;          // dialog fields start this many CharWidths earlier
     int colourSchemes;             // 5 on the 16-colour build, 1 where there is no command
 };
 
 // The 16-colour builds use the standard palette; the two-colour builds draw on the dither.
 inline constexpr BuildColours kSixteenColours = {.ditherBackground = false,
                                                  .background = 7,
+                                                 .menuBar = 1,
+                                                 .menuTitle = 15,
+                                                 .frame = 8,
                                                  .menuBox = 14,
                                                  .menuShadow = 8,
                                                  .secondHand = 12,
@@ -85,6 +89,9 @@ inline constexpr BuildColours kSixteenColours = {.ditherBackground = false,
                                                  .windowText = 0};
 inline constexpr BuildColours kTwoColours = {.ditherBackground = true,
                                              .background = 1,
+                                             .menuBar = 1,
+                                             .menuTitle = 0,
+                                             .frame = 0,
                                              .menuBox = 1,
                                              .menuShadow = 0,
                                              .secondHand = 0,
