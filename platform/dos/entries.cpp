@@ -200,8 +200,8 @@ Error replaceFromTemp(const std::string& temp, const std::string& target) {
     if (tempFolder.get() < 0 || targetFolder.get() < 0) return kPathNotFound;
     // The temporary itself, never a link put in its place.
     const std::string tempLeaf = internal::leafName(t);
-    const Fd file(::openat(tempFolder.get(), tempLeaf.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK |
-                                                                O_CLOEXEC));
+    const Fd file(::openat(tempFolder.get(), tempLeaf.c_str(),
+                           O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat st {};
     if (file.get() < 0 || ::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return kFileNotFound;
@@ -210,17 +210,16 @@ Error replaceFromTemp(const std::string& temp, const std::string& target) {
     if (t.host == g.host) return kOk;
     // The old file must be one DOS could erase: a read-only one refuses the replace. It keeps
     // its hidden and system marks, as a file rewritten in place keeps them.
-    const Fd old(g.found ? ::openat(targetFolder.get(), targetLeaf.c_str(),
-                                    O_PATH | O_NOFOLLOW | O_CLOEXEC)
-                         : -1);
+    const Fd old(
+        g.found ? ::openat(targetFolder.get(), targetLeaf.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC)
+                : -1);
     unsigned char attr = 0;
     if (old.get() >= 0 && internal::descriptorAttr(old.get(), attr)) {
         if (attr & kReadOnly) return kAccessDenied;
         if ((attr & (kHidden | kSystem)) != 0 && !internal::writeDescriptorAttr(file.get(), attr))
             return kAccessDenied;
     }
-    if (::renameat(tempFolder.get(), tempLeaf.c_str(), targetFolder.get(), targetLeaf.c_str()) !=
-        0)
+    if (::renameat(tempFolder.get(), tempLeaf.c_str(), targetFolder.get(), targetLeaf.c_str()) != 0)
         return internal::errnoToDos(errno, kAccessDenied);
     syncFolder(targetFolder.get());
     return kOk;
