@@ -151,31 +151,39 @@ void MakeItTheUsers(const fs::path& zb, char display) {
     fs::remove(zb / ("ZB_" + d + ".CUR"));
 }
 
-TEST(ExistingInstallation, OptionTwoKeepsIconsAndLogoAndRenewsPrograms) {
+class Reinstallation : public ::testing::TestWithParam<char> {};
+
+TEST_P(Reinstallation, OptionTwoKeepsIconsAndLogoAndRenewsPrograms) {
+    const char display = GetParam();
+    const std::string d(1, display);
     Drives drives;
-    ASSERT_EQ(drives.run({"", "", "N", ""}, {"V"}).exitCode, 0);
-    MakeItTheUsers(drives.zb(), 'V');
+    ASSERT_EQ(drives.run({"", "", "N", ""}, {d}).exitCode, 0);
+    MakeItTheUsers(drives.zb(), display);
     // A page hidden by ZBHIDDEN is made visible first.
     ASSERT_EQ(setxattr((drives.zb() / "ZB02.DAT").c_str(), "user.DOSATTRIB", "0x02", 4, 0), 0);
     Tree before = ReadTree(drives.zb());
 
-    const auto result = drives.run({"", "", "N", "", "2"}, {"V"});
+    const auto result = drives.run({"", "", "N", "", "2"}, {d});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_TRUE(InOrder(
         result.out, Concat(kOptions, {"", "Copying program files...", "ZENOBAR reinstalled."})));
     EXPECT_NE(result.out.find("ZENOBAR icon data files unhidden."), std::string::npos);
     // The programs and common archives again; the pointer back; icons, logo, icon list,
     // pages, ZB.CMD and ZBFREE.DAT as the user had them.
-    const Tree want = ExpectedTree('V');
+    const Tree want = ExpectedTree(display);
     Tree expected = before;
-    for (const char* name : {"ZBADD.EXE", "ZB_V.CUR"}) expected[name] = want.at(name);
+    for (const std::string& name : {std::string("ZBADD.EXE"), "ZB_" + d + ".CUR"})
+        expected[name] = want.at(name);
     expected["ZB02.DAT"].attributes = "0x20";
     const Tree got = ReadTree(drives.zb());
     EXPECT_TRUE(got == expected) << TreeDifference(got, expected);
     EXPECT_FALSE(fs::exists(drives.c() / "AUTOEXEC.BAT"));
     EXPECT_EQ(drives.checkerVerdict(drives.zb()), "No errors found.");
-    EXPECT_TRUE(drives.shellStartsAndEnds(drives.zb(), "ZB_C V"));
+    EXPECT_TRUE(drives.shellStartsAndEnds(drives.zb(), Shell(display) + " " + d));
 }
+
+INSTANTIATE_TEST_SUITE_P(Displays, Reinstallation, ::testing::Values('G', 'H', 'E', 'V'),
+                         [](const auto& info) { return std::string(1, info.param); });
 
 TEST(ExistingInstallation, OptionOneOverwritesWhatItCopiesAndKeepsExtraFiles) {
     Drives drives;
