@@ -329,5 +329,46 @@ TEST(BadInput, EscapeNumbersLongAnswersAndMissingDrives) {
     }
 }
 
+// A disk whose program archive is hostile: members with paths, drives and `..` are refused by
+// the archiver, so nothing lands outside the installation directory.
+TEST(BadInput, AHostileArchiveOnTheDiskWritesNothingOutsideTheInstallation) {
+    Drives drives;
+    const fs::path disk = drives.base() / "A";
+    fs::create_directories(disk);
+    for (const auto& e : fs::directory_iterator(kDisk))
+        if (e.is_regular_file()) fs::create_symlink(e.path(), disk / e.path().filename());
+    fs::remove(disk / "ZB_C.ZIP");
+    WriteHost(disk / "ZB_C.ZIP", StoredZip({{"../EVIL.TXT", "evil"},
+                                            {"..\\AUTOEXEC.BAT", "evil"},
+                                            {"C:\\EVIL.TXT", "evil"},
+                                            {"/tmp/EVIL.TXT", "evil"},
+                                            {"ZB_C.EXE", "not the shell"}}));
+    const auto result =
+        drives.run({"", "", "N", ""}, {"E"}, (disk / "ZBINST.EXE").string(), {}, disk.string());
+    EXPECT_EQ(result.exitCode, 0) << result.out;
+    EXPECT_NE(result.out.find("Skipped \"../EVIL.TXT\""), std::string::npos) << result.out;
+    std::vector<std::string> onC;
+    for (const auto& e : fs::directory_iterator(drives.c())) onC.push_back(e.path().filename());
+    EXPECT_EQ(onC, std::vector<std::string>{"ZB"});
+    for (const auto& e : fs::recursive_directory_iterator(drives.base()))
+        EXPECT_EQ(e.path().filename().string().find("EVIL"), std::string::npos) << e.path();
+    EXPECT_FALSE(fs::exists("/tmp/EVIL.TXT"));
+    EXPECT_EQ(ReadHost(drives.zb() / "ZB_C.EXE"), "not the shell");
+    EXPECT_EQ(ReadHost(drives.zb() / "ZB.USR"), ReadHost(kStage / "ZB_E.USR"));
+}
+
+// A read-only ZB.BAT is not replaced: the run-time error report, the old file kept.
+TEST(BadInput, AReadOnlyStartupBatchFileEndsWithTheErrorReport) {
+    Drives drives;
+    ASSERT_EQ(drives.run({"", "", "N", ""}, {"E"}).exitCode, 0);
+    WriteHost(drives.zb() / "ZB.BAT", "mine\r\n");
+    ASSERT_EQ(setxattr((drives.zb() / "ZB.BAT").c_str(), "user.DOSATTRIB", "0x21", 4, 0), 0);
+    const auto result = drives.run({"", "", "N", "", "1"}, {"E"});
+    EXPECT_EQ(result.exitCode, 5) << result.out;
+    EXPECT_NE(result.out.find("Runtime error 5"), std::string::npos) << result.out;
+    EXPECT_EQ(ReadHost(drives.zb() / "ZB.BAT"), "mine\r\n");
+    EXPECT_FALSE(fs::exists(drives.zb() / "ZB.TMP"));
+}
+
 }  // namespace
 }  // namespace zbinst_test
