@@ -155,8 +155,8 @@ TEST(Kill, EveryWriterLeavesEveryFileOldOrNewAndTheDatabaseWhole) {
         for (int round = 0; round < kills; ++round) {
             restore(inst, before);  // the script and the PNG beside the drive stay
             const Installation::Started run = inst.start(writer.program, writer.args);
-            std::this_thread::sleep_for(std::chrono::microseconds(
-                random() % (static_cast<unsigned>(window * 3 / 2) + 1)));
+            std::this_thread::sleep_for(
+                std::chrono::microseconds(random() % (static_cast<unsigned>(window * 3 / 2) + 1)));
             ::kill(run.pid, SIGKILL);
             if (inst.finish(run).exitCode == 1000 + SIGKILL) {
                 ++midway;
@@ -196,8 +196,8 @@ TEST(Kill, EveryWriterLeavesEveryFileOldOrNewAndTheDatabaseWhole) {
         }
         // The kills must have hit running programs, not only finished ones.
         EXPECT_GT(midway, 0) << writer.what;
-        std::printf("%s: %d kills, %d while it ran, %d between its replaces\n",
-                    writer.what.c_str(), kills, midway, halfway);
+        std::printf("%s: %d kills, %d while it ran, %d between its replaces\n", writer.what.c_str(),
+                    kills, midway, halfway);
     }
 }
 
