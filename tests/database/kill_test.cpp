@@ -1,8 +1,8 @@
 // Every writer of the menu database and of pictures killed at random moments: ZBADD, ZBDEL,
-// ZBHIDDEN, the shell saving its page, ZBPIC writing a picture. After every kill each file is
-// either as it was or as the whole run leaves it (bytes and DOS attributes), never a mixture,
-// a truncation or missing; the slot table changes only together with everything else (or, for
-// a sub-menu, before its page goes), so a code is never marked without its icon's files; and
+// ZBHIDDEN, the shell saving its page, ZBEDIT saving a picture, ZBPIC writing one. After every kill
+// each file is either as it was or as the whole run leaves it (bytes and DOS attributes), never a
+// mixture, a truncation or missing; the slot table changes only together with everything else (or,
+// for a sub-menu, before its page goes), so a code is never marked without its icon's files; and
 // the tools run again finish the job exactly as one uninterrupted run does.
 //
 // 50 kills per writer here; ZB_KILL_ROUNDS=1000 (scripts/kill_test.sh) runs the long version.
@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "editor/tests/editor_run.h"
 #include "tests/database/installation.h"
 #include "tests/database/sample_database.h"
 
@@ -110,6 +111,18 @@ std::vector<Writer> writers(const Installation& scratch) {
          },
          "zb_c",
          {"E"},
+         "",
+         false},
+        {"ZBEDIT save",
+         [](const Installation& inst) {
+             // A damaged picture: the editor reads what there is and saves the whole block.
+             inst.writeBytes("ABCE.ICN", std::string(100, '\xff'));
+             editor_test::Script save(editor_test::kE);
+             save.choose(0, 4).quit();
+             inst.writeLines((inst.drive().parent_path() / "script.txt").string(), save.lines());
+         },
+         "zbedit",
+         {"E", "abc"},
          "",
          false},
         {"ZBPIC frompng",
