@@ -97,6 +97,11 @@ class Installation {
     bool exists(const std::string& name) const;
     std::vector<std::string> files() const;  // names in C:\ZB, sorted
     Result run(const std::vector<std::string>& args, const std::vector<std::string>& script) const;
+    // Any program of build/bin, with the installation directory current.
+    Result runProgram(const std::string& program, const std::vector<std::string>& args,
+                      const std::vector<std::string>& script) const;
+    // The default installation for display `letter`, made as the run command makes it.
+    bool makeDefault(char letter) const;
     Result run(const std::vector<std::string>& args, const Script& script) const {
         return run(args, script.lines());
     }
