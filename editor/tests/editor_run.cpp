@@ -1,5 +1,7 @@
 #include "editor/tests/editor_run.h"
 
+#include "platform/graphics/graph.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -173,6 +175,20 @@ Png Installation::snap(const std::string& name) const {
     Png png;
     EXPECT_TRUE(console_test::readPng(snapPath(name), png)) << name;
     return png;
+}
+
+std::vector<uint8_t> MakeBlock(int width, int height, int planes,
+                               const std::function<int(int, int)>& colourAt) {
+    if (planes == 4)
+        graph::initOffscreen(graph::kVGA, graph::kVGAHi);
+    else
+        graph::initOffscreen(graph::kHercMono, graph::kHercMonoHi);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) graph::putPixel(x, y, colourAt(x, y));
+    std::vector<uint8_t> block;
+    graph::getImage(0, 0, width - 1, height - 1, block);
+    graph::closeGraph();
+    return block;
 }
 
 int BlockPixel(const std::vector<uint8_t>& block, int planes, int x, int y) {
