@@ -14,7 +14,7 @@
 namespace editor_test {
 namespace {
 
-constexpr int kPitch = 3 * 3 + 2 * 29;  // E: column pitch 3 sx + 2 ux
+constexpr int kPitch = 3 * 3 + 2 * 29;    // E: column pitch 3 sx + 2 ux
 constexpr int kRow = 2 * 15 + 5 * 2 + 2;  // E: row pitch 2 uy + 5 sy + 2
 
 std::string IconName(int n) {
@@ -106,8 +106,8 @@ TEST(Library, ListsTheDisplaysIconsButTheEditedOne) {
     // The label under slot 0: its name and the display letter in black.
     EXPECT_GT(CountOf(page, SlotX(0) + 15, 47 - 7, SlotX(0) + 15 + 32, 47, 0), 20);
     const Png copied = zb.snap("copied.png");
-    EXPECT_TRUE(AllOf(copied, kE.pictureX, kE.pictureY, kE.pictureX + 61, kE.pictureY + 32,
-                      IconColour(2)));
+    EXPECT_TRUE(
+        AllOf(copied, kE.pictureX, kE.pictureY, kE.pictureX + 61, kE.pictureY + 32, IconColour(2)));
     EXPECT_TRUE(SquareIs(copied, kE.gridX, kE.gridY, 20, 20, IconColour(2)));
     EXPECT_EQ(zb.readBytes("ABCE.ICN").size(), 1062u);  // copying writes nothing
 }
@@ -174,8 +174,8 @@ TEST(Library, DelAsksAndRemovesOnlyTheChosenIconFile) {
     EXPECT_TRUE(FooterIs(kept, "LAST", "PAGE", "PAGE"));
     EXPECT_TRUE(SlotTopShows(zb.snap("deleted.png"), 2, 7));
     EXPECT_TRUE(SlotShows(zb.snap("deleted.png"), 3, IconColour(3)));
-    EXPECT_EQ(zb.files(), (std::vector<std::string>{"A00E.ICN", "A01E.ICN", "A02V.ICN",
-                                                    "A03E.ICN"}));
+    EXPECT_EQ(zb.files(),
+              (std::vector<std::string>{"A00E.ICN", "A01E.ICN", "A02V.ICN", "A03E.ICN"}));
     EXPECT_TRUE(AllOf(zb.snap("after.png"), kE.pictureX, kE.pictureY, kE.pictureX + 61,
                       kE.pictureY + 32, 7));
 }

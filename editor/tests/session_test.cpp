@@ -79,7 +79,8 @@ TEST(Session, LogoEditorFromTheRootPageInBothShapes) {
     std::vector<uint8_t> wideSaved = before;
     for (int i = 29; i <= 31; ++i) {
         const int rowBytes = (207 + 7) / 8, at = 4 + (17 * 4) * rowBytes + i / 8;
-        for (int p = 0; p < 4; ++p) wideSaved[at + p * rowBytes] |= static_cast<uint8_t>(0x80 >> (i % 8));
+        for (int p = 0; p < 4; ++p)
+            wideSaved[at + p * rowBytes] |= static_cast<uint8_t>(0x80 >> (i % 8));
     }
     EXPECT_NE(Find(zb.snap("wide.png"), wideSaved, 207, 29), (std::pair<int, int>{-1, -1}));
     EXPECT_NE(Find(zb.snap("tall.png"), after, 99, 58), (std::pair<int, int>{-1, -1}));
