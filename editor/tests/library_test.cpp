@@ -220,3 +220,28 @@ TEST(Library, F10LeavesFromTheLibrary) {
 
 }  // namespace
 }  // namespace editor_test
+
+namespace editor_test {
+namespace {
+
+TEST(Library, ShortIconFileShowsItsCompleteRows) {
+    Installation zb;
+    WriteIcon(zb, 0);
+    std::vector<uint8_t> bytes = MakeBlock(62, 33, 4, [](int, int) { return 12; });
+    bytes.resize(4 + 10 * 32);  // ten rows
+    zb.writeBytes("A01E.ICN", bytes);
+    WriteIcon(zb, 2);
+    Script s(kE);
+    OpenLibrary(s);
+    s.snap("page.png").to(SlotX(1) + 31, SlotY(1) + 16).press().quit();
+    ASSERT_EQ(zb.run({"E", "zzz"}, s).code, 0);
+    const Png page = zb.snap("page.png");
+    EXPECT_TRUE(SlotShows(page, 0, IconColour(0)));
+    EXPECT_TRUE(AllOf(page, SlotX(1), SlotY(1), SlotX(1) + 61, SlotY(1) + 9, 12));
+    // The rest of the library's buffer keeps the icon read before it.
+    EXPECT_TRUE(AllOf(page, SlotX(1), SlotY(1) + 10, SlotX(1) + 61, SlotY(1) + 32, IconColour(0)));
+    EXPECT_TRUE(SlotShows(page, 2, IconColour(2)));
+}
+
+}  // namespace
+}  // namespace editor_test
