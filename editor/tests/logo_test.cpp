@@ -135,7 +135,8 @@ namespace {
 TEST(Logo, FileOfNeitherShapesSize) {
     // 1000 bytes of a wide E logo's start: wide (first byte 206), the complete rows drawn.
     Installation zb;
-    const std::vector<uint8_t> whole = MakeBlock(207, 29, 4, [](int i, int j) { return (i + j) % 16; });
+    const std::vector<uint8_t> whole =
+        MakeBlock(207, 29, 4, [](int i, int j) { return (i + j) % 16; });
     zb.writeBytes("ZB_E.LGO", std::vector<uint8_t>(whole.begin(), whole.begin() + 1000));
     Script s(kE);
     s.aside().snap("start.png").choose(0, 4).quit();
