@@ -281,9 +281,10 @@ bool updateHostMenu(const Plan& plan, Outcome& outcome, std::string& error) {
     for (int p = 1; p <= zb::kMaxPositions; ++p)
         room += onPage(p) && (p > int(page.positions.size()) || page.positions[p - 1].empty());
     for (const auto& [iconId, desktopId] : state.icons) {
+        const std::string& id = iconId;
         const bool onThePage =
             std::any_of(page.positions.begin(), page.positions.end(),
-                        [&](const zb::PagePosition& p) { return p.entry.starts_with(iconId); });
+                        [&](const zb::PagePosition& p) { return p.entry.starts_with(id); });
         if (!onThePage) continue;  // the user deleted or moved it away: it is not ours now
         auto it = wanted.find(desktopId);
         std::vector<std::string> section;
