@@ -13,8 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     desktop::Entry entry;
     std::string problem;
-    if (desktop::readEntryText(text, {"KDE"}, entry, problem) != desktop::Verdict::kShown)
-        return 0;
+    if (desktop::readEntryText(text, {"KDE"}, entry, problem) != desktop::Verdict::kShown) return 0;
     for (const std::string& line : zbapps::wrapLabel(desktop::toAscii(entry.name))) {
         if (line.size() > 10) __builtin_trap();
         for (char c : line)
