@@ -336,7 +336,8 @@ TEST(BadInput, AHostileArchiveOnTheDiskWritesNothingOutsideTheInstallation) {
     const fs::path disk = drives.base() / "A";
     fs::create_directories(disk);
     for (const auto& e : fs::directory_iterator(kDisk))
-        if (e.is_regular_file()) fs::create_symlink(e.path(), disk / e.path().filename());
+        // Copies: a link that leads out of drive A is no file to the DOS layer.
+        if (e.is_regular_file()) fs::copy_file(e.path(), disk / e.path().filename());
     fs::remove(disk / "ZB_C.ZIP");
     WriteHost(disk / "ZB_C.ZIP", StoredZip({{"../EVIL.TXT", "evil"},
                                             {"..\\AUTOEXEC.BAT", "evil"},
