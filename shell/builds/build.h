@@ -68,6 +68,7 @@ struct BuildConstants {
     int clockSaveExtraWidth;       // the saved clock panel is 2 x half width + this
     int passwordOffsetLess;        // the password field starts this many CharWidths earlier
     int colourSchemes;             // 5 on the 16-colour build, 1 where there is no command
+    int iconDialogOffsetLess;      // the icon dialogs' answers start this many CharWidths earlier
 };
 
 // The 16-colour builds use the standard palette; the two-colour builds draw on the dither.

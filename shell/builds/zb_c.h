@@ -33,6 +33,7 @@ inline constexpr BuildConstants kZbC = {
     .ditherShifts = false, .pointerStartAboveRowGap = false, .rowPlacementRaised = false,
     .digitBoxChars = 7, .digitRowGapShift = 0, .dateRowGaps = 1, .numeral12Raise = 0,
     .clockSaveExtraWidth = 6, .passwordOffsetLess = 0, .colourSchemes = 5,
+    .iconDialogOffsetLess = 0,
 };
 // clang-format on
 

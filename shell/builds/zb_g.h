@@ -26,6 +26,7 @@ inline constexpr BuildConstants kZbG = {
     .ditherShifts = true, .pointerStartAboveRowGap = true, .rowPlacementRaised = true,
     .digitBoxChars = 14, .digitRowGapShift = 1, .dateRowGaps = 2, .numeral12Raise = 2,
     .clockSaveExtraWidth = 9, .passwordOffsetLess = 0, .colourSchemes = 1,
+    .iconDialogOffsetLess = 0,
 };
 // clang-format on
 

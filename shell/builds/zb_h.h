@@ -26,6 +26,7 @@ inline constexpr BuildConstants kZbH = {
     .ditherShifts = true, .pointerStartAboveRowGap = false, .rowPlacementRaised = false,
     .digitBoxChars = 9, .digitRowGapShift = 0, .dateRowGaps = 1, .numeral12Raise = 0,
     .clockSaveExtraWidth = 6, .passwordOffsetLess = 1, .colourSchemes = 1,
+    .iconDialogOffsetLess = 1,
 };
 // clang-format on
 

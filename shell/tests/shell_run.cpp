@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -70,6 +71,21 @@ void Installation::installProbe() const {
 
 void Installation::makeDir(const std::string& dosPath) const {
     fs::create_directories(dir_.path() / "C" / DosToHost(dosPath.substr(3)));
+}
+
+void Installation::installDefault(char display) const {
+    const std::string command = "ZB_BUILD_DIR='" + std::string(ZB_BIN_DIR) + "/..' '" +
+                                ZB_SOURCE_DIR + "/disk/make_install.sh' '" +
+                                (dir_.path() / "C").string() + "' " + display + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+std::string Installation::check() const {
+    return run("chkzb", {}, {}).out;
+}
+
+bool Installation::exists(const std::string& name) const {
+    return fs::exists(hostPath(name));
 }
 
 Result Installation::run(const std::string& program, const std::vector<std::string>& args,

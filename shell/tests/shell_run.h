@@ -45,6 +45,12 @@ class Installation {
     // C:\BIN\PROBE.EXE: traces "probe <tail>|<current directory>" and ends with 0.
     void installProbe() const;
     void makeDir(const std::string& dosPath) const;  // e.g. "C:\\WORK"
+    // The default installation for `display` (disk/make_install.sh): the programs under their
+    // DOS names, ZB.BAT and the menu database with its sub-menu of programs and Quit.
+    void installDefault(char display) const;
+    // CHKZB's output on the installation.
+    std::string check() const;
+    bool exists(const std::string& name) const;
     // Runs build/bin/<program> with `args` on `script` (one command a line), the virtual
     // clock starting at `clock`.
     Result run(const std::string& program, const std::vector<std::string>& args,
