@@ -64,7 +64,51 @@ class EditingSession : public ::testing::Test {
 };
 
 // The default root page: Programs (S02), Logo editor (B01), Check menus (B02), Quit (R01).
-const Lines kChooseCheck = {"key G", "key 3", "key Enter"};
+
+Lines Join(std::initializer_list<Lines> parts) {
+    Lines all;
+    for (const Lines& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+// The keys that run item `row` of pull-down column `column`: the column letter that puts the
+// pointer over its title, the digit 0 onto the bar, cursor down to the row, Enter.
+Lines Item(int column, int row) {
+    const char letters[] = {'A', 'B', 'D', 'E'};
+    Lines keys = {std::string("key ") + letters[column], "key 0"};
+    for (int r = 1; r < row; ++r) keys.push_back("key Down");
+    keys.push_back("key Enter");
+    return keys;
+}
+
+// The keys that highlight the icon in `slot`, after two seconds (so that a press on an icon
+// that is still selected is a new first press); pressed again at once, it is launched.
+Lines Choose(int slot) {
+    return {std::string("key ") + static_cast<char>('G' - (slot - 1) / 7),
+            "key " + std::to_string((slot - 1) % 7 + 1), "wait 2100", "key Enter"};
+}
+Lines Launch(int slot) {
+    return Join({Choose(slot), {"key Enter", "wait 100"}});
+}
+
+// "Create Icon" answered line by line: kind, run mode (applications), three labels, commands
+// (applications) ended by an empty line.
+Lines Create(const std::string& kind, const std::string& resident, const Lines& labels,
+             const Lines& commands) {
+    Lines keys = Item(1, 1);
+    const auto answer = [&keys](const std::string& text) {
+        if (!text.empty()) keys.push_back("type " + text);
+        keys.push_back("key Enter");
+    };
+    answer(kind);
+    if (kind != "s") answer(resident);
+    for (const std::string& label : labels) answer(label);
+    if (kind != "s") {
+        for (const std::string& command : commands) answer(command);
+        answer("");
+    }
+    return keys;
+}
 
 TEST_F(EditingSession, DelKeyDeletesAfterTheConfirmation) {
     const Result r = Session(
@@ -139,6 +183,217 @@ TEST_F(EditingSession, DeletionWithoutZbdelOrWithAReadOnlyFileChangesNothing) {
     EXPECT_EQ(r.lines("tone 220").size(), 1u);
     ExpectUnchanged();
     ExpectClean();
+}
+
+TEST_F(EditingSession, CreatesABatchIconThatRunsThroughTheBatchFile) {
+    const Result r =
+        Session(Join({Create("", "n", {"Say", "hello", ""}, {"echo hello from %0 & more"}),
+                      {"wait 100", "snap created.png"}, Launch(5)}));
+    EXPECT_TRUE(r.lines("tone 220").empty());
+    EXPECT_EQ(r.lines("start ZBADD B").size(), 1u);
+    EXPECT_EQ(r.lines("end ZB_C 3").size(), 1u);
+    EXPECT_NE(r.out.find("hello from ZB.BAT & more"), std::string::npos) << r.out;
+    EXPECT_EQ(Split(zb_.read("ZB.TMP")), Lines{"echo hello from %0 & more"});
+    Lines usr = Original("ZB.USR");
+    usr.insert(usr.end() - 1, {":B03", "echo hello from %0 & more"});
+    EXPECT_EQ(Split(zb_.read("ZB.USR")), usr);
+    const Lines root = Split(zb_.read("ZB01.DAT"));
+    EXPECT_EQ(Lines(root.begin() + 17, root.end()), (Lines{"B03S", "Say", "hello", ""}));
+    ExpectClean();
+}
+
+TEST_F(EditingSession, CreatesAResidentIconWithAParameterAndItsPrompt) {
+    const Result r = Session(
+        Join({Create("", "", {"Greet"}, {"echo Hi %1!\"Whom to greet?\""}), Launch(5),
+              {"wait 100", "snap prompt.png", "type World", "key Enter", "wait 100"}}));
+    EXPECT_TRUE(r.lines("tone 220").empty());
+    EXPECT_EQ(r.lines("start ZBADD P").size(), 1u);
+    EXPECT_NE(r.out.find("Hi World!"), std::string::npos) << r.out;
+    const Lines root = Split(zb_.read("ZB01.DAT"));
+    EXPECT_EQ(root[17], "P05S");
+    Lines cmd = Original("ZB.CMD");
+    cmd.insert(cmd.end() - 1, {":P05", "&echo Hi %1!\"Whom to greet?\""});
+    EXPECT_EQ(Split(zb_.read("ZB.CMD")), cmd);
+    ExpectClean();
+}
+
+TEST_F(EditingSession, CreatesASubMenuThatOpensAndLeadsBack) {
+    const Result r = Session(Join({Create("s", "", {"More", "things", ""}, {}), Launch(5),
+                                   {"snap sub.png"}, Launch(1)}));
+    EXPECT_TRUE(r.lines("tone 220").empty());
+    EXPECT_EQ(r.lines("start ZBADD S01").size(), 1u);
+    EXPECT_EQ(Split(zb_.read("ZB03.DAT")), (Lines{"S01S", "Go to", "previous", "menu"}));
+    const Lines root = Split(zb_.read("ZB01.DAT"));
+    EXPECT_EQ(Lines(root.begin() + 17, root.end()), (Lines{"S03S", "More", "things", ""}));
+    ExpectUnchanged("ZB01.DAT");
+    ExpectClean();
+}
+
+TEST_F(EditingSession, EscAtAnyStepOfCreateIcon) {
+    struct Case {
+        const char* what;
+        Lines keys;
+        bool created;
+    };
+    const Lines open = Item(1, 1);
+    const Case cases[] = {
+        // ESC at the kind or the run mode takes the default; at a label or a command line it
+        // cancels the whole creation.
+        {"first label", Join({open, {"key Enter", "key Enter", "key Esc"}}), false},
+        {"third label",
+         Join({open, {"key Enter", "key Enter", "type A", "key Enter", "type B", "key Enter",
+                      "key Esc"}}),
+         false},
+        {"commands",
+         Join({open, {"key Enter", "key Enter", "key Enter", "key Enter", "key Enter", "type dir",
+                      "key Enter", "key Esc"}}),
+         false},
+        {"kind", Join({open, {"key Esc", "key Enter", "type X", "key Enter", "key Enter",
+                              "key Enter", "type dir", "key Enter", "key Enter"}}),
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Result r = Session(c.keys);
+        EXPECT_TRUE(r.lines("tone 220").empty());
+        EXPECT_EQ(r.lines("start ZBADD").size(), c.created ? 1u : 0u);
+        if (!c.created) {
+            ExpectUnchanged();
+            EXPECT_FALSE(zb_.exists("ZB.TMP"));
+        }
+        ExpectClean();
+    }
+}
+
+std::map<std::string, std::string> Files(const Installation& zb) {
+    std::map<std::string, std::string> files;
+    for (const char* name : kFiles) files[name] = zb.read(name);
+    return files;
+}
+
+TEST(EditingFailures, AFailedAdditionGivesTheSlotBack) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        void (*prepare)(const Installation&);
+        bool zbaddRuns;
+    };
+    const Case cases[] = {
+        {"no free code left",
+         [](const Installation& zb) {
+             Lines free = Split(zb.read("ZBFREE.DAT"));
+             free[1] = std::string(254, 'X');
+             zb.write("ZBFREE.DAT", free);
+         },
+         true},
+        {"ZBADD missing",
+         [](const Installation& zb) { fs::remove(zb.hostPath("ZBADD.EXE")); }, false},
+        {"read-only ZB.BAT",
+         [](const Installation& zb) {
+             fs::permissions(zb.hostPath("ZB.BAT"), fs::perms::all, fs::perm_options::remove);
+             fs::permissions(zb.hostPath("ZB.BAT"), fs::perms::owner_read, fs::perm_options::add);
+         },
+         false},
+        // ZBADD has taken code 03 when it cannot make its temporary: it ends with a run-time
+        // error whose number is no code it gave.
+        {"run-time error of ZBADD",
+         [](const Installation& zb) { fs::create_directory(zb.hostPath("ZBBAT.TMP")); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Installation zb;
+        zb.installDefault('E');
+        c.prepare(zb);
+        const auto before = Files(zb);
+        const Result r =
+            zb.run("zbcmd", {"ZB.BAT"}, Join({Create("", "n", {"New"}, {"dir"}), {"key Alt+Q"}}));
+        EXPECT_EQ(r.lines("start ZBADD").size(), c.zbaddRuns ? 1u : 0u);
+        EXPECT_EQ(r.lines("tone 220").size(), 1u);
+        auto after = Files(zb);
+        if (std::string(c.what) == "run-time error of ZBADD") {
+            // The code it took stays taken; nothing uses it.
+            EXPECT_EQ(Split(after["ZBFREE.DAT"])[1].substr(0, 3), "XXX");
+            after["ZBFREE.DAT"] = before.at("ZBFREE.DAT");
+        }
+        EXPECT_EQ(after, before);
+        const std::string out = zb.check();
+        EXPECT_NE(out.find("No errors found."), std::string::npos) << out;
+    }
+}
+
+TEST_F(EditingSession, IconCmndsAddsTheIconAgainWithEverythingButItsCommands) {
+    // Check menus (B02, Alt+C): keep line 1, change line 2, end on line 3.
+    const Result r = Session(Join(
+        {Choose(3), Item(2, 2),
+         {"wait 100", "snap editor.png", "key Enter", "key Backspace", "key Backspace",
+          "key Backspace", "key Backspace", "key Backspace", "type echo done", "key Enter",
+          "key Enter", "key Alt+C", "wait 100"}}));
+    EXPECT_TRUE(r.lines("tone 220").empty());
+    EXPECT_EQ(r.lines("start ZBDEL B02").size(), 1u);
+    EXPECT_EQ(r.lines("start ZBADD B").size(), 1u);
+    EXPECT_EQ(r.lines("end ZB_C 2").size(), 1u);
+    EXPECT_NE(r.out.find("done"), std::string::npos) << r.out;
+    const Lines root = Split(zb_.read("ZB01.DAT"));
+    EXPECT_EQ(Lines(root.begin() + 9, root.begin() + 13),
+              (Lines{"B02SC", "Check", "menus", ""}));
+    Lines usr = Without(Original("ZB.USR"), {":B02", "chkzb", "pause"});
+    usr.insert(usr.end() - 1, {":B02", "chkzb", "echo done"});
+    EXPECT_EQ(Split(zb_.read("ZB.USR")), usr);
+    ExpectClean();
+    ExpectScreen(zb_, "editor.png", "e_commands_editor");
+}
+
+TEST_F(EditingSession, RamUsageChangesTheRunModeOnlyWhenTheAnswerDoes) {
+    Result r = Session(Join({Choose(3), Item(1, 3), {"wait 100", "snap ram.png", "key Enter"}}));
+    EXPECT_TRUE(r.lines("start ZBDEL").empty());
+    ExpectUnchanged();
+    ExpectScreen(zb_, "ram.png", "e_ram_usage");
+    r = Session(Join({Choose(3), Item(1, 3), {"type y", "key Enter"}}));
+    EXPECT_EQ(r.lines("start ZBDEL B02").size(), 1u);
+    EXPECT_EQ(r.lines("start ZBADD R").size(), 1u);
+    const Lines root = Split(zb_.read("ZB01.DAT"));
+    EXPECT_EQ(root[9], "R05SC");
+    Lines cmd = Original("ZB.CMD");
+    cmd.insert(cmd.end() - 1, {":R05", "$chkzb.exe ", "&pause"});
+    EXPECT_EQ(Split(zb_.read("ZB.CMD")), cmd);
+    ExpectClean();
+}
+
+TEST_F(EditingSession, IconTextChangesTheLabelsOnly) {
+    const Result r = Session(Join(
+        {Choose(3), Item(2, 1),
+         {"wait 100", "snap labels.png", "key Backspace", "key Backspace", "key Backspace",
+          "key Backspace", "key Backspace", "type A very long label", "key Enter", "key Enter",
+          "type third", "key Enter", "wait 100", "snap relabelled.png"}}));
+    EXPECT_TRUE(r.lines("tone 220").empty());
+    EXPECT_TRUE(r.lines("start ZBADD").empty());
+    EXPECT_TRUE(r.lines("start ZBDEL").empty());
+    const Lines root = Split(zb_.read("ZB01.DAT"));
+    EXPECT_EQ(Lines(root.begin() + 9, root.begin() + 13),
+              (Lines{"B02SC", "A very lon", "menus", "third"}));
+    ExpectUnchanged("ZB01.DAT");
+    ExpectScreen(zb_, "labels.png", "e_icon_text");
+}
+
+TEST_F(EditingSession, AccessLevelsAndPasswords) {
+    // The logo editor (B01, slot 2): "No Access" with an empty password, then password "abc"
+    // (typed "abcd"); a wrong password refuses the run; then "Old Passwd" and a new one, and
+    // "No Modify", which keeps it.
+    const Result r = Session(Join({
+        Choose(2), Item(1, 2), {"wait 100", "snap level.png", "type a", "key Enter"},
+        Item(2, 3), {"type abcd", "key Enter"},
+        Launch(2), {"type xyz", "key Enter"},
+        Choose(2), Item(2, 3), {"wait 100", "snap old.png", "type abc", "key Enter", "type Q", "key Enter"},
+        Choose(2), Item(1, 2), {"type Q", "key Enter", "type m", "key Enter"},
+    }));
+    // The wrong password at the run, and nothing else, gave the error signal.
+    EXPECT_EQ(r.lines("tone 220").size(), 1u);
+    EXPECT_EQ(r.lines("end ZB_C 1").size(), 0u);
+    const Lines root = Split(zb_.read("ZB01.DAT"));
+    EXPECT_EQ(root[5], "B01S MQ");
+    ExpectUnchanged("ZB01.DAT");
+    ExpectScreen(zb_, "level.png", "e_use_passwd");
+    ExpectScreen(zb_, "old.png", "e_old_passwd");
 }
 
 }  // namespace
