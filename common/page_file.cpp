@@ -29,11 +29,11 @@ std::string formatIconEntry(const IconEntry& entry) {
     return line;
 }
 
-int readPageFile(const std::string& path, bool withHeader, size_t bound, PageFile& page) {
+dos::Error readPageFile(const std::string& path, bool withHeader, size_t bound, PageFile& page) {
     page = PageFile{};
     page.hasHeader = withHeader;
     dos::TextFile file;
-    if (int error = file.openRead(path)) return error;
+    if (const dos::Error error = file.openRead(path); error != dos::kOk) return error;
     std::string line;
     if (withHeader) file.readLine(page.header, bound);
     while (page.positions.size() < static_cast<size_t>(kMaxPositions) &&
@@ -61,7 +61,8 @@ std::vector<std::string> pageFileLines(const PageFile& page) {
     return lines;
 }
 
-int writePageFile(const std::string& path, const std::string& tempPath, const PageFile& page) {
+dos::Error writePageFile(const std::string& path, const std::string& tempPath,
+                         const PageFile& page) {
     return rewriteFile(path, tempPath, pageFileLines(page));
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/icon_code.h"
+#include "platform/dos/dos.h"
 
 namespace zb {
 
@@ -64,11 +65,12 @@ struct PageFile {
 // Reads a page file: the header line first when `withHeader`, then positions until the end of
 // the file (a label line missing at the end reads as ""), at most kMaxPositions. Lines keep
 // `bound` characters. Returns the DOS error of opening or reading.
-int readPageFile(const std::string& path, bool withHeader, size_t bound, PageFile& page);
+dos::Error readPageFile(const std::string& path, bool withHeader, size_t bound, PageFile& page);
 // The page's lines as they are stored (header, then each position).
 std::vector<std::string> pageFileLines(const PageFile& page);
 // Writes the page as the new content of `path` through `tempPath`.
-int writePageFile(const std::string& path, const std::string& tempPath, const PageFile& page);
+dos::Error writePageFile(const std::string& path, const std::string& tempPath,
+                         const PageFile& page);
 
 // The four lines of a new sub-menu page: its GoBackEntry "S" + parent code + "S", then
 // "Go to", "previous", "menu".

@@ -1,7 +1,5 @@
 #include "common/picture.h"
 
-#include <cctype>
-
 #include "platform/dos/dos.h"
 
 namespace zb {
@@ -31,11 +29,6 @@ const LogoSizes& logoSizes(const DisplayInfo& display) {
     return kLogoSizes[0];
 }
 
-std::string upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 }  // namespace
 
 PictureSize pictureSize(PictureKind kind, const DisplayInfo& display) {
@@ -57,7 +50,7 @@ size_t pictureBytes(PictureKind kind, const DisplayInfo& display) {
 }
 
 std::string iconFileName(const std::string& name, char display) {
-    return upper(name) + display + ".ICN";
+    return dos::upperCase(name) + display + ".ICN";
 }
 
 std::string standardFileName(PictureKind kind, char display) {
@@ -87,30 +80,29 @@ PictureSize blockSize(std::span<const uint8_t> block) {
     return {(block[0] | block[1] << 8) + 1, (block[2] | block[3] << 8) + 1};
 }
 
-int writeImageBlock(const std::string& path, std::span<const uint8_t> block) {
+dos::Error writeImageBlock(const std::string& path, std::span<const uint8_t> block) {
     // Written beside the picture under a temporary name, then put in place in one step, so a
     // failed write leaves the old picture file as it was.
     const size_t nameAt = path.find_last_of("\\/:") + 1;  // 0 when the path is a bare name
     const std::string temp = path.substr(0, path.find('.', nameAt)) + ".TMP";
     dos::BlockFile file;
-    int error = file.create(temp);
-    if (error == 0) error = file.write(block.data(), block.size());
-    int closed = file.isOpen() ? file.close() : 0;
-    if (error == 0) error = closed;
-    if (error == 0) error = dos::replaceFromTemp(temp, path);
-    if (error != 0) dos::erase(temp);
+    dos::Error error = file.create(temp);
+    if (error == dos::kOk) error = file.write(block.data(), block.size());
+    const dos::Error closed = file.isOpen() ? file.close() : dos::kOk;
+    if (error == dos::kOk) error = closed;
+    if (error == dos::kOk) error = dos::replaceFromTemp(temp, path);
+    // A temporary that cannot go either stays behind; the first error is the one to report.
+    if (error != dos::kOk) static_cast<void>(dos::erase(temp));
     return error;
 }
 
 bool readImageFile(const std::string& path, size_t byteCount, std::span<uint8_t> buffer,
                    size_t& bytesRead) {
     dos::BlockFile file;
-    if (file.openRead(path) != 0) return false;
+    if (file.openRead(path) != dos::kOk) return false;
     std::vector<uint8_t> data(std::min(byteCount, buffer.size()));
     size_t got = 0;
-    int error = file.read(data.data(), data.size(), got);
-    file.close();
-    if (error != 0) return false;
+    if (file.read(data.data(), data.size(), got) != dos::kOk) return false;
     std::copy(data.begin(), data.begin() + got, buffer.begin());
     bytesRead = got;
     return true;
@@ -118,12 +110,10 @@ bool readImageFile(const std::string& path, size_t byteCount, std::span<uint8_t>
 
 LogoShape detectLogoShape(const std::string& path, const DisplayInfo& display) {
     dos::BlockFile file;
-    if (file.openRead(path) != 0) return LogoShape::kWide;
+    if (file.openRead(path) != dos::kOk) return LogoShape::kWide;
     uint8_t first = 0;
     size_t got = 0;
-    int error = file.read(&first, 1, got);
-    file.close();
-    if (error != 0 || got != 1) return LogoShape::kWide;
+    if (file.read(&first, 1, got) != dos::kOk || got != 1) return LogoShape::kWide;
     return first == logoSizes(display).tallMark ? LogoShape::kTall : LogoShape::kWide;
 }
 
@@ -131,11 +121,11 @@ std::vector<std::string> scanIconLibrary(char display) {
     std::vector<std::string> names;
     const std::string pattern = std::string("???") + display + ".ICN";
     dos::SearchRec rec;
-    for (int error = dos::findFirst(pattern, dos::kAnyFile, rec); error == 0;
+    for (dos::Error error = dos::findFirst(pattern, dos::kAnyFile, rec); error == dos::kOk;
          error = dos::findNext(rec)) {
         // The pattern's "?" also matches a missing character; the library takes names of
         // exactly four characters only.
-        if (rec.name.size() == 8 && upper(rec.name).substr(3) == pattern.substr(3)) {
+        if (rec.name.size() == 8 && dos::upperCase(rec.name).substr(3) == pattern.substr(3)) {
             names.push_back(rec.name);
         }
     }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/display.h"
+#include "platform/dos/dos.h"
 
 namespace zb {
 
@@ -46,7 +47,7 @@ PictureSize blockSize(std::span<const uint8_t> block);
 
 // Writes `block` as the whole content of `path`, creating or replacing it; the old content
 // stays until the new one is complete. Returns the DOS error (the caller keeps its picture).
-int writeImageBlock(const std::string& path, std::span<const uint8_t> block);
+dos::Error writeImageBlock(const std::string& path, std::span<const uint8_t> block);
 
 // Opens `path` and reads at most `byteCount` bytes (and never more than the buffer holds) into
 // `buffer`; a shorter file is read as far as it goes, the rest of the buffer keeps its content.

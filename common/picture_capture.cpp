@@ -7,7 +7,7 @@
 
 namespace zb {
 
-int writeImageFile(const std::string& path, int left, int top, int right, int bottom) {
+dos::Error writeImageFile(const std::string& path, int left, int top, int right, int bottom) {
     std::vector<uint8_t> block;
     graph::getImage(left, top, right, bottom, block);
     return writeImageBlock(path, block);

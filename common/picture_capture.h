@@ -4,10 +4,12 @@
 
 #include <string>
 
+#include "platform/dos/dos.h"
+
 namespace zb {
 
 // Captures the rectangle (inclusive corners) of the active page as an image block and writes
 // it as the whole content of `path`. Returns the DOS error; the screen is never changed.
-int writeImageFile(const std::string& path, int left, int top, int right, int bottom);
+dos::Error writeImageFile(const std::string& path, int left, int top, int right, int bottom);
 
 }  // namespace zb

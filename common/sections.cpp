@@ -11,11 +11,11 @@ bool findSectionHeader(dos::TextFile& file, std::string_view iconId, size_t boun
     return false;
 }
 
-int readSection(const std::string& path, std::string_view iconId, size_t bound,
-                std::vector<std::string>& lines, bool& found) {
+dos::Error readSection(const std::string& path, std::string_view iconId, size_t bound,
+                       std::vector<std::string>& lines, bool& found) {
     lines.clear();
     dos::TextFile file;
-    if (int error = file.openRead(path)) {
+    if (const dos::Error error = file.openRead(path); error != dos::kOk) {
         found = false;
         return error;
     }

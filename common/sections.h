@@ -35,7 +35,7 @@ bool findSectionHeader(dos::TextFile& file, std::string_view iconId, size_t boun
 
 // Reads the lines of the section of `iconId` in the file `path`. `found` tells whether its
 // header was there; lines keep `bound` characters. Returns the DOS error of opening.
-int readSection(const std::string& path, std::string_view iconId, size_t bound,
-                std::vector<std::string>& lines, bool& found);
+dos::Error readSection(const std::string& path, std::string_view iconId, size_t bound,
+                       std::vector<std::string>& lines, bool& found);
 
 }  // namespace zb

@@ -4,10 +4,10 @@
 
 namespace zb {
 
-int readSlotTable(const std::string& path, SlotTable& table) {
+dos::Error readSlotTable(const std::string& path, SlotTable& table) {
     table = SlotTable{};
     dos::TextFile file;
-    if (int error = file.openRead(path)) return error;
+    if (const dos::Error error = file.openRead(path); error != dos::kOk) return error;
     std::string line;
     while (table.lineCount < 3 && file.readLine(line, bound::kSlotTable)) {
         table.lines[table.lineCount++] = line;
@@ -15,7 +15,8 @@ int readSlotTable(const std::string& path, SlotTable& table) {
     return file.close();
 }
 
-int writeSlotTable(const std::string& path, const std::string& tempPath, const SlotTable& table) {
+dos::Error writeSlotTable(const std::string& path, const std::string& tempPath,
+                          const SlotTable& table) {
     return rewriteFile(path, tempPath, {table.lines.begin(), table.lines.end()});
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/icon_code.h"
+#include "platform/dos/dos.h"
 
 namespace zb {
 
@@ -21,9 +22,10 @@ struct SlotTable {
 };
 
 // Reads the first three lines (255 characters each). Returns the DOS error of opening.
-int readSlotTable(const std::string& path, SlotTable& table);
+dos::Error readSlotTable(const std::string& path, SlotTable& table);
 // Writes all three lines as the new content of `path`, through `tempPath`.
-int writeSlotTable(const std::string& path, const std::string& tempPath, const SlotTable& table);
+dos::Error writeSlotTable(const std::string& path, const std::string& tempPath,
+                          const SlotTable& table);
 
 // Takes the leftmost free code (1..254) of `kind` and marks it used; 0 when none is free
 // (the table is then unchanged). A damaged line longer than 254 characters never yields 255.

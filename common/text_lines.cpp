@@ -7,38 +7,40 @@ std::string inDirectory(const std::string& dir, const std::string& name) {
     return dir + "\\" + name;
 }
 
-int readAllLines(const std::string& path, size_t bound, std::vector<std::string>& lines) {
+dos::Error readAllLines(const std::string& path, size_t bound, std::vector<std::string>& lines) {
     lines.clear();
     dos::TextFile file;
-    if (int error = file.openRead(path)) return error;
+    if (const dos::Error error = file.openRead(path); error != dos::kOk) return error;
     std::string line;
     while (file.readLine(line, bound)) lines.push_back(line);
     return file.close();
 }
 
-int FileRewrite::begin(const std::string& tempPath) {
+dos::Error FileRewrite::begin(const std::string& tempPath) {
     temp_ = tempPath;
     error_ = file_.create(tempPath);
     return error_;
 }
 
-int FileRewrite::writeLine(const std::string& line) {
-    if (error_ == 0) error_ = file_.writeLine(line);
+dos::Error FileRewrite::writeLine(const std::string& line) {
+    if (error_ == dos::kOk) error_ = file_.writeLine(line);
     return error_;
 }
 
-int FileRewrite::commit(const std::string& target) {
-    int closed = file_.isOpen() ? file_.close() : 0;
-    if (error_ == 0) error_ = closed;
-    if (error_ == 0) error_ = dos::replaceFromTemp(temp_, target);
+dos::Error FileRewrite::commit(const std::string& target) {
+    const dos::Error closed = file_.isOpen() ? file_.close() : dos::kOk;
+    if (error_ == dos::kOk) error_ = closed;
+    if (error_ == dos::kOk) error_ = dos::replaceFromTemp(temp_, target);
     return error_;
 }
 
-int rewriteFile(const std::string& target, const std::string& tempPath,
-                const std::vector<std::string>& lines) {
+dos::Error rewriteFile(const std::string& target, const std::string& tempPath,
+                       const std::vector<std::string>& lines) {
     FileRewrite out;
-    out.begin(tempPath);
-    for (const std::string& line : lines) out.writeLine(line);
+    // The first error stays in `out`, and commit reports it without replacing anything.
+    if (out.begin(tempPath) == dos::kOk)
+        for (const std::string& line : lines)
+            if (out.writeLine(line) != dos::kOk) break;
     return out.commit(target);
 }
 

@@ -26,7 +26,7 @@ std::string inDirectory(const std::string& dir, const std::string& name);
 
 // Reads every line of a text file (at most `bound` characters each). Returns the DOS error
 // of opening or reading; `lines` holds what was read before an error.
-int readAllLines(const std::string& path, size_t bound, std::vector<std::string>& lines);
+dos::Error readAllLines(const std::string& path, size_t bound, std::vector<std::string>& lines);
 
 // A new version of a file, written to a temporary and put in place by commit(). Until commit()
 // succeeds the old file is untouched; commit() flushes the temporary and renames it over the
@@ -39,21 +39,21 @@ class FileRewrite {
     FileRewrite& operator=(const FileRewrite&) = delete;
 
     // Creates (or truncates) the temporary.
-    int begin(const std::string& tempPath);
-    int writeLine(const std::string& line);
+    dos::Error begin(const std::string& tempPath);
+    dos::Error writeLine(const std::string& line);
     // Closes the temporary and replaces `target` with it. Nothing is renamed after an error.
-    int commit(const std::string& target);
-    int error() const { return error_; }
+    dos::Error commit(const std::string& target);
+    dos::Error error() const { return error_; }
     const std::string& tempPath() const { return temp_; }
 
   private:
     dos::TextFile file_;
     std::string temp_;
-    int error_ = 0;
+    dos::Error error_ = dos::kOk;
 };
 
 // Writes `lines` as the whole new content of `target` through `tempPath` (see FileRewrite).
-int rewriteFile(const std::string& target, const std::string& tempPath,
-                const std::vector<std::string>& lines);
+dos::Error rewriteFile(const std::string& target, const std::string& tempPath,
+                       const std::vector<std::string>& lines);
 
 }  // namespace zb

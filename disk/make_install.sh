@@ -39,8 +39,7 @@ disk=${ZB_DISK_DIR:-$build/disk}
 
 # Programs under their DOS names; the command processor also beside them as COMSPEC.
 required=(zb_c:ZB_C.EXE zb_g:ZB_G.EXE zb_h:ZB_H.EXE zbadd:ZBADD.EXE zbdel:ZBDEL.EXE
-          chkzb:CHKZB.EXE zbhidden:ZBHIDDEN.EXE zbcmd:ZBCMD.EXE)
-optional=(zbedit:ZBEDIT.EXE)
+          chkzb:CHKZB.EXE zbhidden:ZBHIDDEN.EXE zbcmd:ZBCMD.EXE zbedit:ZBEDIT.EXE)
 database=(ZB.BAT ZB.USR ZB.CMD ZBFREE.DAT ZB01.DAT)
 
 # The host entry of a DOS name in a folder, whatever its case (DOS names are case-insensitive),
@@ -72,13 +71,6 @@ refresh_programs() {
     for pair in "${required[@]}"; do
         [ -x "$bin/${pair%%:*}" ] || die "$bin/${pair%%:*} is not built"
         put "$bin/${pair%%:*}" "$(entry "$dir" "${pair#*:}")" 755
-    done
-    for pair in "${optional[@]}"; do
-        if [ -x "$bin/${pair%%:*}" ]; then
-            put "$bin/${pair%%:*}" "$(entry "$dir" "${pair#*:}")" 755
-        else
-            echo "make_install: ${pair#*:} is not built yet; its icon will not start" >&2
-        fi
     done
     put "$disk/ZBHELP.DAT" "$(entry "$dir" ZBHELP.DAT)" 644
 }

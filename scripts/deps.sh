@@ -2,7 +2,8 @@
 # Installs the Debian packages the build and the tests need, when they are missing.
 set -euo pipefail
 packages=(build-essential cmake pkg-config libgtest-dev libsdl2-dev libpng-dev libzip-dev
-          hershey-fonts-data xvfb xauth xdotool libxtst-dev clang-format)
+          hershey-fonts-data xvfb xauth xdotool libxtst-dev clang-format
+          scdoc desktop-file-utils appstream man-db dpkg-dev file)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -39,7 +39,8 @@ void AskParameter() {
                 S.DialogLines[1] = line.substr(quote + 1, kCmdLineMax);
         }
     }
-    file.close();
+    // Read only: closing can lose nothing, and a file that never opened only says so.
+    static_cast<void>(file.close());
     S.DialogInput.clear();
     S.DialogLines[2].clear();
     const size_t quote = S.DialogLines[1].find('"');

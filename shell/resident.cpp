@@ -1,6 +1,5 @@
 // Resident runs: the shell leaves graphics, carries out the icon's section of ZB.CMD itself
 // ("@" directory, "&" command processor, "$" program, "&quit") and comes back to its page.
-#include <cctype>
 
 #include "common/sections.h"
 #include "common/text_lines.h"
@@ -15,8 +14,7 @@ namespace {
 bool ChangeDirectory(const std::string& rest) {
     std::string dir = rest;
     if (dir.size() >= 2 && dir[1] == ':') {
-        if (dos::setDrive(static_cast<char>(std::toupper(static_cast<unsigned char>(dir[0])))))
-            return false;
+        if (dos::setDrive(dir[0]) != dos::kOk) return false;
         dir = dir.substr(2);
         if (dir.empty()) return true;
     }
@@ -26,15 +24,17 @@ bool ChangeDirectory(const std::string& rest) {
 void RunCommandProcessor(const std::string& commandLine) {
     const std::string comspec = dos::getEnv("COMSPEC");
     if (comspec.empty()) return;
-    int exitCode = 0;
-    dos::exec(comspec, "/C " + commandLine, exitCode);
+    // Programs of a resident section that cannot start are passed over, and their exit codes
+    // are not looked at: the next line runs.
+    static_cast<void>(dos::exec(comspec, "/C " + commandLine));
 }
 
 void RunProgram(const std::string& rest) {
     const size_t space = rest.find(' ');
     if (space == std::string::npos) return;
-    int exitCode = 0;
-    dos::exec(rest.substr(0, space), rest.substr(space + 1, kCmdLineMax), exitCode);
+    // As for the command processor's lines: not started or whatever it ends with, the next
+    // line runs.
+    static_cast<void>(dos::exec(rest.substr(0, space), rest.substr(space + 1, kCmdLineMax)));
 }
 
 bool ReturnToShellDir() {
@@ -72,8 +72,9 @@ void RunResident() {
     dos::TextFile file;
     // A missing ZB.CMD or section runs nothing: the shell comes back to its page.
     if (FindCommandSection(".CMD", EntryId(entry), file)) {
-        dos::setDrive(S.HomeDrive);
-        dos::changeDir("\\");
+        // The shell's own drive and its root are always there.
+        static_cast<void>(dos::setDrive(S.HomeDrive));
+        static_cast<void>(dos::changeDir("\\"));
         while (file.readLine(S.CmdLine, kCmdLineMax) && !zb::beginsWithColon(S.CmdLine)) {
             S.CmdLine = SubstituteParameter(S.CmdLine, S.DialogInput);
             if (S.CmdLine.empty()) continue;
@@ -92,7 +93,8 @@ void RunResident() {
             }
         }
     }
-    file.close();
+    // Read only: closing can lose nothing, and a file that never opened only says so.
+    static_cast<void>(file.close());
     if (!ReturnToShellDir()) {
         bios::writeLine("Cannot return to " + S.ShellDir);
         S.LeaveShell = true;

@@ -16,7 +16,7 @@ TEST(Capture, AnEgaIconIsItsImageBlockAndDrawsBackTheSame) {
     graph::putPixel(10, 0, 14);   // yellow 1110: planes 3, 2, 1
     graph::putPixel(61, 32, 1);   // blue 0001: plane 0, last pixel of the last row
     graph::putPixel(62, 32, 15);  // outside the rectangle
-    ASSERT_EQ(zb::writeImageFile("B0AE.ICN", 0, 0, 61, 32), 0);
+    ASSERT_EQ(zb::writeImageFile("B0AE.ICN", 0, 0, 61, 32), dos::kOk);
 
     const std::string bytes = commontest::readHost("B0AE.ICN");
     ASSERT_EQ(bytes.size(), 1062u);

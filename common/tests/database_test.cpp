@@ -61,7 +61,7 @@ TEST(IconCode, TypeLettersChooseTheCodeSpace) {
 TEST(SlotTable, ReadAllocateReleaseAndWriteWhole) {
     writeHost("ZBFREE.DAT", "XX0\r\nX0X0\r\n");  // a damaged table of two short lines
     zb::SlotTable table;
-    ASSERT_EQ(zb::readSlotTable("ZBFREE.DAT", table), 0);
+    ASSERT_EQ(zb::readSlotTable("ZBFREE.DAT", table), dos::kOk);
     EXPECT_EQ(table.lineCount, 2);
     EXPECT_EQ(zb::allocateSlot(table, zb::CodeKind::kBatch), 2);
     EXPECT_EQ(zb::allocateSlot(table, zb::CodeKind::kBatch), 4);
@@ -70,10 +70,10 @@ TEST(SlotTable, ReadAllocateReleaseAndWriteWhole) {
     zb::releaseSlot(table, zb::CodeKind::kResident, 1);
     zb::releaseSlot(table, zb::CodeKind::kResident, 4);  // past the line: nothing
     zb::releaseSlot(table, zb::CodeKind::kResident, 0);
-    ASSERT_EQ(zb::writeSlotTable("ZBFREE.DAT", "ZBFREE.TMP", table), 0);
+    ASSERT_EQ(zb::writeSlotTable("ZBFREE.DAT", "ZBFREE.TMP", table), dos::kOk);
     EXPECT_EQ(readHost("ZBFREE.DAT"), "0X0\r\nXXXX\r\n\r\n");
     EXPECT_FALSE(fs::exists(root() / "ZBFREE.TMP"));
-    EXPECT_EQ(zb::readSlotTable("NOFREE.DAT", table), 2);
+    EXPECT_EQ(zb::readSlotTable("NOFREE.DAT", table), dos::kFileNotFound);
 }
 
 TEST(PageFile, PositionsWithAndWithoutHeader) {
@@ -81,7 +81,7 @@ TEST(PageFile, PositionsWithAndWithoutHeader) {
               "A10N03230\r\nB01SE\r\nIcon\r\neditor\r\n\r\n0\r\nR05CWAabc\r\nWord\r\n\r\nx\r\n0\r\n"
               "0\r\nS02S\r\nGames\r\n");
     zb::PageFile page;
-    ASSERT_EQ(zb::readPageFile("ZB01.DAT", true, zb::bound::kTools, page), 0);
+    ASSERT_EQ(zb::readPageFile("ZB01.DAT", true, zb::bound::kTools, page), dos::kOk);
     EXPECT_EQ(page.header, "A10N03230");
     ASSERT_EQ(page.positions.size(), 6u);
     EXPECT_EQ(page.positions[0].entry, "B01SE");
@@ -92,7 +92,7 @@ TEST(PageFile, PositionsWithAndWithoutHeader) {
     EXPECT_EQ(page.positions[5].labels, (std::array<std::string, 3>{"Games", "", ""}));
 
     // Written back, a label line missing at the end becomes an empty line.
-    ASSERT_EQ(zb::writePageFile("ZB01.DAT", "ZB01.TMP", page), 0);
+    ASSERT_EQ(zb::writePageFile("ZB01.DAT", "ZB01.TMP", page), dos::kOk);
     EXPECT_EQ(readHost("ZB01.DAT"),
               "A10N03230\r\nB01SE\r\nIcon\r\neditor\r\n\r\n0\r\nR05CWAabc\r\nWord\r\n\r\nx\r\n0\r\n"
               "0\r\nS02S\r\nGames\r\n\r\n\r\n");
@@ -101,7 +101,7 @@ TEST(PageFile, PositionsWithAndWithoutHeader) {
     std::string many = "S01S\r\nGo to\r\nprevious\r\nmenu\r\n";
     for (int i = 0; i < 60; ++i) many += "0\r\n";
     writeHost("ZB02.DAT", many);
-    ASSERT_EQ(zb::readPageFile("ZB02.DAT", false, zb::bound::kTools, page), 0);
+    ASSERT_EQ(zb::readPageFile("ZB02.DAT", false, zb::bound::kTools, page), dos::kOk);
     EXPECT_EQ(page.positions.size(), 45u);
     EXPECT_EQ(page.positions[0].entry, "S01S");
     EXPECT_EQ(zb::pageFileName(0x1A), "ZB1A.DAT");
@@ -135,15 +135,16 @@ TEST(Sections, TheFinderStopsAtTheNextColonOrTheEnd) {
                             "\r\nsecond\r\n:\r\n:P06\r\nafter the end\r\n");
     std::vector<std::string> lines;
     bool found = false;
-    ASSERT_EQ(zb::readSection("ZB.USR", "R05", zb::bound::kShell, lines, found), 0);
+    ASSERT_EQ(zb::readSection("ZB.USR", "R05", zb::bound::kShell, lines, found), dos::kOk);
     EXPECT_TRUE(found);
     EXPECT_EQ(lines, (std::vector<std::string>{std::string(50, 'w'), "second"}));
-    ASSERT_EQ(zb::readSection("ZB.USR", "P06", zb::bound::kShell, lines, found), 0);
+    ASSERT_EQ(zb::readSection("ZB.USR", "P06", zb::bound::kShell, lines, found), dos::kOk);
     EXPECT_EQ(lines, (std::vector<std::string>{"after the end"}));
-    ASSERT_EQ(zb::readSection("ZB.USR", "B02", zb::bound::kShell, lines, found), 0);
+    ASSERT_EQ(zb::readSection("ZB.USR", "B02", zb::bound::kShell, lines, found), dos::kOk);
     EXPECT_FALSE(found);
     EXPECT_TRUE(lines.empty());
-    EXPECT_EQ(zb::readSection("ZB.CMD", "R05", zb::bound::kShell, lines, found), 2);
+    EXPECT_EQ(zb::readSection("ZB.CMD", "R05", zb::bound::kShell, lines, found),
+              dos::kFileNotFound);
 }
 
 TEST(BatchFile, ChainAndLabelCodes) {
@@ -178,17 +179,17 @@ TEST(BatchFile, TheInstallersStartUpFile) {
 TEST(TextLines, RewriteKeepsTheOldFileUntilCommitAndJoinsDirectories) {
     writeHost("ZB.CMD", "old\r\n");
     zb::FileRewrite out;
-    ASSERT_EQ(out.begin("ZBCMD.TMP"), 0);
-    ASSERT_EQ(out.writeLine("new"), 0);
+    ASSERT_EQ(out.begin("ZBCMD.TMP"), dos::kOk);
+    ASSERT_EQ(out.writeLine("new"), dos::kOk);
     EXPECT_EQ(readHost("ZB.CMD"), "old\r\n");
-    ASSERT_EQ(out.commit("ZB.CMD"), 0);
+    ASSERT_EQ(out.commit("ZB.CMD"), dos::kOk);
     EXPECT_EQ(readHost("ZB.CMD"), "new\r\n");
     EXPECT_FALSE(fs::exists(root() / "ZBCMD.TMP"));
     // A failed start is kept and reported again by commit(); nothing is renamed.
     zb::FileRewrite bad;
-    EXPECT_NE(bad.begin("NODIR\\X.TMP"), 0);
-    EXPECT_NE(bad.writeLine("x"), 0);
-    EXPECT_NE(bad.commit("ZB.CMD"), 0);
+    EXPECT_NE(bad.begin("NODIR\\X.TMP"), dos::kOk);
+    EXPECT_NE(bad.writeLine("x"), dos::kOk);
+    EXPECT_NE(bad.commit("ZB.CMD"), dos::kOk);
     EXPECT_EQ(readHost("ZB.CMD"), "new\r\n");
 
     EXPECT_EQ(zb::inDirectory("C:\\ZB", "ZB.BAT"), "C:\\ZB\\ZB.BAT");

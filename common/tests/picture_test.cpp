@@ -60,7 +60,7 @@ TEST(Picture, WriteAndReadBlocks) {
     block[0] = 0x3D;
     block[2] = 0x20;
     for (size_t i = 4; i < 1060; ++i) block[i] = static_cast<uint8_t>(i);
-    ASSERT_EQ(zb::writeImageBlock("B0AE.ICN", block), 0);
+    ASSERT_EQ(zb::writeImageBlock("B0AE.ICN", block), dos::kOk);
     EXPECT_EQ(fs::file_size(root() / "B0AE.ICN"), 1062u);
     EXPECT_FALSE(fs::exists(root() / "B0AE.TMP"));
     EXPECT_EQ(zb::blockSize(block).width, 62);
@@ -99,7 +99,7 @@ TEST(Picture, WriteAndReadBlocks) {
 
     // A read-only picture is not replaced; the old content stays.
     ASSERT_EQ(setxattr((root() / "B0AE.ICN").c_str(), "user.DOSATTRIB", "0x21", 4, 0), 0);
-    EXPECT_EQ(zb::writeImageBlock("B0AE.ICN", std::vector<uint8_t>(6, 0)), 5);
+    EXPECT_EQ(zb::writeImageBlock("B0AE.ICN", std::vector<uint8_t>(6, 0)), dos::kAccessDenied);
     EXPECT_EQ(fs::file_size(root() / "B0AE.ICN"), 1062u);
     EXPECT_FALSE(fs::exists(root() / "B0AE.TMP"));
 }
@@ -128,7 +128,7 @@ TEST(Picture, LogoShapeFromTheFirstByte) {
 
 TEST(Picture, LibraryScanTakesFourCharacterNamesOfTheDisplay) {
     fs::create_directory(root() / "LIB");
-    ASSERT_EQ(dos::changeDir("LIB"), 0);
+    ASSERT_EQ(dos::changeDir("LIB"), dos::kOk);
     for (const char* name :
          {"ABCE.ICN", "XYZE.ICN", "ABE.ICN", "ABCDE.ICN", "ABCV.ICN", "ABCE.APP"}) {
         std::ofstream(root() / "LIB" / name) << "x";
@@ -138,7 +138,7 @@ TEST(Picture, LibraryScanTakesFourCharacterNamesOfTheDisplay) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"ABCE.ICN", "XYZE.ICN"}));
     EXPECT_EQ(zb::scanIconLibrary('V'), (std::vector<std::string>{"ABCV.ICN"}));
-    ASSERT_EQ(dos::changeDir("\\"), 0);
+    ASSERT_EQ(dos::changeDir("\\"), dos::kOk);
 }
 
 }  // namespace

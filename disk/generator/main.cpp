@@ -1,8 +1,15 @@
 // ZBDISK: writes the distribution disk's pictures and help text into the current directory:
 // ZB_{D}.APP, ZB_{D}.SUB, ZB_{D}.CUR and ZB_{D}.LGO (wide shape) for the displays G, H, E and
 // V, and ZBHELP.DAT. Runs at build time on offscreen pages; no window opens.
+//
+// ZBDISK --hicolor FOLDER writes the desktop's application icons into the hicolor folders of
+// FOLDER instead (FOLDER/NxN/apps/zenobar.png).
+#include <iostream>
+#include <string>
+
 #include "common/display.h"
 #include "common/picture.h"
+#include "disk/generator/app_icon.h"
 #include "disk/generator/canvas.h"
 #include "disk/generator/help.h"
 #include "disk/generator/pictures.h"
@@ -27,6 +34,12 @@ constexpr Piece kPieces[] = {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--hicolor") {
+        std::string error;
+        if (disk::WriteAppIcons(argv[2], error)) return 0;
+        std::cerr << "zbdisk: " << error << "\n";
+        return 1;
+    }
     dos::init(argc, argv, "ZBDISK");
     for (const DiskDisplay& display : disk::kDiskDisplays) {
         disk::StartDisplay(display);

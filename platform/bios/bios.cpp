@@ -22,13 +22,13 @@ std::deque<uint8_t> g_codes;  // second halves of extended keys, and terminal re
 
 bool keyPressed() {
     if (!g_codes.empty()) return true;
-    if (console::ownsKeyboard()) return console::keyWaiting();
+    if (console::capabilities().keyboard) return console::keyWaiting();
     return terminal::fill(g_codes, false);
 }
 
 char readKey() {
     if (g_codes.empty()) {
-        if (console::ownsKeyboard()) {
+        if (console::capabilities().keyboard) {
             const console::Key k = console::readKey();
             if (k.code == 0) g_codes.push_back(k.scan);
             return static_cast<char>(k.code);
@@ -59,7 +59,7 @@ void clearScreen() {
 
 bool readLine(std::string& line, size_t bound) {
     line.clear();
-    if (console::ownsKeyboard()) {
+    if (console::capabilities().keyboard) {
         for (;;) {
             const char c = readKey();
             if (c == 0) {

@@ -14,60 +14,15 @@
 namespace command {
 namespace {
 
-constexpr char kCtrlZ = 26;
 // Labels count on their first eight characters, as in DOS.
 constexpr size_t kLabelLength = 8;
 // Batch files that call each other without end ran DOS out of memory; we stop them here.
 constexpr size_t kMaxCallDepth = 64;
 
-// Bytes of an open batch file from a given offset.
-class ByteReader {
-  public:
-    ByteReader(dos::BlockFile& file, uint32_t offset) : file_(file), pos_(offset) {}
-    bool peek(char& c) {
-        if (next_ == got_) {
-            next_ = got_ = 0;
-            if (file_.read(buf_, sizeof buf_, got_) != dos::kOk) got_ = 0;
-            if (got_ == 0) return false;
-        }
-        c = buf_[next_];
-        return true;
-    }
-    void take() {
-        ++next_;
-        ++pos_;
-    }
-    uint32_t pos() const { return pos_; }
-
-  private:
-    dos::BlockFile& file_;
-    char buf_[512];
-    size_t got_ = 0, next_ = 0;
-    uint32_t pos_;
-};
-
-// One line from `in`: CR, LF or CR LF ends it, Ctrl-Z ends the file (and stays unread, so the
-// next read ends at once). False when the file has ended before the line began.
-bool nextLine(ByteReader& in, std::string& line) {
-    line.clear();
-    char c = 0;
-    if (!in.peek(c) || c == kCtrlZ) return false;
-    while (in.peek(c) && c != kCtrlZ) {
-        in.take();
-        if (c == '\n') break;
-        if (c == '\r') {
-            if (in.peek(c) && c == '\n') in.take();
-            break;
-        }
-        if (line.size() < kLineBound) line += c;
-    }
-    return true;
-}
-
 std::string labelKey(const std::string& text) {
     size_t end = 0;
     while (end < text.size() && !isDelimiter(text[end])) ++end;
-    return upper(text.substr(0, std::min(end, kLabelLength)));
+    return dos::upperCase(text.substr(0, std::min(end, kLabelLength)));
 }
 
 // Runs batch lines until the stack is back at `depth` entries (or an exit).
@@ -106,12 +61,11 @@ void echoCommand(const std::string& text) {
 }
 
 LineResult readBatchLine(const std::string& path, uint32_t& offset, std::string& line) {
-    dos::BlockFile file;
+    // The DOS text reader: CR, LF or CR LF ends a line, Ctrl-Z the file.
+    dos::TextFile file;
     if (file.openRead(path) != dos::kOk) return LineResult::kMissing;
-    if (file.seek(offset) != dos::kOk) return LineResult::kEnd;
-    ByteReader in(file, offset);
-    if (!nextLine(in, line)) return LineResult::kEnd;
-    offset = in.pos();
+    if (file.seek(offset) != dos::kOk || !file.readLine(line, kLineBound)) return LineResult::kEnd;
+    offset = file.offset();
     return LineResult::kLine;
 }
 
@@ -139,18 +93,17 @@ void gotoLabel(const std::string& label) {
     while (!target.empty() && isDelimiter(target[0])) target.erase(0, 1);
     if (!target.empty() && target[0] == ':') target.erase(0, 1);
     const std::string key = labelKey(target);
-    dos::BlockFile file;
+    dos::TextFile file;
     if (file.openRead(batch.path) != dos::kOk) {
         outLine("Batch file missing");
         g_state.batches.pop_back();
         return;
     }
-    ByteReader in(file, 0);
     std::string line;
-    while (!key.empty() && nextLine(in, line)) {
+    while (!key.empty() && file.readLine(line, kLineBound)) {
         const std::string text = skipBlanks(line);
         if (!text.empty() && text[0] == ':' && labelKey(text.substr(1)) == key) {
-            batch.offset = in.pos();
+            batch.offset = file.offset();
             ++batch.moves;
             return;
         }

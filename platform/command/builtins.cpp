@@ -27,7 +27,8 @@ std::string firstArg(const std::string& args) {
 std::vector<std::string> matches(const std::string& pattern) {
     std::vector<std::string> names;
     dos::SearchRec rec;
-    for (int err = dos::findFirst(pattern, 0, rec); err == dos::kOk; err = dos::findNext(rec))
+    for (dos::Error err = dos::findFirst(pattern, 0, rec); err == dos::kOk;
+         err = dos::findNext(rec))
         names.push_back(rec.name);
     return names;
 }
@@ -39,7 +40,7 @@ bool takeSwitches(const std::string& args, const std::string& allowed,
         if (slash != 0 && !a.substr(0, slash).empty()) names.push_back(a.substr(0, slash));
         while (slash != std::string::npos) {
             const size_t next = a.find('/', slash + 1);
-            const std::string given = upper(a.substr(slash + 1, next - slash - 1));
+            const std::string given = dos::upperCase(a.substr(slash + 1, next - slash - 1));
             const std::string sw = given.starts_with("-") ? given.substr(1) : given;  // /-Y
             if (sw.size() != 1 || allowed.find(sw) == std::string::npos) {
                 outLine("Invalid switch - /" + given);
@@ -85,7 +86,7 @@ void cmdCd(const std::string& args) {
             return outLine("Invalid drive specification");
         return outLine(current);
     }
-    const int err = dos::changeDir(dir);
+    const dos::Error err = dos::changeDir(dir);
     if (err == dos::kInvalidDrive) return outLine("Invalid drive specification");
     if (err != dos::kOk) outLine("Invalid directory");
 }
@@ -99,10 +100,10 @@ void cmdMd(const std::string& args) {
 void cmdRd(const std::string& args) {
     const std::string dir = firstArg(args);
     if (dir.empty()) return outLine("Required parameter missing");
-    const int err = dos::removeDir(dir);
+    const dos::Error err = dos::removeDir(dir);
     if (err == dos::kCurrentDirectory) {
         std::string full;
-        dos::fullPath(dir, full);
+        if (dos::fullPath(dir, full) != dos::kOk) full = dos::upperCase(dir);
         return outLine("Attempt to remove current directory - " + full);
     }
     if (err != dos::kOk) {
@@ -119,7 +120,8 @@ void cmdSet(const std::string& args) {
     }
     const size_t eq = text.find('=');
     if (eq == std::string::npos || eq == 0) return outLine("Syntax error");
-    dos::setEnv(upper(text.substr(0, eq)), text.substr(eq + 1));
+    if (dos::setEnv(dos::upperCase(text.substr(0, eq)), text.substr(eq + 1)) != dos::kOk)
+        outLine("Out of environment space");
 }
 
 void cmdPath(const std::string& args) {
@@ -130,7 +132,8 @@ void cmdPath(const std::string& args) {
         const std::string path = dos::getEnv("PATH");
         return outLine(path.empty() ? "No Path" : "PATH=" + path);
     }
-    dos::setEnv("PATH", value == ";" ? "" : upper(value));
+    if (dos::setEnv("PATH", value == ";" ? "" : dos::upperCase(value)) != dos::kOk)
+        outLine("Out of environment space");
 }
 
 void cmdEcho(const std::string& args) {
@@ -143,7 +146,7 @@ void cmdEcho(const std::string& args) {
         return outLine(text);
     }
     if (text.empty()) return outLine(g_state.echoOn ? "ECHO is on" : "ECHO is off");
-    const std::string word = upper(trimRight(text));
+    const std::string word = dos::upperCase(trimRight(text));
     if (word == "ON" || word == "OFF") {
         g_state.echoOn = word == "ON";
         return;

@@ -45,7 +45,7 @@ bool allDigits(const std::string& s) {
 bool fileExists(const std::string& path) {
     std::string dir, name;
     splitPath(path, dir, name);
-    if (upper(name) == "NUL" || upper(name).starts_with("NUL."))
+    if (dos::upperCase(name) == "NUL" || dos::upperCase(name).starts_with("NUL."))
         return dir.empty() || isDirectory(dir);
     dos::SearchRec rec;
     return dos::findFirst(path, 0, rec) == dos::kOk;

@@ -22,13 +22,13 @@ struct Source {
 };
 
 // Appends the file at `from` to `to`; ASCII mode stops at the first Ctrl-Z.
-int appendFile(dos::BlockFile& to, const std::string& from, bool ascii) {
+dos::Error appendFile(dos::BlockFile& to, const std::string& from, bool ascii) {
     dos::BlockFile in;
-    if (int err = in.openRead(from)) return err;
+    if (const dos::Error err = in.openRead(from); err != dos::kOk) return err;
     char buf[1 << 15];
     for (;;) {
         size_t got = 0;
-        if (int err = in.read(buf, sizeof buf, got)) return err;
+        if (const dos::Error err = in.read(buf, sizeof buf, got); err != dos::kOk) return err;
         if (got == 0) return dos::kOk;
         size_t keep = got;
         if (ascii)
@@ -37,7 +37,7 @@ int appendFile(dos::BlockFile& to, const std::string& from, bool ascii) {
                     keep = i;
                     break;
                 }
-        if (int err = to.write(buf, keep)) return err;
+        if (const dos::Error err = to.write(buf, keep); err != dos::kOk) return err;
         if (keep < got) return dos::kOk;
     }
 }
@@ -47,7 +47,7 @@ bool sameFile(const std::string& a, const std::string& b) {
     return dos::fullPath(a, fa) == dos::kOk && dos::fullPath(b, fb) == dos::kOk && fa == fb;
 }
 
-void reportWriteError(int err) {
+void reportWriteError(dos::Error err) {
     outLine(err == dos::kAccessDenied ? "Access denied" : "File creation error");
 }
 
@@ -58,7 +58,7 @@ std::vector<Source> expand(const std::string& pattern) {
     std::string dir, name;
     splitPath(p, dir, name);
     std::vector<Source> out;
-    for (const std::string& n : matches(p)) out.push_back({upper(dirPrefix(dir)) + n, n});
+    for (const std::string& n : matches(p)) out.push_back({dos::upperCase(dirPrefix(dir)) + n, n});
     return out;
 }
 
@@ -85,9 +85,9 @@ int copyOne(const Source& from, const std::string& to) {
         return 0;
     }
     dos::BlockFile out;
-    int err = out.create(to);
+    dos::Error err = out.create(to);
     if (err == dos::kOk) err = appendFile(out, from.path, false);
-    if (int closeErr = out.close(); err == dos::kOk) err = closeErr;
+    if (const dos::Error closeErr = out.close(); err == dos::kOk) err = closeErr;
     if (err != dos::kOk) {
         reportWriteError(err);
         return 0;
@@ -102,16 +102,17 @@ int join(const std::vector<Source>& sources, std::string target, bool ascii) {
     splitPath(target, dir, name);
     const std::string temp = dirPrefix(dir) + kJoinTemp;
     dos::BlockFile out;
-    int err = out.create(temp);
+    dos::Error err = out.create(temp);
     for (size_t i = 0; err == dos::kOk && i < sources.size(); ++i) {
         outLine(sources[i].path);
         err = appendFile(out, sources[i].path, ascii);
     }
     if (err == dos::kOk && ascii) err = out.write(&kCtrlZ, 1);
-    if (int closeErr = out.close(); err == dos::kOk) err = closeErr;
+    if (const dos::Error closeErr = out.close(); err == dos::kOk) err = closeErr;
     if (err == dos::kOk) err = dos::replaceFromTemp(temp, target);
     if (err != dos::kOk) {
-        dos::erase(temp);
+        // A temporary that cannot go either stays; the message is about the copy.
+        static_cast<void>(dos::erase(temp));
         reportWriteError(err);
         return 0;
     }
@@ -154,7 +155,7 @@ void cmdCopy(const std::string& args) {
     std::vector<Source> sources;
     for (const std::string& p : patterns) {
         const std::vector<Source> found = expand(p);
-        if (found.empty()) outLine("File not found - " + upper(p));
+        if (found.empty()) outLine("File not found - " + dos::upperCase(p));
         sources.insert(sources.end(), found.begin(), found.end());
     }
     int copied = 0;

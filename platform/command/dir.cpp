@@ -97,7 +97,7 @@ void cmdDir(const std::string& args) {
     }
     splitPath(pattern, dir, name);
     std::string full;
-    if (int err = dos::fullPath(dir.empty() ? "." : dir, full)) {
+    if (const dos::Error err = dos::fullPath(dir.empty() ? "." : dir, full); err != dos::kOk) {
         return outLine(err == dos::kInvalidDrive ? "Invalid drive specification"
                                                  : "Path not found");
     }
@@ -113,7 +113,7 @@ void cmdDir(const std::string& args) {
     uint64_t bytes = 0;
     std::string row;
     int inRow = 0;
-    for (int err = dos::findFirst(pattern, dos::kDirectory, rec); err == dos::kOk;
+    for (dos::Error err = dos::findFirst(pattern, dos::kDirectory, rec); err == dos::kOk;
          err = dos::findNext(rec)) {
         const bool isDir = (rec.attr & dos::kDirectory) != 0;
         ++files;
@@ -133,8 +133,8 @@ void cmdDir(const std::string& args) {
     }
     if (!row.empty()) pager.line(trimRight(row));
     if (files == 0) return pager.line("File not found");
-    std::string host;
-    dos::hostPath(full, host);
+    std::string host;  // the listed directory exists: its host folder is there to ask
+    if (dos::hostPath(full, host) != dos::kOk) host.clear();
     pager.line(padLeft(std::to_string(files), 9) + " file(s)" + padLeft(grouped(bytes), 15) +
                " bytes");
     pager.line(padLeft(grouped(host::freeBytes(host)), 26) + " bytes free");

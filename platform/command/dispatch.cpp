@@ -36,9 +36,10 @@ constexpr Internal kInternals[] = {
 const Internal* findInternal(const std::string& text, std::string& args) {
     for (const Internal& c : kInternals) {
         const std::string name = c.name;
-        if (text.size() < name.size() || upper(text.substr(0, name.size())) != upper(name))
+        if (text.size() < name.size() ||
+            dos::upperCase(text.substr(0, name.size())) != dos::upperCase(name))
             continue;
-        if (text.size() > name.size() && isNameChar(text[name.size()])) continue;
+        if (text.size() > name.size() && dos::isNameChar(text[name.size()])) continue;
         args = text.substr(name.size());
         return &c;
     }
@@ -50,7 +51,7 @@ bool isDriveChange(const std::string& text) {
     return t.size() == 2 && t[1] == ':' && std::isalpha(static_cast<unsigned char>(t[0]));
 }
 
-void reportStartError(int err, const std::string& program) {
+void reportStartError(dos::Error err, const std::string& program) {
     if (err == dos::kInvalidFormat)
         outLine("Cannot execute " + program);
     else if (err == dos::kAccessDenied)
@@ -59,44 +60,40 @@ void reportStartError(int err, const std::string& program) {
         outLine("Bad command or file name");
 }
 
-// DOS runs only these; "NOTES.TXT" is a bad command even where the file exists.
-bool isProgramFile(const std::string& path) {
-    const std::string p = upper(path);
-    return p.ends_with(".COM") || p.ends_with(".EXE") || p.ends_with(".BAT");
-}
-
 // Host commands are lower case as a rule; a DOS user types them in capitals.
-int runHostCommand(const std::string& word, const std::string& tail, int& code) {
-    int err = dos::execHost(word, tail, code);
-    if (err == dos::kFileNotFound && upper(word) == word) {
+dos::ExecResult runHostCommand(const std::string& word, const std::string& tail) {
+    dos::ExecResult run = dos::execHost(word, tail);
+    if (run.error == dos::kFileNotFound && dos::upperCase(word) == word) {
         std::string lower = word;
         for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        err = dos::execHost(lower, tail, code);
+        run = dos::execHost(lower, tail);
     }
-    return err;
+    return run;
 }
 
 // Everything that is not internal: a program file of the current directory or the PATH
 // (.COM, .EXE, .BAT), else a command of the host.
 void runProgram(const std::string& word, const std::string& tail, bool call) {
-    int code = 0;
     std::string found;
-    if (!word.empty() && word[0] != '/' && dos::searchPath(word, found) && isProgramFile(found)) {
-        if (upper(found).ends_with(".BAT")) {
+    // DOS runs only program files; "NOTES.TXT" is a bad command even where the file exists.
+    if (!word.empty() && word[0] != '/' && dos::searchPath(word, found) &&
+        dos::isProgramName(found)) {
+        if (dos::upperCase(found).ends_with(".BAT")) {
             std::vector<std::string> args{word};
             for (const std::string& a : splitArgs(tail)) args.push_back(a);
             startBatch(found, std::move(args), call);
             return;
         }
-        const int err = dos::exec(found, tail, code);
-        if (err != dos::kOk) return reportStartError(err, found);
-        g_state.errorLevel = code;
+        const dos::ExecResult run = dos::exec(found, tail);
+        if (run.error != dos::kOk) return reportStartError(run.error, found);
+        g_state.errorLevel = run.exitCode;
         return;
     }
     const bool hostName = !word.empty() && word.find_first_of("\\:") == std::string::npos;
-    const int err = hostName ? runHostCommand(word, tail, code) : dos::kFileNotFound;
-    if (err != dos::kOk) return reportStartError(err, word);
-    g_state.errorLevel = code;
+    const dos::ExecResult run =
+        hostName ? runHostCommand(word, tail) : dos::ExecResult{dos::kFileNotFound};
+    if (run.error != dos::kOk) return reportStartError(run.error, word);
+    g_state.errorLevel = run.exitCode;
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ void cmdDel(const std::string& args) {
         const std::string path = dirPrefix(dir) + n;
         if (eachAsked) {
             std::string full;
-            dos::fullPath(path, full);
+            if (dos::fullPath(path, full) != dos::kOk) full = dos::upperCase(path);
             if (!askYes(full + ",    Delete (Y/N)?")) continue;
         }
         if (dos::erase(path) != dos::kOk) outLine("Access denied - " + n);
@@ -77,9 +77,9 @@ void cmdType(const std::string& args) {
     const std::vector<std::string> names = splitArgs(args);
     if (names.empty()) return outLine("Required parameter missing");
     dos::BlockFile file;
-    const int err = hasWild(names[0]) ? dos::kFileNotFound : file.openRead(names[0]);
-    if (err == dos::kAccessDenied) return outLine("Access denied - " + upper(names[0]));
-    if (err != dos::kOk) return outLine("File not found - " + upper(names[0]));
+    const dos::Error err = hasWild(names[0]) ? dos::kFileNotFound : file.openRead(names[0]);
+    if (err == dos::kAccessDenied) return outLine("Access denied - " + dos::upperCase(names[0]));
+    if (err != dos::kOk) return outLine("File not found - " + dos::upperCase(names[0]));
     char buf[4096];
     for (;;) {
         size_t got = 0;

@@ -10,6 +10,7 @@
 #include "platform/command/output.h"
 #include "platform/command/parse.h"
 #include "platform/command/state.h"
+#include "platform/dos/dos.h"
 
 namespace command {
 namespace {
@@ -58,7 +59,7 @@ bool parseFor(const std::string& args, char& variable, std::string& set, std::st
     variable = text[1];
     text = skipBlanks(text.substr(2));
     while (!text.empty() && isDelimiter(text[0])) text.erase(0, 1);
-    if (upper(text.substr(0, 3)) == "IN(")
+    if (dos::upperCase(text.substr(0, 3)) == "IN(")
         text.erase(0, 2);
     else if (!takeWord(text, "in"))
         return false;

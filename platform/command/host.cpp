@@ -21,7 +21,7 @@ void onInterrupt(int) {
     g_interrupted = 1;
 }
 
-int dosError(int err) {
+dos::Error dosError(int err) {
     switch (err) {
         case ENOENT:
             return dos::kFileNotFound;
@@ -39,7 +39,7 @@ int dosError(int err) {
 
 }  // namespace
 
-int openOutput(const std::string& hostPath, bool append, int& fd) {
+dos::Error openOutput(const std::string& hostPath, bool append, int& fd) {
     const int flags =
         append ? O_RDWR | O_CREAT | O_CLOEXEC : O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
     fd = ::open(hostPath.c_str(), flags, 0666);
@@ -55,17 +55,17 @@ int openOutput(const std::string& hostPath, bool append, int& fd) {
     return dos::kOk;
 }
 
-int openInput(const std::string& hostPath, int& fd) {
+dos::Error openInput(const std::string& hostPath, int& fd) {
     fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
     return fd < 0 ? dosError(errno) : dos::kOk;
 }
 
-int openNull(bool forWriting, int& fd) {
+dos::Error openNull(bool forWriting, int& fd) {
     fd = ::open("/dev/null", (forWriting ? O_WRONLY : O_RDONLY) | O_CLOEXEC);
     return fd < 0 ? dosError(errno) : dos::kOk;
 }
 
-int makeTemp(std::string& hostPath, int& fd) {
+dos::Error makeTemp(std::string& hostPath, int& fd) {
     const char* dir = std::getenv("TMPDIR");
     std::string pattern =
         std::string(dir != nullptr && *dir != 0 ? dir : "/tmp") + "/zbcmd-pipe-XXXXXX";

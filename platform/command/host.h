@@ -6,14 +6,16 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/dos/dos.h"
+
 namespace command::host {
 
 // Open a host file for a redirection; the result is a DOS error number, `fd` the descriptor.
-int openOutput(const std::string& hostPath, bool append, int& fd);
-int openInput(const std::string& hostPath, int& fd);
-int openNull(bool forWriting, int& fd);
+dos::Error openOutput(const std::string& hostPath, bool append, int& fd);
+dos::Error openInput(const std::string& hostPath, int& fd);
+dos::Error openNull(bool forWriting, int& fd);
 // A fresh temporary file between two pipe stages (outside every DOS drive).
-int makeTemp(std::string& hostPath, int& fd);
+dos::Error makeTemp(std::string& hostPath, int& fd);
 void removeFile(const std::string& hostPath);
 void closeFd(int fd);
 

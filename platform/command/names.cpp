@@ -1,7 +1,5 @@
 #include "platform/command/names.h"
 
-#include <cctype>
-
 #include "platform/dos/dos.h"
 
 namespace command {
@@ -31,11 +29,6 @@ std::string templatePart(const std::string& pattern, const std::string& source) 
 
 }  // namespace
 
-std::string upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 bool hasWild(const std::string& name) {
     return name.find_first_of("*?") != std::string::npos;
 }
@@ -61,8 +54,8 @@ std::string dirPrefix(const std::string& dir) {
 
 std::string wildTarget(const std::string& pattern, const std::string& source) {
     std::string pb, pe, sb, se;
-    splitName(upper(pattern), pb, pe);
-    splitName(upper(source), sb, se);
+    splitName(dos::upperCase(pattern), pb, pe);
+    splitName(dos::upperCase(source), sb, se);
     const std::string base = templatePart(pb, sb);
     const std::string ext = templatePart(pe, se);
     return ext.empty() ? base : base + "." + ext;

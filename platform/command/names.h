@@ -6,7 +6,6 @@
 
 namespace command {
 
-std::string upper(std::string text);
 bool hasWild(const std::string& name);
 // "A:\ZB0?_G.DAT" -> "A:\" and "ZB0?_G.DAT"; "A:X" -> "A:" and "X"; "X" -> "" and "X".
 void splitPath(const std::string& path, std::string& dir, std::string& name);

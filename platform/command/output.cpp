@@ -17,7 +17,7 @@ int g_inputs = 0;            // redirections of standard input in force
 // A piped or redirected session: read it a byte at a time, as DOS read its standard input, so
 // that a program started from it gets the following lines.
 bool plainInput() {
-    return g_inputs > 0 || (!console::ownsKeyboard() && !host::isTerminal(0));
+    return g_inputs > 0 || (!console::capabilities().keyboard && !host::isTerminal(0));
 }
 
 bool readRawLine(std::string& line) {

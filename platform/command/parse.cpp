@@ -1,6 +1,5 @@
 #include "platform/command/parse.h"
 
-#include <cctype>
 #include <string>
 
 #include "platform/command/names.h"
@@ -27,13 +26,6 @@ std::string redirectTarget(const std::string& line, size_t& i) {
 
 bool isDelimiter(char c) {
     return isBlank(c) || c == ',' || c == ';' || c == '=';
-}
-
-bool isNameChar(char c) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    if (u >= 128 || std::isalnum(u)) return true;
-    static const std::string extra = "!#$%&'()-@^_`{}~";
-    return extra.find(c) != std::string::npos;
 }
 
 std::string skipBlanks(const std::string& text) {
@@ -81,7 +73,8 @@ bool splitPipeline(const std::string& line, std::vector<Stage>& stages) {
 }
 
 bool takeWord(std::string& text, const std::string& word) {
-    if (text.size() <= word.size() || upper(text.substr(0, word.size())) != upper(word) ||
+    if (text.size() <= word.size() ||
+        dos::upperCase(text.substr(0, word.size())) != dos::upperCase(word) ||
         !isDelimiter(text[word.size()]))
         return false;
     text = skipBlanks(text.substr(word.size()));
@@ -134,11 +127,13 @@ std::string expandBatchLine(const std::string& line, const std::vector<std::stri
             if (close == std::string::npos) {
                 ++i;  // nothing to pair with: the % goes, the text stays
             } else {
-                out += dos::getEnv(upper(line.substr(i + 1, close - i - 1)));
+                out += dos::getEnv(dos::upperCase(line.substr(i + 1, close - i - 1)));
                 i = close + 1;
             }
         }
     }
+    // The expanded line goes into DOS's command buffer, which holds no more.
+    if (out.size() > kLineBound) out.resize(kLineBound);
     return out;
 }
 

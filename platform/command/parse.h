@@ -23,9 +23,6 @@ bool splitPipeline(const std::string& line, std::vector<Stage>& stages);
 
 // DOS separators between arguments: blank, tab, comma, semicolon, equals sign.
 bool isDelimiter(char c);
-// Characters DOS allows in file names; an internal command's name ends at any other one
-// ("cd\zb", "echo.", "dir/w").
-bool isNameChar(char c);
 std::string skipBlanks(const std::string& text);
 std::string trimRight(std::string text);
 // Takes `word` (any case) from the front of `text` when a separator follows it, and the
@@ -40,7 +37,7 @@ void splitCommand(const std::string& text, std::string& word, std::string& tail)
 std::vector<std::string> splitArgs(const std::string& tail);
 
 // Batch file substitution: %0-%9 from `args`, %% as %, %NAME% from the DOS environment; a %
-// with nothing to pair with is dropped.
+// with nothing to pair with is dropped. The result is cut at kLineBound characters.
 std::string expandBatchLine(const std::string& line, const std::vector<std::string>& args);
 
 }  // namespace command

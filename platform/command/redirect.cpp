@@ -15,7 +15,7 @@ namespace {
 bool openDevice(const std::string& path, bool writing, int& fd, bool& opened) {
     std::string dir, name;
     splitPath(path, dir, name);
-    const std::string base = upper(name.substr(0, name.find('.')));
+    const std::string base = dos::upperCase(name.substr(0, name.find('.')));
     fd = -1;
     opened = true;
     if (base == "NUL") opened = host::openNull(writing, fd) == dos::kOk;
@@ -74,8 +74,9 @@ void runPipeline(const std::vector<Stage>& stages) {
                 outLine("File not found");
                 break;
             }
-        } else if (!pipeIn.empty()) {
-            host::openInput(pipeIn, in);
+        } else if (!pipeIn.empty() && host::openInput(pipeIn, in) != dos::kOk) {
+            outLine("Intermediate file error during pipe");
+            break;
         }
         std::string pipeOut;
         int pipeFd = -1;

@@ -48,7 +48,7 @@ std::string codeText(char code) {
 void onOff(const std::string& args, const std::string& name, bool& state) {
     const std::vector<std::string> words = splitArgs(args);
     if (words.empty()) return outLine(name + " is " + (state ? "on" : "off"));
-    const std::string word = upper(words[0]);
+    const std::string word = dos::upperCase(words[0]);
     if (words.size() > 1 || (word != "ON" && word != "OFF"))
         return outLine("Must specify ON or OFF");
     state = word == "ON";
@@ -75,7 +75,7 @@ void cmdPrompt(const std::string& args) {
     // The text as given, trailing blanks and case kept; nothing given removes PROMPT.
     size_t i = 0;
     while (i < args.size() && (args[i] == ' ' || args[i] == '\t' || args[i] == '=')) ++i;
-    dos::setEnv("PROMPT", args.substr(i));
+    if (dos::setEnv("PROMPT", args.substr(i)) != dos::kOk) outLine("Out of environment space");
 }
 
 void cmdBreak(const std::string& args) {

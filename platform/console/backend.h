@@ -33,28 +33,23 @@ class Backend {
     // Milliseconds that have passed in this session (virtual in a scripted run).
     virtual int64_t elapsedMs() = 0;
 
-    virtual bool scripted() const = 0;
-    virtual bool ownsKeyboard() const = 0;
+    virtual Capabilities capabilities() const = 0;
     virtual void runningChild(bool starting) = 0;
     // Closes the window or lets go of the session's state; safe to call more than once.
     virtual void shutdown() = 0;
 };
 
-// The backend, chosen on first use from ZB_VIDEO (and the presence of a display).
+// The backend, made on first use (at program start) by the name config::get().video gives.
 Backend& current();
-// True when the chosen backend is the headless one driven by ZB_SCRIPT.
-bool scriptedMode();
 // Ends the backend if one was made (program end).
 void shutdown();
 
 // The program's name as given to beginProgram ("?" before it).
 const std::string& programName();
 
-// Backend makers (each in its own folder). The window backend is a library of its own
-// (zb_console_sdl) that only programs with a screen link; it registers its maker when linked,
-// so that text programs start without loading SDL and use the headless console.
+// The backends by name: "headless" (headless/) and "sdl", the session's window as its
+// programs see it (channel/client.cpp; the window itself is the host program's, in sdl/).
 Backend* makeHeadless();
-Backend* makeSdl();
-void registerWindowMaker(Backend* (*maker)());
+Backend* makeWindowClient();
 
 }  // namespace console::backend

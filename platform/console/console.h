@@ -3,9 +3,12 @@
 // headless/. The interface is frame- and event-based so that a later backend can let every
 // program of one session share one window.
 //
-// Backend choice (on first use): ZB_VIDEO=sdl|headless; without it sdl when a display is there
-// (DISPLAY or WAYLAND_DISPLAY set), else headless. A text-only program never opens a window:
-// the window (or the headless screen) comes up only when a program calls openScreen().
+// Backend choice (at program start, from the settings in config.h): ZB_VIDEO=sdl|headless;
+// without it sdl when a display is there (DISPLAY or WAYLAND_DISPLAY set), else headless.
+// "sdl" is the session's window, which one host process (zbwindow) owns for the whole session
+// and every program of the session draws into (channel/protocol.h). A text-only program never
+// opens the window: it comes up when a program of the session shows a page, and from then on
+// every program's text screen shows in it.
 //
 // Sessions. All programs started from one top-level run form a session: the first program
 // (one that finds no ZB_SESSION in its environment) makes a session id and exports it in
@@ -97,7 +100,9 @@ void delayMs(int ms);
 
 // ---- Child programs ---------------------------------------------------------------------
 // Called (as a DOS exec hook) with true before a child program starts and with false when it
-// has ended: the window steps aside (hidden, pointer released) while the child runs.
+// has ended: the child takes the screen, the keyboard and the mouse over (in the window, a DOS
+// child shows its own screen; a host program leaves the window showing this program's text
+// screen), and hands them back when it ends.
 void runningChild(bool starting);
 
 // ---- Trace --------------------------------------------------------------------------------
@@ -106,11 +111,16 @@ void runningChild(bool starting);
 // reports.
 void trace(const std::string& line);
 
-// True when input comes from a headless script (ZB_VIDEO=headless with ZB_SCRIPT).
-bool scripted();
-// True when keys come from the console (a script, or a window that this program opened);
-// otherwise a text program reads the terminal.
-bool ownsKeyboard();
+// ---- Capabilities -------------------------------------------------------------------------
+// What the console in use offers now (a window can come up while a program runs: the window
+// of the session opens when its first program shows a page).
+struct Capabilities {
+    bool scripted = false;  // input comes from a headless script (ZB_VIDEO=headless, ZB_SCRIPT)
+    bool keyboard = false;  // keys come from the console (a script or the session's window);
+                            // otherwise a text program reads the terminal
+    bool window = false;    // the session's window is open
+};
+Capabilities capabilities();
 
 // ---- Program lifetime ---------------------------------------------------------------------
 // Every program calls beginProgram first (trace "start NAME ARGS") and ends through

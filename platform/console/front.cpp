@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/console/backend.h"
+#include "platform/console/config.h"
 #include "platform/console/console.h"
 #include "platform/console/front.h"
 #include "platform/console/snapshot.h"
@@ -127,11 +128,8 @@ void delayMs(int ms) {
     if (ms > 0) backend::current().delayMs(ms);
 }
 
-bool scripted() {
-    return backend::current().scripted();
-}
-bool ownsKeyboard() {
-    return backend::current().ownsKeyboard();
+Capabilities capabilities() {
+    return backend::current().capabilities();
 }
 void runningChild(bool starting) {
     backend::current().runningChild(starting);
@@ -141,37 +139,20 @@ namespace backend {
 namespace {
 Backend* g_backend = nullptr;
 bool g_shut = false;
-Backend* (*g_windowMaker)() = nullptr;
 
-enum class Kind { kSdl, kHeadless };
-Kind chosenKind() {
-    const char* video = std::getenv("ZB_VIDEO");
-    const std::string choice = video != nullptr ? video : "";
-    if (choice == "headless") return Kind::kHeadless;
-    if (choice == "sdl") return Kind::kSdl;
-    const char* x = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x != nullptr && *x) || (wayland != nullptr && *wayland) ? Kind::kSdl : Kind::kHeadless;
-}
+struct Maker {
+    const char* name;
+    Backend* (*make)();
+};
+constexpr Maker kBackends[] = {{"sdl", makeWindowClient}, {"headless", makeHeadless}};
 }  // namespace
 
-bool scriptedMode() {
-    static const bool scripted = [] {
-        const char* script = std::getenv("ZB_SCRIPT");
-        return chosenKind() == Kind::kHeadless && script != nullptr && *script != 0;
-    }();
-    return scripted;
-}
-
 Backend& current() {
-    if (g_backend == nullptr)
-        g_backend = chosenKind() == Kind::kSdl && g_windowMaker != nullptr ? g_windowMaker()
-                                                                           : makeHeadless();
-    return *g_backend;
-}
-
-void registerWindowMaker(Backend* (*maker)()) {
-    g_windowMaker = maker;
+    if (g_backend != nullptr) return *g_backend;
+    const std::string& name = config::get().video;
+    for (const Maker& m : kBackends)
+        if (name == m.name) return *(g_backend = m.make());
+    return *(g_backend = makeHeadless());  // config knows no other names
 }
 
 void shutdown() {

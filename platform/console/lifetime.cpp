@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/console/backend.h"
+#include "platform/console/config.h"
 #include "platform/console/console.h"
 #include "platform/console/session.h"
 
@@ -22,9 +23,9 @@ const std::string& programName() {
 }  // namespace backend
 
 void trace(const std::string& line) {
-    const char* path = std::getenv("ZB_TRACE");
-    if (path == nullptr || *path == 0) return;
-    if (FILE* f = std::fopen(path, "a")) {
+    const std::string& path = config::get().trace;
+    if (path.empty()) return;
+    if (FILE* f = std::fopen(path.c_str(), "a")) {
         std::fprintf(f, "%s\n", line.c_str());
         std::fclose(f);
     }
@@ -32,12 +33,14 @@ void trace(const std::string& line) {
 
 void beginProgram(const std::string& name, const std::string& args) {
     g_program = name;
+    config::load();
     session::join();  // before any child can be started, so that children share the session
     // A DOS command tail starts with the blank after the program's name: the line has one.
     const size_t from = args.find_first_not_of(" \t");
     trace(from == std::string::npos ? "start " + name : "start " + name + " " + args.substr(from));
-    // A scripted run reads its script now: a bad script stops the program before it acts.
-    if (backend::scriptedMode()) backend::current();
+    // The backend starts now: a bad script stops the program before it acts, and the window
+    // host of the session is found (or started) before any child could need it.
+    backend::current();
 }
 
 void atExit(void (*hook)()) {

@@ -6,6 +6,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <utility>
+
+#include "platform/console/config.h"
 
 namespace console::session {
 namespace {
@@ -39,23 +42,23 @@ int64_t localOffsetMs(int64_t wall_ms) {
 }
 
 // Programs of a session run in other folders than the first: the files named in the
-// environment are handed down as full paths.
-void exportFullPaths() {
-    char* here = ::getcwd(nullptr, 0);
-    if (here == nullptr) return;
-    for (const char* name : {"ZB_SCRIPT", "ZB_TRACE", "ZB_SNAPDIR"}) {
-        const char* value = std::getenv(name);
-        if (value != nullptr && *value != 0 && *value != '/')
-            ::setenv(name, (std::string(here) + "/" + value).c_str(), 1);
-    }
-    std::free(here);
+// environment are handed down as full paths, and the window host as this program found it.
+void exportSettings() {
+    const config::Config& c = config::get();
+    const std::pair<const char*, const std::string*> settings[] = {
+        {"ZB_SCRIPT", &c.script},
+        {"ZB_TRACE", &c.trace},
+        {"ZB_SNAPDIR", &c.snap_dir},
+        {"ZB_WINDOW_HOST", &c.window_host}};
+    for (const auto& [name, value] : settings)
+        if (!value->empty()) ::setenv(name, value->c_str(), 1);
 }
 
 void join() {
     if (!g_id.empty()) return;
-    exportFullPaths();
-    const char* inherited = std::getenv("ZB_SESSION");
-    if (inherited != nullptr && *inherited != 0) {
+    exportSettings();
+    const std::string& inherited = config::get().session;
+    if (!inherited.empty()) {
         g_id = inherited;
         g_start_ms = startOf(g_id);
         if (g_start_ms < 0) g_start_ms = wallNowMs();
@@ -86,9 +89,7 @@ std::string filePath(const std::string& suffix) {
     std::string safe;
     for (const char c : id())
         safe += (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_') ? c : '_';
-    const char* tmp = std::getenv("TMPDIR");
-    const std::string dir = tmp != nullptr && *tmp != 0 ? tmp : "/tmp";
-    return dir + "/zb-session-" + safe + "." + suffix;
+    return config::get().temp_dir + "/zb-session-" + safe + "." + suffix;
 }
 
 }  // namespace console::session

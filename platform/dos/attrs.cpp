@@ -38,10 +38,10 @@ bool writeHostAttr(const std::string& host, unsigned char attr) {
 
 }  // namespace internal
 
-int getAttr(const std::string& path, uint8_t& attr) {
+Error getAttr(const std::string& path, uint8_t& attr) {
     ensureInit();
     internal::Resolved r;
-    if (int err = internal::resolve(path, r)) return err;
+    if (const Error err = internal::resolve(path, r); err != kOk) return err;
     if (!r.found) return kFileNotFound;
     unsigned char a = 0;
     if (!internal::hostAttr(r.host, a)) return kFileNotFound;
@@ -49,10 +49,10 @@ int getAttr(const std::string& path, uint8_t& attr) {
     return kOk;
 }
 
-int setAttr(const std::string& path, uint8_t attr) {
+Error setAttr(const std::string& path, uint8_t attr) {
     ensureInit();
     internal::Resolved r;
-    if (int err = internal::resolve(path, r)) return err;
+    if (const Error err = internal::resolve(path, r); err != kOk) return err;
     if (!r.found || r.name.empty()) return kFileNotFound;
     if (attr & (kVolumeId | kDirectory)) return kAccessDenied;
     struct stat st {};

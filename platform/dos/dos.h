@@ -1,7 +1,8 @@
 // DOS services: drives, directories, paths, files, find-first, attributes, clock, environment,
 // program execution and the run-time error report. Programs never touch host files directly.
 //
-// Every call that can fail returns a DOS error number (0 = done). Paths are DOS paths:
+// Every call that can fail returns an `Error` (kOk = done), which the caller must look at: the
+// build treats a dropped result as an error. Paths are DOS paths:
 // "C:\ZB\ZB.BAT", "ZB01.DAT", "..\UTIL"; `/` is accepted as a separator as DOS accepts it.
 #pragma once
 
@@ -12,7 +13,10 @@
 namespace dos {
 
 // ---- Error numbers (the DOS and run-time error numbers of the system) ---------------------
-enum Error : int {
+// A result nobody looks at is a file error gone unreported: the type is [[nodiscard]], and
+// the build makes a dropped one an error. A caller that means to pass over a failure says so
+// with a cast to void and a comment of why.
+enum class [[nodiscard]] Error : int{
     kOk = 0,
     kFileNotFound = 2,
     kPathNotFound = 3,
@@ -25,6 +29,7 @@ enum Error : int {
     kCurrentDirectory = 16,  // removing the current directory
     kNotSameDevice = 17,
     kNoMoreFiles = 18,
+    kLockViolation = 33,  // another program holds the lock
     kDiskReadError = 100,
     kDiskWriteError = 101,
     kFileNotAssigned = 102,
@@ -32,6 +37,11 @@ enum Error : int {
     kFileNotOpenForInput = 104,
     kFileNotOpenForOutput = 105,
 };
+using enum Error;
+// The number of an error, as the run-time error report and exit codes show it.
+constexpr int number(Error error) {
+    return static_cast<int>(error);
+}
 
 // ---- Program start and end ------------------------------------------------------------------
 // Reads the DOS state handed down by the parent (drive map, current directories, environment)
@@ -45,30 +55,36 @@ std::string paramStr(int i);  // 1-based; "" beyond the count
 // Ends the program with `code` (exit hooks run, trace "end").
 [[noreturn]] void halt(int code);
 // The run-time error report: "Runtime error NNN" on the text screen, exit code NNN.
-[[noreturn]] void runtimeError(int code);
-// Ends with the run-time error report when `error` is not 0 (file errors a program does not
+[[noreturn]] void runtimeError(Error error);
+// Ends with the run-time error report when `error` is not kOk (file errors a program does not
 // test itself).
-inline void check(int error) {
+inline void check(Error error) {
     if (error != kOk) runtimeError(error);
 }
 
 // ---- Drives and directories ---------------------------------------------------------------
-char currentDrive();       // 'A'..'Z'
-int setDrive(char drive);  // kInvalidDrive when unmapped
+char currentDrive();         // 'A'..'Z'
+Error setDrive(char drive);  // kInvalidDrive when unmapped
 bool driveExists(char drive);
 // "C:\ZB" for drive 0 = current, else the drive letter's own current directory.
-int getDir(char drive, std::string& out);
-std::string currentDir();                // of the current drive, e.g. "C:\ZB"
-int changeDir(const std::string& path);  // also changes the drive's dir, not the drive
-int makeDir(const std::string& path);
-int removeDir(const std::string& path);
+Error getDir(char drive, std::string& out);
+std::string currentDir();                  // of the current drive, e.g. "C:\ZB"
+Error changeDir(const std::string& path);  // also changes the drive's dir, not the drive
+Error makeDir(const std::string& path);
+Error removeDir(const std::string& path);
 
 // Full DOS form of a path: "C:\ZB\ZB.BAT" (upper case, `.` and `..` folded, never above root).
-int fullPath(const std::string& path, std::string& out);
+Error fullPath(const std::string& path, std::string& out);
 // The host file behind a DOS path (existing entry or the name it would be created under).
-int hostPath(const std::string& path, std::string& out);
+Error hostPath(const std::string& path, std::string& out);
 
 // ---- Names --------------------------------------------------------------------------------
+// Text in capitals as DOS folds names, commands and variable names: the letters a..z only.
+std::string upperCase(std::string text);
+// A character DOS allows in a file name: letters, digits, !#$%&'()-@^_`{}~ and codes above 127.
+bool isNameChar(char c);
+// A name with the extension of a program file, as DOS stores the name ("x.exe" is one).
+bool isProgramName(const std::string& name);
 // A component as DOS stores it: upper case, name cut to 8, extension to 3.
 std::string to83(const std::string& component);
 bool valid83(const std::string& component);  // already a plain 8.3 name (no `\ / : * ?`)
@@ -85,11 +101,11 @@ enum Attr : uint8_t {
     kArchive = 0x20,
     kAnyFile = 0x3F,
 };
-int getAttr(const std::string& path, uint8_t& attr);
+Error getAttr(const std::string& path, uint8_t& attr);
 // A file's date and time in the packed DOS form (as SearchRec::time).
-int getFileTime(const std::string& path, uint32_t& packed);
-int setFileTime(const std::string& path, uint32_t packed);
-int setAttr(const std::string& path, uint8_t attr);
+Error getFileTime(const std::string& path, uint32_t& packed);
+Error setFileTime(const std::string& path, uint32_t packed);
+Error setAttr(const std::string& path, uint8_t attr);
 
 // ---- Find first / find next ---------------------------------------------------------------
 struct FoundEntry {
@@ -110,17 +126,17 @@ struct SearchRec : FoundEntry {
 // Entries whose attributes are within `attr` (normal files always; hidden, system, directory
 // only when asked), in directory order. kNoMoreFiles (18) at the end, kPathNotFound (3) for
 // a missing directory.
-int findFirst(const std::string& pattern, uint8_t attr, SearchRec& rec);
-int findNext(SearchRec& rec);
+Error findFirst(const std::string& pattern, uint8_t attr, SearchRec& rec);
+Error findNext(SearchRec& rec);
 
 // ---- Files --------------------------------------------------------------------------------
 bool exists(const std::string& path);  // a file (not a directory)
-int erase(const std::string& path);
-int rename(const std::string& from, const std::string& to);
+Error erase(const std::string& path);
+Error rename(const std::string& from, const std::string& to);
 // The atomic replace: flushes `temp` to disk and renames it over `target` (which may or may
 // not exist), so that `target` is always either its old or its new content. A hidden or
 // system target stays hidden or system.
-int replaceFromTemp(const std::string& temp, const std::string& target);
+Error replaceFromTemp(const std::string& temp, const std::string& target);
 
 // A DOS text file. Reading accepts CR, LF and CR LF line ends and stops at Ctrl-Z; writing ends
 // lines with CR LF. One object is one open file; the destructor closes it.
@@ -131,30 +147,36 @@ class TextFile {
     TextFile(const TextFile&) = delete;
     TextFile& operator=(const TextFile&) = delete;
 
-    int openRead(const std::string& path);
-    int create(const std::string& path);  // create or truncate
+    Error openRead(const std::string& path);
+    Error create(const std::string& path);  // create or truncate
     // Opens for writing at the end (the file must exist); the added text goes over the Ctrl-Z
     // end mark of the last 128-byte block.
-    int append(const std::string& path);
-    int close();
+    Error append(const std::string& path);
+    Error close();
     bool isOpen() const { return fd_ >= 0; }
 
     // Reads one line, keeping at most `bound` characters and dropping the rest of the line.
     // Returns false at end of file (nothing read).
     bool readLine(std::string& line, size_t bound = 255);
     bool eof();  // no more characters before the end (or a Ctrl-Z)
+    // Reading: the byte offset of the next line from the start of the file, and a jump to one
+    // (the command processor goes on in a batch file where it stopped).
+    uint32_t offset() const { return base_ + static_cast<uint32_t>(pos_); }
+    Error seek(uint32_t offset);
 
-    int write(const std::string& text);
-    int writeLine(const std::string& line);
+    Error write(const std::string& text);
+    Error writeLine(const std::string& line);
 
   private:
-    int fillBuffer();
+    size_t fillBuffer();
+    void drop();  // closes, the result passed over
     int fd_ = -1;
     bool writing_ = false;
     std::string buf_;
     size_t pos_ = 0;
+    uint32_t base_ = 0;  // file offset of buf_[0]
     bool hitEnd_ = false;
-    int error_ = 0;
+    Error error_ = kOk;
 };
 
 // A DOS block (untyped) file.
@@ -165,23 +187,47 @@ class BlockFile {
     BlockFile(const BlockFile&) = delete;
     BlockFile& operator=(const BlockFile&) = delete;
 
-    int openRead(const std::string& path);
-    int openReadWrite(const std::string& path);
-    int create(const std::string& path);
-    int close();
+    Error openRead(const std::string& path);
+    Error openReadWrite(const std::string& path);
+    Error create(const std::string& path);
+    Error close();
     bool isOpen() const { return fd_ >= 0; }
     // Reads up to `count` bytes; `got` tells how many came.
-    int read(void* data, size_t count, size_t& got);
-    int write(const void* data, size_t count);
-    int size(uint32_t& bytes);
-    int seek(uint32_t offset);
+    Error read(void* data, size_t count, size_t& got);
+    Error write(const void* data, size_t count);
+    Error size(uint32_t& bytes);
+    Error seek(uint32_t offset);
 
   private:
+    void drop();  // closes, the result passed over
     int fd_ = -1;
 };
 
 // Reads a whole file (up to `limit` bytes).
-int readFile(const std::string& path, std::string& out, size_t limit = 1u << 20);
+Error readFile(const std::string& path, std::string& out, size_t limit = 1u << 20);
+
+// ---- Advisory locks -----------------------------------------------------------------------
+// An advisory lock of a DOS directory, for programs that take turns at the files in it: many
+// shared holders or one exclusive holder. Released by unlock(), by the destructor and when the
+// program ends; a program started while it is held does not inherit it (so a holder must not
+// wait for a child that takes the same lock).
+enum class LockMode { kShared, kExclusive };
+class DirLock {
+  public:
+    DirLock() = default;
+    ~DirLock();
+    DirLock(const DirLock&) = delete;
+    DirLock& operator=(const DirLock&) = delete;
+
+    // Waits at most `waitMs` milliseconds for the lock. kLockViolation when other holders kept
+    // it that long; kPathNotFound when `dir` is no directory.
+    Error lock(const std::string& dir, LockMode mode, int waitMs);
+    void unlock();
+    bool held() const { return fd_ >= 0; }
+
+  private:
+    int fd_ = -1;
+};
 
 // ---- Clock --------------------------------------------------------------------------------
 struct Date {
@@ -201,17 +247,27 @@ bool setTime(int hour, int minute, int second, int hundredths);
 int64_t nowMs();
 
 // ---- Environment --------------------------------------------------------------------------
+// The environment's size in bytes ("NAME=value" and a NUL for each variable, one NUL at the
+// end): DOS's largest, 32 KB.
+constexpr size_t kEnvironmentBytes = 32768;
 // DOS environment variables (COMSPEC, PATH, ...), inherited by the programs this one starts.
 std::string getEnv(const std::string& name);
-void setEnv(const std::string& name, const std::string& value);  // "" removes
-std::vector<std::string> envStrings();                           // "NAME=value" in order
+// "" removes. kNotEnoughMemory when the variable would not fit in the environment's fixed size
+// (kEnvironmentBytes); nothing changes then.
+Error setEnv(const std::string& name, const std::string& value);
+std::vector<std::string> envStrings();  // "NAME=value" in order
 
 // ---- Exec ---------------------------------------------------------------------------------
+// What running a program gave: kOk and the program's exit code, or why it did not start.
+struct [[nodiscard]] ExecResult {
+    Error error = kOk;
+    int exitCode = 0;  // only when error is kOk
+};
 // Runs a program file with an argument text and waits for it. `program` is a DOS path; with no
 // extension .COM, .EXE, .BAT are tried in that order (a .BAT runs through COMSPEC). An absolute
-// host path (starting with `/`) is run as it is. Returns kFileNotFound / kPathNotFound when no
-// file matches, kInvalidFormat for a real DOS binary, else 0 with the exit code in `exitCode`.
-int exec(const std::string& program, const std::string& args, int& exitCode);
+// host path (starting with `/`) is run as it is. kFileNotFound / kPathNotFound when no file
+// matches, kInvalidFormat for a real DOS binary, kAccessDenied when it may not be run.
+ExecResult exec(const std::string& program, const std::string& args);
 // Finds a program the way the command processor does: current directory, then each entry of
 // the DOS PATH, with .COM, .EXE, .BAT (a name with any other extension is no program). Gives
 // the full DOS path.
@@ -219,7 +275,7 @@ bool searchPath(const std::string& command, std::string& found);
 // Runs a host command found on the host's own PATH (the command processor's last resort), in
 // the host folder of the current DOS directory, with the host environment. `args` is split
 // at blanks; double quotes group. kFileNotFound when the host has no such command.
-int execHost(const std::string& command, const std::string& args, int& exitCode);
+ExecResult execHost(const std::string& command, const std::string& args);
 // Called with true just before a child program starts and with false when it has ended (the
 // keyboard layer gives the terminal back to the child meanwhile).
 void addExecHook(void (*hook)(bool starting));

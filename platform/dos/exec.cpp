@@ -2,6 +2,9 @@
 // .EXE, .BAT); our programs are host executables installed under their DOS names and get the
 // DOS state in their environment; a .BAT runs through COMSPEC; a real DOS binary is reported
 // as not startable. Host commands (the command processor's last resort) run from the host PATH.
+//
+// A start has three steps: the keyboard signals are set aside for the time the child runs
+// (`ChildSignals`), the child is launched (`launch`), and its end is awaited (`waitFor`).
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -10,6 +13,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,28 +39,41 @@ std::string extensionOf(const std::string& name) {
 
 // The DOS program file behind `name`: the name itself when it has an extension, else the
 // first of .COM, .EXE, .BAT that exists.
-int findProgram(const std::string& name, std::string& dosPath, std::string& host) {
+Error findProgram(const std::string& name, std::string& dosPath, std::string& host) {
     std::vector<std::string> candidates;
     if (hasExtension(name)) {
         candidates.push_back(name);
     } else {
         for (const char* ext : {".COM", ".EXE", ".BAT"}) candidates.push_back(name + ext);
     }
-    int result = kFileNotFound;
+    Error result = kFileNotFound;
     for (const std::string& c : candidates) {
         internal::Resolved r;
-        const int err = internal::resolve(c, r);
-        if (err != kOk) {
+        if (const Error err = internal::resolve(c, r); err != kOk) {
             result = err == kAccessDenied ? kFileNotFound : err;
             continue;
         }
-        if (r.found && !r.isDir) {
-            fullPath(c, dosPath);
+        if (r.found && !r.isDir && fullPath(c, dosPath) == kOk) {
             host = r.host;
             return kOk;
         }
     }
     return result;
+}
+
+// Tries `found` on each entry of a search list ("C:\ZB;C:\UTIL", "/usr/bin:/bin") in order;
+// true at the first entry it accepts.
+bool searchList(const std::string& list, char separator,
+                const std::function<bool(const std::string&)>& found) {
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t end = list.find(separator, start);
+        if (end == std::string::npos) end = list.size();
+        const std::string entry = list.substr(start, end - start);
+        start = end + 1;
+        if (found(entry)) return true;
+    }
+    return false;
 }
 
 std::vector<std::string> splitArgs(const std::string& args, bool quotes) {
@@ -111,10 +128,49 @@ std::string hostCurrentFolder() {
     return internal::drives()[internal::currentDriveIndex()].root;
 }
 
-// Starts `host` with `argv` and `env` in `folder` and waits. A child that dies of a signal
-// counts as exit code 255.
-int spawn(const std::string& host, const std::vector<std::string>& argv,
-          const std::vector<std::string>& env, const std::string& folder, int& exitCode) {
+// Ctrl-C and Ctrl-\ go to every program on the terminal. As on DOS they end the child, not
+// the program that waits for it (unless that one handles them itself): while a child runs,
+// keys this program leaves at their default are ignored here, and the child gets them as they
+// were when this program started. The exec hooks run on the way in and out.
+class ChildSignals {
+  public:
+    ChildSignals() {
+        for (int i = 0; i < 2; ++i) ::sigaction(kKeySignals[i], nullptr, &before_[i]);
+        for (auto hook : g_hooks) hook(true);
+        struct sigaction now {
+        }, ignore{};
+        ignore.sa_handler = SIG_IGN;
+        for (int i = 0; i < 2; ++i)
+            if (::sigaction(kKeySignals[i], nullptr, &now) == 0 && now.sa_handler == SIG_DFL)
+                ignored_[i] = ::sigaction(kKeySignals[i], &ignore, nullptr) == 0;
+    }
+    ~ChildSignals() {
+        for (int i = 0; i < 2; ++i)
+            if (ignored_[i]) ::signal(kKeySignals[i], SIG_DFL);
+        for (auto it = g_hooks.rbegin(); it != g_hooks.rend(); ++it) (*it)(false);
+        // A child program may have set the clock.
+        internal::forgetClockOffset();
+    }
+    ChildSignals(const ChildSignals&) = delete;
+    ChildSignals& operator=(const ChildSignals&) = delete;
+
+    // In the forked child, before the program is loaded.
+    void restoreInChild() const {
+        for (int i = 0; i < 2; ++i)
+            if (before_[i].sa_handler != SIG_IGN) ::signal(kKeySignals[i], SIG_DFL);
+    }
+
+  private:
+    static constexpr int kKeySignals[] = {SIGINT, SIGQUIT};
+    struct sigaction before_[2]{};
+    bool ignored_[2] = {};
+};
+
+// Starts `host` with `argv` and `env` in `folder`. A program the host cannot load is reported
+// through a pipe that the successful exec closes.
+Error launch(const std::string& host, const std::vector<std::string>& argv,
+             const std::vector<std::string>& env, const std::string& folder,
+             const ChildSignals& signals, pid_t& pid) {
     std::vector<char*> av, ev;
     for (const auto& a : argv) av.push_back(const_cast<char*>(a.c_str()));
     av.push_back(nullptr);
@@ -122,23 +178,11 @@ int spawn(const std::string& host, const std::vector<std::string>& argv,
     ev.push_back(nullptr);
     int report[2];
     if (::pipe2(report, O_CLOEXEC) != 0) return kNotEnoughMemory;
-    // Ctrl-C and Ctrl-\ go to every program on the terminal. As on DOS they end the child, not
-    // the program that waits for it (unless that one handles them itself); the child gets them
-    // as they were when this program started.
-    constexpr int kKeySignals[] = {SIGINT, SIGQUIT};
-    struct sigaction before[2]{}, now{}, ignore{};
-    for (int i = 0; i < 2; ++i) ::sigaction(kKeySignals[i], nullptr, &before[i]);
-    for (auto hook : g_hooks) hook(true);
-    bool ignored[2] = {};
-    ignore.sa_handler = SIG_IGN;
-    for (int i = 0; i < 2; ++i)
-        if (::sigaction(kKeySignals[i], nullptr, &now) == 0 && now.sa_handler == SIG_DFL)
-            ignored[i] = ::sigaction(kKeySignals[i], &ignore, nullptr) == 0;
-    const pid_t pid = ::fork();
+    pid = ::fork();
     if (pid == 0) {
-        for (int i = 0; i < 2; ++i)
-            if (before[i].sa_handler != SIG_IGN) ::signal(kKeySignals[i], SIG_DFL);
+        signals.restoreInChild();
         ::close(report[0]);
+        // A folder that has gone leaves the child where this program is, as DOS kept it.
         if (::chdir(folder.c_str()) != 0) {
         }
         ::execve(host.c_str(), av.data(), ev.data());
@@ -152,21 +196,28 @@ int spawn(const std::string& host, const std::vector<std::string>& argv,
     ssize_t got = 0;
     while (pid > 0 && (got = ::read(report[0], &childErr, sizeof childErr)) < 0 && errno == EINTR) {
     }
-    const bool failed = got == sizeof childErr;
     ::close(report[0]);
-    int status = 0;
-    if (pid > 0)
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    for (int i = 0; i < 2; ++i)
-        if (ignored[i]) ::signal(kKeySignals[i], SIG_DFL);
-    for (auto it = g_hooks.rbegin(); it != g_hooks.rend(); ++it) (*it)(false);
-    internal::forgetClockOffset();
     if (pid < 0) return kNotEnoughMemory;
-    if (failed)
-        return childErr == ENOEXEC ? kInvalidFormat : internal::errnoToDos(childErr, kFileNotFound);
-    exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 255;
-    return kOk;
+    if (got != sizeof childErr) return kOk;
+    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    return childErr == ENOEXEC ? kInvalidFormat : internal::errnoToDos(childErr, kFileNotFound);
+}
+
+// The child's exit code; a child that dies of a signal counts as 255.
+int waitFor(pid_t pid) {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 255;
+}
+
+ExecResult spawn(const std::string& host, const std::vector<std::string>& argv,
+                 const std::vector<std::string>& env, const std::string& folder) {
+    const ChildSignals signals;
+    pid_t pid = -1;
+    if (const Error err = launch(host, argv, env, folder, signals, pid); err != kOk) return {err};
+    return {kOk, waitFor(pid)};
 }
 
 enum class Kind { kHost, kDosBinary };
@@ -188,108 +239,96 @@ Kind kindOf(const std::string& host) {
     return Kind::kDosBinary;
 }
 
+// `viaComspec`: a batch file is not a program of its own; it runs through COMSPEC, which must
+// name a program file, not another batch file.
+ExecResult execFile(const std::string& program, const std::string& args, bool viaComspec) {
+    std::string dosPath, host;
+    if (!program.empty() && program[0] == '/') {
+        host = program;
+        if (::access(host.c_str(), F_OK) != 0) return {kFileNotFound};
+    } else if (const Error err = findProgram(program, dosPath, host); err != kOk) {
+        return {err};
+    }
+    if (!dosPath.empty() && extensionOf(dosPath) == "BAT") {
+        if (viaComspec) return {kInvalidFormat};
+        const std::string comspec = getEnv("COMSPEC");
+        if (comspec.empty()) return {kFileNotFound};
+        return execFile(comspec, "/C " + dosPath + (args.empty() ? "" : " " + args), true);
+    }
+    if (kindOf(host) != Kind::kHost) return {kInvalidFormat};
+    if (::access(host.c_str(), X_OK) != 0) return {kAccessDenied};
+    std::vector<std::string> argv{host};
+    for (const auto& a : splitArgs(args, false)) argv.push_back(a);
+    return spawn(host, argv, childEnvironment(true, args), hostCurrentFolder());
+}
+
+// An executable regular file of the host.
+bool hostProgram(const std::string& candidate) {
+    struct stat st {};
+    return ::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           ::access(candidate.c_str(), X_OK) == 0;
+}
+
 }  // namespace
 
 void addExecHook(void (*hook)(bool starting)) {
     g_hooks.push_back(hook);
 }
 
-namespace {
-
-// `viaComspec`: a batch file is not a program of its own; it runs through COMSPEC, which must
-// name a program file, not another batch file.
-int execFile(const std::string& program, const std::string& args, int& exitCode, bool viaComspec) {
-    std::string dosPath, host;
-    if (!program.empty() && program[0] == '/') {
-        host = program;
-        if (::access(host.c_str(), F_OK) != 0) return kFileNotFound;
-    } else if (int err = findProgram(program, dosPath, host)) {
-        return err;
-    }
-    if (!dosPath.empty() && extensionOf(dosPath) == "BAT") {
-        if (viaComspec) return kInvalidFormat;
-        const std::string comspec = getEnv("COMSPEC");
-        if (comspec.empty()) return kFileNotFound;
-        return execFile(comspec, "/C " + dosPath + (args.empty() ? "" : " " + args), exitCode,
-                        true);
-    }
-    if (kindOf(host) != Kind::kHost) return kInvalidFormat;
-    if (::access(host.c_str(), X_OK) != 0) return kAccessDenied;
-    std::vector<std::string> argv{host};
-    for (const auto& a : splitArgs(args, false)) argv.push_back(a);
-    return spawn(host, argv, childEnvironment(true, args), hostCurrentFolder(), exitCode);
-}
-
-// A name with the extension of a program file, as DOS stores the name ("x.exe" is X.EXE).
-bool programFile(const std::string& name) {
+bool isProgramName(const std::string& name) {
     const size_t slash = name.find_last_of("\\/:");
     const std::string ext =
         extensionOf(to83(name.substr(slash == std::string::npos ? 0 : slash + 1)));
     return ext == "COM" || ext == "EXE" || ext == "BAT";
 }
 
-}  // namespace
-
-int exec(const std::string& program, const std::string& args, int& exitCode) {
+ExecResult exec(const std::string& program, const std::string& args) {
     ensureInit();
-    return execFile(program, args, exitCode, false);
+    return execFile(program, args, false);
 }
 
 bool searchPath(const std::string& command, std::string& found) {
     ensureInit();
     std::string host;
     // Only .COM, .EXE and .BAT files are commands ("NOTES.TXT" is none, wherever it is).
-    if (hasExtension(command) && !programFile(command)) return false;
-    if (command.find_first_of("\\:/") != std::string::npos)
-        return findProgram(command, found, host) == kOk;
+    if (hasExtension(command) && !isProgramName(command)) return false;
     if (findProgram(command, found, host) == kOk) return true;
-    const std::string path = getEnv("PATH");
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t end = path.find(';', start);
-        if (end == std::string::npos) end = path.size();
-        std::string dir = path.substr(start, end - start);
-        start = end + 1;
-        if (dir.empty()) continue;
+    if (command.find_first_of("\\:/") != std::string::npos) return false;
+    return searchList(getEnv("PATH"), ';', [&](std::string dir) {
+        if (dir.empty()) return false;
         if (dir.back() != '\\') dir += '\\';
-        if (findProgram(dir + command, found, host) == kOk) return true;
-    }
-    return false;
+        return findProgram(dir + command, found, host) == kOk;
+    });
 }
 
-int execHost(const std::string& command, const std::string& args, int& exitCode) {
+ExecResult execHost(const std::string& command, const std::string& args) {
     ensureInit();
-    if (command.empty()) return kFileNotFound;
+    if (command.empty()) return {kFileNotFound};
     std::string host;
     // Relative names and PATH entries count from the folder the command runs in, so that the
     // file looked at is the file started.
     const std::string folder = hostCurrentFolder();
     if (command.find('/') != std::string::npos) {
         host = command[0] == '/' ? command : folder + "/" + command;
-        if (::access(host.c_str(), X_OK) != 0) return kFileNotFound;
+        if (::access(host.c_str(), X_OK) != 0) return {kFileNotFound};
     } else {
         const char* path = ::getenv("PATH");
-        std::string list = path ? path : "/usr/local/bin:/usr/bin:/bin";
-        size_t start = 0;
-        while (host.empty() && start <= list.size()) {
-            size_t end = list.find(':', start);
-            if (end == std::string::npos) end = list.size();
-            const std::string dir = list.substr(start, end - start);
-            start = end + 1;
-            const std::string from = dir.empty()     ? folder
-                                     : dir[0] == '/' ? dir
-                                                     : folder + "/" + dir;
-            const std::string candidate = from + "/" + command;
-            struct stat st {};
-            if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-                ::access(candidate.c_str(), X_OK) == 0)
+        // An empty entry of the host's PATH is the current folder.
+        const bool found = searchList(
+            path ? path : "/usr/local/bin:/usr/bin:/bin", ':', [&](const std::string& dir) {
+                const std::string from = dir.empty()     ? folder
+                                         : dir[0] == '/' ? dir
+                                                         : folder + "/" + dir;
+                const std::string candidate = from + "/" + command;
+                if (!hostProgram(candidate)) return false;
                 host = candidate;
-        }
-        if (host.empty()) return kFileNotFound;
+                return true;
+            });
+        if (!found) return {kFileNotFound};
     }
     std::vector<std::string> argv{command};
     for (const auto& a : splitArgs(args, true)) argv.push_back(a);
-    return spawn(host, argv, childEnvironment(false, args), folder, exitCode);
+    return spawn(host, argv, childEnvironment(false, args), folder);
 }
 
 }  // namespace dos

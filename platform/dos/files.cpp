@@ -27,10 +27,10 @@ bool pipeOrSocket(const struct stat& st) {
 }
 
 // Host path of an existing file to read. kFileNotFound / kPathNotFound / kAccessDenied.
-int existingFile(const std::string& path, std::string& host) {
+Error existingFile(const std::string& path, std::string& host) {
     ensureInit();
     internal::Resolved r;
-    if (int err = internal::resolve(path, r)) return err;
+    if (const Error err = internal::resolve(path, r); err != kOk) return err;
     if (r.name.empty() || r.isDir) return r.found ? kAccessDenied : kFileNotFound;
     if (!r.found || wild(r.name)) return kFileNotFound;
     // A link that leads nowhere (or round in a loop) is no file, as directory searches skip it.
@@ -41,10 +41,10 @@ int existingFile(const std::string& path, std::string& host) {
 }
 
 // Host path of a file to create or truncate: refused for read-only files and directories.
-int fileToWrite(const std::string& path, std::string& host) {
+Error fileToWrite(const std::string& path, std::string& host) {
     ensureInit();
     internal::Resolved r;
-    if (int err = internal::resolve(path, r)) return err;
+    if (const Error err = internal::resolve(path, r); err != kOk) return err;
     if (r.name.empty() || r.isDir || wild(r.name)) return kAccessDenied;
     if (r.found) {
         unsigned char attr = 0;
@@ -56,7 +56,7 @@ int fileToWrite(const std::string& path, std::string& host) {
     return kOk;
 }
 
-int writeAll(int fd, const char* data, size_t count) {
+Error writeAll(int fd, const char* data, size_t count) {
     while (count > 0) {
         const ssize_t n = ::write(fd, data, count);
         if (n < 0) {
@@ -71,7 +71,7 @@ int writeAll(int fd, const char* data, size_t count) {
 
 // New text goes over the end mark: the first Ctrl-Z of the file's last 128-byte block and
 // everything after it are cut off, so that readers see the added lines.
-int dropEndMark(int fd) {
+Error dropEndMark(int fd) {
     struct stat st {};
     if (::fstat(fd, &st) != 0) return kDiskReadError;
     const off_t start = st.st_size > 128 ? st.st_size - 128 : 0;
@@ -104,25 +104,22 @@ bool exists(const std::string& path) {
     return existingFile(path, host) == kOk;
 }
 
-int erase(const std::string& path) {
+Error erase(const std::string& path) {
     std::string host;
-    if (int err = existingFile(path, host)) return err;
+    if (const Error err = existingFile(path, host); err != kOk) return err;
     unsigned char attr = 0;
     if (internal::hostAttr(host, attr) && (attr & kReadOnly)) return kAccessDenied;
     if (::unlink(host.c_str()) != 0) return internal::errnoToDos(errno, kAccessDenied);
     return kOk;
 }
 
-int rename(const std::string& from, const std::string& to) {
+Error rename(const std::string& from, const std::string& to) {
     ensureInit();
     internal::Resolved a, b;
-    if (int err = internal::resolve(from, a)) return err;
+    if (const Error err = internal::resolve(from, a); err != kOk) return err;
     if (!a.found || a.name.empty() || wild(a.name)) return kFileNotFound;
-    if (int err = internal::resolve(to, b)) return err;
-    internal::DosPath pa, pb;
-    internal::parse(from, pa);
-    internal::parse(to, pb);
-    if (pa.drive != pb.drive) return kNotSameDevice;
+    if (const Error err = internal::resolve(to, b); err != kOk) return err;
+    if (a.path.drive != b.path.drive) return kNotSameDevice;
     if (b.name.empty() || wild(b.name)) return kAccessDenied;
     if (b.found && b.host != a.host) return kAccessDenied;
     if (::rename(a.host.c_str(), b.folder == a.folder && b.found
@@ -132,10 +129,10 @@ int rename(const std::string& from, const std::string& to) {
     return kOk;
 }
 
-int replaceFromTemp(const std::string& temp, const std::string& target) {
+Error replaceFromTemp(const std::string& temp, const std::string& target) {
     std::string tempHost, targetHost;
-    if (int err = existingFile(temp, tempHost)) return err;
-    if (int err = fileToWrite(target, targetHost)) return err;
+    if (const Error err = existingFile(temp, tempHost); err != kOk) return err;
+    if (const Error err = fileToWrite(target, targetHost); err != kOk) return err;
     const int fd = ::open(tempHost.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return internal::errnoToDos(errno, kFileNotFound);
     const bool synced = ::fsync(fd) == 0;
@@ -152,14 +149,16 @@ int replaceFromTemp(const std::string& temp, const std::string& target) {
     return kOk;
 }
 
-int readFile(const std::string& path, std::string& out, size_t limit) {
+Error readFile(const std::string& path, std::string& out, size_t limit) {
     BlockFile f;
     out.clear();
-    if (int err = f.openRead(path)) return err;
+    if (const Error err = f.openRead(path); err != kOk) return err;
     char buf[kChunk];
     while (out.size() < limit) {
         size_t got = 0;
-        if (int err = f.read(buf, std::min(sizeof buf, limit - out.size()), got)) return err;
+        if (const Error err = f.read(buf, std::min(sizeof buf, limit - out.size()), got);
+            err != kOk)
+            return err;
         if (got == 0) break;
         out.append(buf, got);
     }
@@ -169,66 +168,74 @@ int readFile(const std::string& path, std::string& out, size_t limit) {
 // ---- TextFile -------------------------------------------------------------------------------
 
 TextFile::~TextFile() {
-    close();
+    drop();
 }
 
-int TextFile::openRead(const std::string& path) {
-    close();
+void TextFile::drop() {
+    // A file its owner never closed (a run-time error report, an early return) has nobody left
+    // to hear of a failed close.
+    static_cast<void>(close());
+}
+
+Error TextFile::openRead(const std::string& path) {
+    drop();
     std::string host;
-    if (int err = existingFile(path, host)) return err;
+    if (const Error err = existingFile(path, host); err != kOk) return err;
     fd_ = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd_ < 0) return internal::errnoToDos(errno, kAccessDenied);
     writing_ = false;
     buf_.clear();
     pos_ = 0;
+    base_ = 0;
     hitEnd_ = false;
-    error_ = 0;
+    error_ = kOk;
     return kOk;
 }
 
-int TextFile::create(const std::string& path) {
-    close();
+Error TextFile::create(const std::string& path) {
+    drop();
     std::string host;
-    if (int err = fileToWrite(path, host)) return err;
+    if (const Error err = fileToWrite(path, host); err != kOk) return err;
     fd_ = ::open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd_ < 0) return internal::errnoToDos(errno, kAccessDenied);
     writing_ = true;
     buf_.clear();
-    error_ = 0;
+    error_ = kOk;
     return kOk;
 }
 
-int TextFile::append(const std::string& path) {
-    close();
+Error TextFile::append(const std::string& path) {
+    drop();
     std::string host;
-    if (int err = existingFile(path, host)) return err;
+    if (const Error err = existingFile(path, host); err != kOk) return err;
     std::string check;
-    if (int err = fileToWrite(path, check)) return err;
+    if (const Error err = fileToWrite(path, check); err != kOk) return err;
     fd_ = ::open(host.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
     if (fd_ < 0) return internal::errnoToDos(errno, kAccessDenied);
-    if (int err = dropEndMark(fd_)) {
-        close();
+    if (const Error err = dropEndMark(fd_); err != kOk) {
+        drop();
         return err;
     }
     writing_ = true;
     buf_.clear();
-    error_ = 0;
+    error_ = kOk;
     return kOk;
 }
 
-int TextFile::close() {
+Error TextFile::close() {
     if (fd_ < 0) return kFileNotOpen;
-    int err = error_;
-    if (writing_ && err == 0 && !buf_.empty()) err = writeAll(fd_, buf_.data(), buf_.size());
-    if (::close(fd_) != 0 && err == 0) err = kDiskWriteError;
+    Error err = error_;
+    if (writing_ && err == kOk && !buf_.empty()) err = writeAll(fd_, buf_.data(), buf_.size());
+    if (::close(fd_) != 0 && err == kOk) err = kDiskWriteError;
     fd_ = -1;
     buf_.clear();
     pos_ = 0;
     return err;
 }
 
-int TextFile::fillBuffer() {
+size_t TextFile::fillBuffer() {
     if (hitEnd_) return 0;
+    base_ += static_cast<uint32_t>(pos_);
     buf_.erase(0, pos_);
     pos_ = 0;
     char chunk[kChunk];
@@ -243,7 +250,18 @@ int TextFile::fillBuffer() {
     }
     if (n == 0) hitEnd_ = true;
     buf_.append(chunk, static_cast<size_t>(n));
-    return static_cast<int>(n);
+    return static_cast<size_t>(n);
+}
+
+Error TextFile::seek(uint32_t offset) {
+    if (fd_ < 0) return kFileNotOpen;
+    if (writing_) return kFileNotOpenForInput;
+    if (::lseek(fd_, offset, SEEK_SET) < 0) return kDiskReadError;
+    buf_.clear();
+    pos_ = 0;
+    base_ = offset;
+    hitEnd_ = false;
+    return kOk;
 }
 
 bool TextFile::eof() {
@@ -270,10 +288,10 @@ bool TextFile::readLine(std::string& line, size_t bound) {
     }
 }
 
-int TextFile::write(const std::string& text) {
+Error TextFile::write(const std::string& text) {
     if (fd_ < 0) return kFileNotOpen;
     if (!writing_) return kFileNotOpenForOutput;
-    if (error_) return error_;
+    if (error_ != kOk) return error_;
     buf_ += text;
     if (buf_.size() >= kChunk) {
         error_ = writeAll(fd_, buf_.data(), buf_.size());
@@ -282,49 +300,53 @@ int TextFile::write(const std::string& text) {
     return error_;
 }
 
-int TextFile::writeLine(const std::string& line) {
+Error TextFile::writeLine(const std::string& line) {
     return write(line + "\r\n");
 }
 
 // ---- BlockFile ------------------------------------------------------------------------------
 
 BlockFile::~BlockFile() {
-    close();
+    drop();
 }
 
-int BlockFile::openRead(const std::string& path) {
-    close();
+void BlockFile::drop() {
+    static_cast<void>(close());  // as TextFile::drop
+}
+
+Error BlockFile::openRead(const std::string& path) {
+    drop();
     std::string host;
-    if (int err = existingFile(path, host)) return err;
+    if (const Error err = existingFile(path, host); err != kOk) return err;
     fd_ = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
     return fd_ < 0 ? internal::errnoToDos(errno, kAccessDenied) : kOk;
 }
 
-int BlockFile::openReadWrite(const std::string& path) {
-    close();
+Error BlockFile::openReadWrite(const std::string& path) {
+    drop();
     std::string host, check;
-    if (int err = existingFile(path, host)) return err;
-    if (int err = fileToWrite(path, check)) return err;
+    if (const Error err = existingFile(path, host); err != kOk) return err;
+    if (const Error err = fileToWrite(path, check); err != kOk) return err;
     fd_ = ::open(host.c_str(), O_RDWR | O_CLOEXEC);
     return fd_ < 0 ? internal::errnoToDos(errno, kAccessDenied) : kOk;
 }
 
-int BlockFile::create(const std::string& path) {
-    close();
+Error BlockFile::create(const std::string& path) {
+    drop();
     std::string host;
-    if (int err = fileToWrite(path, host)) return err;
+    if (const Error err = fileToWrite(path, host); err != kOk) return err;
     fd_ = ::open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     return fd_ < 0 ? internal::errnoToDos(errno, kAccessDenied) : kOk;
 }
 
-int BlockFile::close() {
+Error BlockFile::close() {
     if (fd_ < 0) return kFileNotOpen;
-    const int err = ::close(fd_) == 0 ? kOk : kDiskWriteError;
+    const Error err = ::close(fd_) == 0 ? kOk : kDiskWriteError;
     fd_ = -1;
     return err;
 }
 
-int BlockFile::read(void* data, size_t count, size_t& got) {
+Error BlockFile::read(void* data, size_t count, size_t& got) {
     got = 0;
     if (fd_ < 0) return kFileNotOpen;
     char* p = static_cast<char*>(data);
@@ -340,12 +362,12 @@ int BlockFile::read(void* data, size_t count, size_t& got) {
     return kOk;
 }
 
-int BlockFile::write(const void* data, size_t count) {
+Error BlockFile::write(const void* data, size_t count) {
     if (fd_ < 0) return kFileNotOpen;
     return writeAll(fd_, static_cast<const char*>(data), count);
 }
 
-int BlockFile::size(uint32_t& bytes) {
+Error BlockFile::size(uint32_t& bytes) {
     if (fd_ < 0) return kFileNotOpen;
     struct stat st {};
     if (::fstat(fd_, &st) != 0) return kDiskReadError;
@@ -353,7 +375,7 @@ int BlockFile::size(uint32_t& bytes) {
     return kOk;
 }
 
-int BlockFile::seek(uint32_t offset) {
+Error BlockFile::seek(uint32_t offset) {
     if (fd_ < 0) return kFileNotOpen;
     return ::lseek(fd_, offset, SEEK_SET) < 0 ? kDiskReadError : kOk;
 }

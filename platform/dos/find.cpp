@@ -39,13 +39,14 @@ SearchRec::~SearchRec() {
     delete pending;
 }
 
-int findFirst(const std::string& pattern, uint8_t attr, SearchRec& rec) {
+Error findFirst(const std::string& pattern, uint8_t attr, SearchRec& rec) {
     ensureInit();
     delete rec.pending;
     rec.pending = nullptr;
     rec.next = 0;
     internal::Resolved r;
-    if (int err = internal::resolve(pattern, r)) return err == kAccessDenied ? kPathNotFound : err;
+    if (const Error err = internal::resolve(pattern, r); err != kOk)
+        return err == kAccessDenied ? kPathNotFound : err;
     if (r.name.empty()) return kNoMoreFiles;
     rec.pending = new std::vector<FoundEntry>();
     constexpr uint8_t kAsked = kHidden | kSystem | kDirectory;
@@ -67,7 +68,7 @@ int findFirst(const std::string& pattern, uint8_t attr, SearchRec& rec) {
     return findNext(rec);
 }
 
-int findNext(SearchRec& rec) {
+Error findNext(SearchRec& rec) {
     if (rec.pending == nullptr || rec.next >= rec.pending->size()) return kNoMoreFiles;
     take(rec);
     return kOk;
@@ -77,20 +78,20 @@ int findNext(SearchRec& rec) {
 
 namespace dos {
 
-int getFileTime(const std::string& path, uint32_t& packed) {
+Error getFileTime(const std::string& path, uint32_t& packed) {
     ensureInit();
     internal::Resolved r;
-    if (int err = internal::resolve(path, r)) return err;
+    if (const Error err = internal::resolve(path, r); err != kOk) return err;
     struct stat st {};
     if (!r.found || r.isDir || ::stat(r.host.c_str(), &st) != 0) return kFileNotFound;
     packed = packedTime(st.st_mtime);
     return kOk;
 }
 
-int setFileTime(const std::string& path, uint32_t packed) {
+Error setFileTime(const std::string& path, uint32_t packed) {
     ensureInit();
     internal::Resolved r;
-    if (int err = internal::resolve(path, r)) return err;
+    if (const Error err = internal::resolve(path, r); err != kOk) return err;
     if (!r.found || r.isDir) return kFileNotFound;
     std::tm tm{};
     tm.tm_year = static_cast<int>(packed >> 25) + 80;

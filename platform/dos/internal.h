@@ -28,11 +28,11 @@ struct DosPath {
 };
 // Parses `path` against the current drive and directories. kInvalidDrive for an unmapped
 // drive; kPathNotFound for an empty or malformed path; kAccessDenied for a name DOS refuses.
-int parse(const std::string& path, DosPath& out);
+Error parse(const std::string& path, DosPath& out);
 std::string dosText(const DosPath& p);  // "C:\ZB\ZB.BAT"
 
 // Host folder of a DOS directory (all components must exist as directories). kPathNotFound.
-int hostDir(int drive, const std::vector<std::string>& parts, size_t count, std::string& out);
+Error hostDir(int drive, const std::vector<std::string>& parts, size_t count, std::string& out);
 // A host directory entry seen from DOS.
 struct Entry {
     std::string host;  // host name in its folder
@@ -50,15 +50,16 @@ bool lookup(const std::string& hostFolder, const std::string& name, std::string&
 // path (the existing entry, or the upper-case 8.3 name it would be created under), `found`
 // whether it exists. kPathNotFound when a directory on the way is missing.
 struct Resolved {
+    DosPath path;  // the DOS path taken apart
     std::string folder;
     std::string host;
     std::string name;  // DOS name of the last component
     bool found = false;
     bool isDir = false;
 };
-int resolve(const std::string& path, Resolved& out);
+Error resolve(const std::string& path, Resolved& out);
 
-int errnoToDos(int err, int fallback);
+Error errnoToDos(int err, Error fallback);
 // A host file size as DOS reports it: sizes beyond 4 GiB - 1 stay at that limit.
 uint32_t dosSize(long long bytes);
 bool hostAttr(const std::string& host, unsigned char& attr);

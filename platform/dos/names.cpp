@@ -10,19 +10,21 @@
 #include "platform/dos/internal.h"
 
 namespace dos {
-namespace {
 
-bool validChar(unsigned char c) {
-    if (c >= 128) return true;
-    if (std::isalnum(c)) return true;
+std::string upperCase(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+bool isNameChar(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 128 || std::isalnum(u)) return true;
     static const std::string extra = "!#$%&'()-@^_`{}~";
-    return extra.find(static_cast<char>(c)) != std::string::npos;
+    return extra.find(c) != std::string::npos;
 }
 
-std::string upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
+namespace {
 
 // Name and extension of a pattern or name, blank-padded to 8 and 3 with `*` expanded to `?`.
 std::string fcbForm(const std::string& text) {
@@ -40,12 +42,12 @@ std::string fcbForm(const std::string& text) {
                 out.append(width - out.size(), '?');
                 break;
             }
-            out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            out += c;
         }
         out.resize(width, ' ');
         return out;
     };
-    return pad(base, 8) + pad(ext, 3);
+    return upperCase(pad(base, 8) + pad(ext, 3));
 }
 
 }  // namespace
@@ -60,8 +62,8 @@ std::string to83(const std::string& component) {
         const size_t second = ext.find('.');
         if (second != std::string::npos) ext.resize(second);
     }
-    base = upper(base.substr(0, 8));
-    ext = upper(ext.substr(0, 3));
+    base = upperCase(base.substr(0, 8));
+    ext = upperCase(ext.substr(0, 3));
     return ext.empty() ? base : base + "." + ext;
 }
 
@@ -72,7 +74,7 @@ bool valid83(const std::string& component) {
     if (base.empty() || base.size() > 8 || ext.size() > 3) return false;
     if (dot != std::string::npos && ext.empty()) return false;
     for (char c : base + ext)
-        if (!validChar(static_cast<unsigned char>(c))) return false;
+        if (!isNameChar(c)) return false;
     return true;
 }
 
@@ -91,7 +93,7 @@ std::vector<Entry> aliasNames(std::vector<std::string> hostNames) {
     std::set<std::string> taken;
     std::vector<size_t> needAlias;
     for (const std::string& h : hostNames) {
-        const std::string u = upper(h);
+        const std::string u = upperCase(h);
         if (valid83(u) && taken.insert(u).second) {
             out.push_back({h, u});
         } else {
@@ -106,9 +108,8 @@ std::vector<Entry> aliasNames(std::vector<std::string> hostNames) {
         auto clean = [](const std::string& s, size_t width) {
             std::string r;
             for (char c : s)
-                if (r.size() < width && validChar(static_cast<unsigned char>(c)))
-                    r += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-            return r;
+                if (r.size() < width && isNameChar(c)) r += c;
+            return upperCase(r);
         };
         std::string base = clean(h.substr(0, dot), 6);
         if (base.empty()) base = "_";

@@ -25,7 +25,7 @@ bool isDirectory(const std::string& host) {
 
 }  // namespace
 
-int errnoToDos(int err, int fallback) {
+Error errnoToDos(int err, Error fallback) {
     switch (err) {
         case ENOENT:
             return kFileNotFound;
@@ -51,7 +51,7 @@ int errnoToDos(int err, int fallback) {
     }
 }
 
-int parse(const std::string& path, DosPath& out) {
+Error parse(const std::string& path, DosPath& out) {
     out = {};
     std::string rest = path;
     out.drive = currentDriveIndex();
@@ -130,7 +130,7 @@ bool lookup(const std::string& hostFolder, const std::string& name, std::string&
     return false;
 }
 
-int hostDir(int drive, const std::vector<std::string>& parts, size_t count, std::string& out) {
+Error hostDir(int drive, const std::vector<std::string>& parts, size_t count, std::string& out) {
     out = drives()[drive].root;
     for (size_t i = 0; i < count; ++i) {
         std::string host;
@@ -140,16 +140,17 @@ int hostDir(int drive, const std::vector<std::string>& parts, size_t count, std:
     return kOk;
 }
 
-int resolve(const std::string& path, Resolved& out) {
+Error resolve(const std::string& path, Resolved& out) {
     out = {};
-    DosPath p;
-    if (int err = parse(path, p)) return err;
+    DosPath& p = out.path;
+    if (const Error err = parse(path, p); err != kOk) return err;
     if (p.parts.empty()) {
         out.folder = out.host = drives()[p.drive].root;
         out.found = out.isDir = true;
         return kOk;
     }
-    if (int err = hostDir(p.drive, p.parts, p.parts.size() - 1, out.folder)) return err;
+    if (const Error err = hostDir(p.drive, p.parts, p.parts.size() - 1, out.folder); err != kOk)
+        return err;
     out.name = p.parts.back();
     std::string host;
     out.found = lookup(out.folder, out.name, host);
@@ -162,16 +163,16 @@ int resolve(const std::string& path, Resolved& out) {
 
 namespace dos {
 
-int fullPath(const std::string& path, std::string& out) {
+Error fullPath(const std::string& path, std::string& out) {
     internal::DosPath p;
-    if (int err = internal::parse(path, p)) return err;
+    if (const Error err = internal::parse(path, p); err != kOk) return err;
     out = internal::dosText(p);
     return kOk;
 }
 
-int hostPath(const std::string& path, std::string& out) {
+Error hostPath(const std::string& path, std::string& out) {
     internal::Resolved r;
-    if (int err = internal::resolve(path, r)) return err;
+    if (const Error err = internal::resolve(path, r); err != kOk) return err;
     out = r.host;
     return kOk;
 }

@@ -149,7 +149,9 @@ void readEnvironment() {
     }
     if (getEnv("COMSPEC").empty()) {
         const std::string comspec = defaultComspec();
-        if (!comspec.empty()) setEnv("COMSPEC", comspec);
+        // The command processor is part of the machine: its name goes in even when the block
+        // handed down is full.
+        if (!comspec.empty()) env.push_back("COMSPEC=" + comspec);
     }
 }
 
@@ -209,9 +211,9 @@ void halt(int code) {
     console::endProgram(code);
 }
 
-void runtimeError(int code) {
-    console::writeText("Runtime error " + std::to_string(code) + "\r\n");
-    console::endProgram(code);
+void runtimeError(Error error) {
+    console::writeText("Runtime error " + std::to_string(number(error)) + "\r\n");
+    console::endProgram(number(error));
 }
 
 char currentDrive() {
@@ -225,13 +227,13 @@ bool driveExists(char drive) {
     return i >= 0 && i < 26 && !internal::drives()[i].root.empty();
 }
 
-int setDrive(char drive) {
+Error setDrive(char drive) {
     if (!driveExists(drive)) return kInvalidDrive;
     internal::currentDriveIndex() = std::toupper(static_cast<unsigned char>(drive)) - 'A';
     return kOk;
 }
 
-int getDir(char drive, std::string& out) {
+Error getDir(char drive, std::string& out) {
     ensureInit();
     int i = drive == 0 ? internal::currentDriveIndex()
                        : std::toupper(static_cast<unsigned char>(drive)) - 'A';
@@ -243,40 +245,39 @@ int getDir(char drive, std::string& out) {
 
 std::string currentDir() {
     std::string out;
-    getDir(0, out);
+    static_cast<void>(getDir(0, out));  // the current drive is always a mapped one
     return out;
 }
 
-int changeDir(const std::string& path) {
+Error changeDir(const std::string& path) {
     ensureInit();
     internal::Resolved r;
-    if (int err = internal::resolve(path, r)) return err == kFileNotFound ? kPathNotFound : err;
+    if (const Error err = internal::resolve(path, r); err != kOk)
+        return err == kFileNotFound ? kPathNotFound : err;
     if (!r.isDir) return kPathNotFound;
-    internal::DosPath p;
-    internal::parse(path, p);
+    const internal::DosPath& p = r.path;
     std::string dir;
     for (const auto& part : p.parts) dir += "\\" + part;
     internal::drives()[p.drive].current = dir;
     return kOk;
 }
 
-int makeDir(const std::string& path) {
+Error makeDir(const std::string& path) {
     ensureInit();
     internal::Resolved r;
-    if (int err = internal::resolve(path, r)) return err;
+    if (const Error err = internal::resolve(path, r); err != kOk) return err;
     if (r.name.empty() || r.found) return kAccessDenied;
     if (r.name.find_first_of("*?") != std::string::npos) return kPathNotFound;
     if (::mkdir(r.host.c_str(), 0777) != 0) return internal::errnoToDos(errno, kAccessDenied);
     return kOk;
 }
 
-int removeDir(const std::string& path) {
+Error removeDir(const std::string& path) {
     ensureInit();
     internal::Resolved r;
-    if (int err = internal::resolve(path, r)) return err;
+    if (const Error err = internal::resolve(path, r); err != kOk) return err;
     if (!r.found || !r.isDir) return kPathNotFound;
-    internal::DosPath p;
-    internal::parse(path, p);
+    const internal::DosPath& p = r.path;
     std::string dir;
     for (const auto& part : p.parts) dir += "\\" + part;
     if (p.parts.empty()) return kAccessDenied;

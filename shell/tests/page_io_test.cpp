@@ -130,7 +130,7 @@ TEST_F(PageFiles, HiddenPageStaysHiddenAndAFailedSaveKeepsTheChange) {
     S.PageDirty = true;
     SavePage();
     EXPECT_TRUE(S.PageDirty);
-    dos::setAttr("ZB02.DAT", dos::kArchive);
+    ASSERT_EQ(dos::setAttr("ZB02.DAT", dos::kArchive), dos::kOk);
 }
 
 // An icon chosen by a key (Alt+C here) in the same poll as a press: the press is spent on the

@@ -114,13 +114,19 @@ class Installation {
     }
     void clearTrace() const { fs::remove(tracePath()); }
 
-    // Runs build/bin/<program> with `args` (each one argument), headless, with the host working
-    // directory `cwd` (default: the installation directory).
-    RunResult run(const std::string& program, const std::vector<std::string>& args = {},
-                  const fs::path& cwd = {}) const {
+    // A program started and not yet waited for; its output goes to files named by `tag`.
+    struct Started {
+        pid_t pid = 0;
+        fs::path outPath, errPath;
+    };
+
+    // Starts build/bin/<program> with `args` (each one argument), headless, with the host
+    // working directory `cwd` (default: the installation directory). Programs started with
+    // different tags may run at the same time.
+    Started start(const std::string& program, const std::vector<std::string>& args = {},
+                  const fs::path& cwd = {}, const std::string& tag = "") const {
         const std::string path = std::string(ZB_BIN_DIR) + "/" + program;
-        const fs::path outPath = base_ / "stdout.txt";
-        const fs::path errPath = base_ / "stderr.txt";
+        Started started{0, base_ / ("stdout" + tag + ".txt"), base_ / ("stderr" + tag + ".txt")};
         const std::string workDir = (cwd.empty() ? dir() : cwd).string();
 
         std::vector<std::string> argStrings{path};
@@ -146,23 +152,29 @@ class Installation {
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        pid_t pid = 0;
+        posix_spawn_file_actions_addopen(&actions, 1, started.outPath.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, started.errPath.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int spawned =
-            posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data());
+            posix_spawn(&started.pid, path.c_str(), &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
         if (spawned != 0) throw std::runtime_error("cannot start " + path);
-
+        return started;
+    }
+    // Waits for a started program; a program killed by a signal gives 1000 + the signal.
+    RunResult finish(const Started& started) const {
         int status = 0;
-        waitpid(pid, &status, 0);
+        waitpid(started.pid, &status, 0);
         RunResult result;
         result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
-        result.out = readHost(outPath);
-        result.err = readHost(errPath);
+        result.out = readHost(started.outPath);
+        result.err = readHost(started.errPath);
         return result;
+    }
+    RunResult run(const std::string& program, const std::vector<std::string>& args = {},
+                  const fs::path& cwd = {}) const {
+        return finish(start(program, args, cwd));
     }
 
   private:

@@ -127,6 +127,15 @@ class ShellWindow : public ::testing::Test {
 
     void Focus() { Xdotool({"windowfocus", "--sync", std::to_string(window_)}); }
 
+    // A click into the page gives the window the pointer (that click is the window's own);
+    // the title then says how to let it go.
+    void Capture() {
+        Xdotool({"click", "1"});
+        ASSERT_TRUE(Eventually(5000, [&] {
+            return reader_.findWindow(kTitle + " (Ctrl+Alt lets the pointer go)") == window_;
+        })) << "the click did not capture the pointer";
+    }
+
     void Xdotool(std::vector<std::string> args) {
         args.insert(args.begin(), {"/usr/bin/env", "xdotool"});
         const auto r = console_test::run(args, {{"DISPLAY", x_.display()}}, zb_.file(""));
@@ -236,6 +245,7 @@ TEST_F(ShellWindow, ResidentIconLaunchedWithRealXEventsThroughZbBat) {
     // pointer by the same motion, the window's pixels turned into page pixels.
     Xdotool({"key", "--delay", "30", "g", "5"});
     const Png onIcon = SnapChanged(first, "after the keys");
+    Capture();
     const int moveX = -10, moveY = -10;
     const std::vector<std::string> move = {"mousemove_relative", "--", std::to_string(moveX),
                                            std::to_string(moveY)};
@@ -301,6 +311,7 @@ TEST_F(ShellWindow, DoubleClickLaunchesTheIconUnderThePointer) {
     const Png first = SnapPage(reference, "of the first frame");
     Xdotool({"key", "--delay", "30", "g", "5"});
     SnapChanged(first, "after the keys");
+    Capture();
     Xdotool({"click", "--repeat", "2", "--delay", "150", "1"});
     EXPECT_TRUE(Eventually(5000, [&] { return fs::exists(zb_.marker()); }))
         << "the double click did not launch the icon";

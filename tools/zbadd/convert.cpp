@@ -31,9 +31,8 @@ bool isDirectoryChange(const std::string& line) {
 
 // Makes `target` the current directory, and its drive the current drive when it names one.
 bool enterDirectory(const std::string& target) {
-    if (dos::changeDir(target) != 0) return false;
-    if (target.size() >= 2 && target[1] == ':') dos::setDrive(upper(target[0]));
-    return true;
+    if (dos::changeDir(target) != dos::kOk) return false;
+    return target.size() < 2 || target[1] != ':' || dos::setDrive(target[0]) == dos::kOk;
 }
 
 void convertDirectoryChange(std::string line) {
@@ -61,7 +60,7 @@ void convertDirectoryChange(std::string line) {
 void convertDriveChange(const std::string& line) {
     // A drive that is not there now (removable or network media) is kept in the commands; the
     // following lines are then looked up on the drive that stays current.
-    dos::setDrive(upper(line[0]));
+    static_cast<void>(dos::setDrive(line[0]));
     put(converted(), add.resident ? "@" + line : line);
     if (!add.resident) add.driveChanged = upper(line[0]) != upper(add.installDir[0]);
 }
@@ -72,7 +71,7 @@ std::string programExtension(const std::string& word) {
     constexpr uint8_t kFiles = dos::kReadOnly | dos::kHidden | dos::kSystem | dos::kArchive;
     for (const char* extension : {".exe", ".com"}) {
         dos::SearchRec rec;
-        if (dos::findFirst(word + extension, kFiles, rec) == 0) return extension;
+        if (dos::findFirst(word + extension, kFiles, rec) == dos::kOk) return extension;
     }
     return "";
 }
@@ -82,15 +81,15 @@ std::string programExtension(const std::string& word) {
 // starts the menu over, which the line does unchanged.
 bool isOwnBatchFile(const std::string& name) {
     std::string path, own;
-    return dos::fullPath(name, path) == 0 && dos::fullPath(installFile(zb::kBatchFile), own) == 0 &&
-           path == own;
+    return dos::fullPath(name, path) == dos::kOk &&
+           dos::fullPath(installFile(zb::kBatchFile), own) == dos::kOk && path == own;
 }
 
 void convertCommand(const std::string& line) {
     const size_t blank = line.find(' ');
     const std::string word = line.substr(0, blank);
     dos::TextFile batchFile;
-    if (!word.empty() && batchFile.openRead(word + ".BAT") == 0) {
+    if (!word.empty() && batchFile.openRead(word + ".BAT") == dos::kOk) {
         if (add.resident) {
             put(add.cmdOut, "&" + line);
         } else if (isOwnBatchFile(word + ".BAT")) {

@@ -1,5 +1,6 @@
 // ZBADD main sequence: code allocation, then the sub-menu's page file or the application's
 // sections with its converted commands.
+#include "common/database_lock.h"
 #include "common/icon_code.h"
 #include "common/page_file.h"
 #include "common/sections.h"
@@ -29,8 +30,10 @@ bool validTypeArg(const std::string& arg) {
 }
 
 void returnToInstallDir() {
-    dos::setDrive(add.installDir[0]);
-    dos::changeDir(add.installDir);
+    // ZBADD started there, and every database file is named by its full path anyway; the
+    // shell's own directory is its own whatever happens here.
+    static_cast<void>(dos::setDrive(add.installDir[0]));
+    static_cast<void>(dos::changeDir(add.installDir));
 }
 
 // Copies a command file up to (not including) its EndLine, or to its end.
@@ -95,6 +98,11 @@ int run() {
     zb::kindOfType(type, kind);
     add.resident = zb::isResidentType(type);
 
+    const zb::DatabaseLock lock(add.installDir);
+    if (!lock.held()) {
+        bios::writeLine(zb::kDatabaseBusy);
+        return 0;
+    }
     zb::SlotTable table;
     dos::check(zb::readSlotTable(installFile(zb::kSlotTableFile), table));
     add.slot = zb::allocateSlot(table, kind);

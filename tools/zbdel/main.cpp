@@ -3,6 +3,7 @@
 // page file is erased, but only while the page holds nothing but its link back.
 // Exit code: 0 done, 1 wrong call, 2 the sub-menu still holds icons, 3 ZB.BAT missing.
 #include "common/batch_file.h"
+#include "common/database_lock.h"
 #include "common/icon_code.h"
 #include "common/page_file.h"
 #include "common/sections.h"
@@ -78,7 +79,7 @@ void removeSection(const std::string& name, const std::string& iconId) {
 // Copies ZB.BAT without the chain line and the section of `code`.
 int removeBatchEntry(const std::string& code) {
     dos::TextFile in;
-    if (in.openRead(zb::kBatchFile) != 0) return kNoBatchFile;
+    if (in.openRead(zb::kBatchFile) != dos::kOk) return kNoBatchFile;
     zb::FileRewrite out;
     dos::check(out.begin(kTemp));
     std::string line;
@@ -137,6 +138,13 @@ int run() {
     if (dos::paramCount() != 1 || !validIconId(dos::paramStr(1))) {
         bios::writeLine("For use by ZB.EXE only");
         return kWrongCall;
+    }
+    // Busy: the shell keeps an icon only for the code of a sub-menu that still holds icons,
+    // and nothing was deleted.
+    const zb::DatabaseLock lock(currentDirectory);
+    if (!lock.held()) {
+        bios::writeLine(zb::kDatabaseBusy);
+        return kSubMenuNotEmpty;
     }
     return FreeIconSlot(dos::paramStr(1));
 }

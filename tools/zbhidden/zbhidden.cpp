@@ -7,6 +7,7 @@
 // over: the attribute call's failure is ignored.
 #include <string>
 
+#include "common/database_lock.h"
 #include "common/page_file.h"
 #include "common/slot_table.h"
 #include "platform/bios/bios.h"
@@ -19,10 +20,19 @@ constexpr int kLastCode = 99;
 constexpr uint8_t kHiddenOnly = dos::kHidden;
 constexpr uint8_t kArchiveOnly = dos::kArchive;
 
+constexpr int kBusy = 1;
+
 void HideDataFiles() {
     const std::string arg = dos::paramStr(1);
     const bool hide = arg.find_first_of("hH") != std::string::npos;
 
+    // The shell keeps a page's hidden mark when it saves the page: no attribute may change
+    // between its look at the old file and its replace.
+    const zb::DatabaseLock lock(".");
+    if (!lock.held()) {
+        bios::writeLine(zb::kDatabaseBusy);
+        dos::halt(kBusy);
+    }
     dos::TextFile slots;
     dos::check(slots.openRead(zb::kSlotTableFile));
     // Each read replaces the last, so the page line (the third) remains; a line that is not
@@ -36,7 +46,8 @@ void HideDataFiles() {
     for (int code = 1; code <= kLastCode; ++code) {
         if (static_cast<size_t>(code) > pageLine.size() || pageLine[code - 1] != 'X') continue;
         bios::write(".");
-        dos::setAttr(zb::pageFileName(code), hide ? kHiddenOnly : kArchiveOnly);
+        // A page file that is missing or refuses the attribute is passed over.
+        static_cast<void>(dos::setAttr(zb::pageFileName(code), hide ? kHiddenOnly : kArchiveOnly));
     }
     bios::writeLine("");
     bios::writeLine(hide ? "ZENOBAR icon data files hidden." : "ZENOBAR icon data files unhidden.");

@@ -74,7 +74,7 @@ void startGraphics(const Display& d) {
     if (graph::graphResult() != graph::grOk) fail("graphics mode not available");
 }
 
-std::string dosError(int error) {
+std::string dosError(dos::Error error) {
     switch (error) {
         case dos::kFileNotFound:
             return "file not found";
@@ -83,7 +83,7 @@ std::string dosError(int error) {
         case dos::kAccessDenied:
             return "access denied";
         default:
-            return "DOS error " + std::to_string(error);
+            return "DOS error " + std::to_string(dos::number(error));
     }
 }
 
@@ -95,7 +95,8 @@ struct Block {
 // Reads a picture file and checks that it is one whole image block of the display.
 Block readPicture(const std::string& path, const Display& d) {
     std::string data;
-    if (int err = dos::readFile(path, data, kLargestFile)) fail(path + ": " + dosError(err));
+    if (const dos::Error err = dos::readFile(path, data, kLargestFile); err != dos::kOk)
+        fail(path + ": " + dosError(err));
     startGraphics(d);
     Block b;
     b.bytes.assign(data.begin(), data.end());
@@ -156,7 +157,8 @@ void fromPng(const std::string& png, const std::string& file, const Display& d) 
                             nearestColour(&image.rgb[(size_t(y) * image.width + x) * 3], colours));
     // Through a temporary beside it, as every picture file is written: a failed write keeps
     // the old picture.
-    if (int err = zb::writeImageFile(file, 0, 0, image.width - 1, image.height - 1))
+    if (const dos::Error err = zb::writeImageFile(file, 0, 0, image.width - 1, image.height - 1);
+        err != dos::kOk)
         fail(file + ": " + dosError(err));
 }
 
@@ -167,9 +169,35 @@ void info(const std::string& file, const Display& d) {
                 std::to_string(b.bytes.size()) + "\n");
 }
 
+// A host user's --help and --version, asked alone.
+bool hostOption(int argc, char** argv) {
+    if (argc != 2) return false;
+    const std::string a = argv[1];
+    if (a == "--version") {
+        std::cout << "zbpic (ZENOBAR) " ZB_VERSION "\n";
+        return true;
+    }
+    if (a != "--help") return false;
+    std::cout << "Usage: zbpic topng FILE OUT.png [--display D]\n"
+                 "       zbpic frompng IN.png OUT [--display D]\n"
+                 "       zbpic info FILE [--display D]\n"
+                 "Converts ZENOBAR picture files (.ICN, .APP, .SUB, .CUR, .LGO) to and from PNG.\n"
+                 "FILE and OUT are DOS paths; the PNG files are host paths. The display (G, H, E\n"
+                 "or V) is the fourth letter of a four-character picture name unless --display\n"
+                 "gives it.\n"
+                 "\n"
+                 "      --display D  the display the picture is for\n"
+                 "      --help       show this help and exit\n"
+                 "      --version    show the version and exit\n"
+                 "\n"
+                 "Exit status: 0 done, 1 an error (one line on standard error). See zbpic(1).\n";
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (hostOption(argc, argv)) return 0;
     dos::init(argc, argv, "ZBPIC");
     std::vector<std::string> args;
     std::string displayOption;

@@ -16,9 +16,9 @@ int main(int argc, char** argv) {
     bios::writeLine(bios::readLine(line, 5) ? "line=[" + line + "]" : "no line");
     if (dos::paramStr(1) == "break") {
         // A child that gets Ctrl-C (sent to the whole terminal group) ends; this one goes on.
-        int code = -1;
-        const int err = dos::execHost("sh", "-c \"kill -INT 0; exit 3\"", code);
-        bios::writeLine("child=" + std::to_string(err) + "/" + std::to_string(code));
+        const dos::ExecResult run = dos::execHost("sh", "-c \"kill -INT 0; exit 3\"");
+        bios::writeLine("child=" + std::to_string(dos::number(run.error)) + "/" +
+                        std::to_string(run.exitCode));
         bios::writeLine(std::string("key=") + bios::readKey());
     }
     dos::halt(0);

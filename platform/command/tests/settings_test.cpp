@@ -85,5 +85,29 @@ TEST_F(ZbcmdSettings, VolShowsTheDriveWithoutLabelOrSerial) {
                   "Invalid drive specification", "Too many parameters - d:"}));
 }
 
+TEST_F(ZbcmdSettings, TheEnvironmentHasAFixedSizeAndExpandedLinesAreCut) {
+    // Doubling a variable stops at the 127 characters of a command line.
+    const Result doubled = runBatch(
+        "set A=0123456789\r\n"
+        "set A=%A%%A%\r\nset A=%A%%A%\r\nset A=%A%%A%\r\nset A=%A%%A%\r\nset A=%A%%A%\r\n"
+        "echo %A%\r\n");
+    std::string want = "set A=";
+    while (want.size() < 127) want += "0123456789";
+    EXPECT_EQ(lines(doubled.out), (std::vector<std::string>{want.substr(6, 121)}));
+
+    // A set that would pass the 32 KB of the environment is refused; what was there stays.
+    // Each variable takes its text and a NUL, the block one NUL more: SMALL fills it exactly.
+    const std::string comspec = "COMSPEC=" ZB_BIN_DIR "/zbcmd";
+    const size_t big = 32768 - 1 - (comspec.size() + 1) - (sizeof "SMALL=fits") - (sizeof "BIG=");
+    env_ = {"ZBENV_" + comspec, "ZBENV_BIG=" + std::string(big, 'x')};
+    const Result full =
+        runBatch("set SMALL=fits\r\nset MORE=" + std::string(100, 'y') +
+                 "\r\npath c:\\zb;c:\\util;c:\\tools;c:\\long\\path\\name\\here\r\n"
+                 "echo %SMALL%.%MORE%.\r\nset BIG=\r\nset MORE=back\r\necho %MORE%\r\n");
+    EXPECT_EQ(lines(full.out),
+              (std::vector<std::string>{"Out of environment space", "Out of environment space",
+                                        "fits..", "back"}));
+}
+
 }  // namespace
 }  // namespace zbtest

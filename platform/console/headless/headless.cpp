@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/console/backend.h"
+#include "platform/console/config.h"
 #include "platform/console/front.h"
 #include "platform/console/headless/script.h"
 #include "platform/console/headless/state.h"
@@ -40,8 +41,8 @@ constexpr int kLongestSleep_ms = 100;
 class Headless final : public Backend {
   public:
     Headless() {
-        const char* path = std::getenv("ZB_SCRIPT");
-        if (path == nullptr || *path == 0) return;
+        const std::string& path = config::get().script;
+        if (path.empty()) return;
         scripted_ = true;
         loadScript(path);
     }
@@ -110,8 +111,7 @@ class Headless final : public Backend {
         return session::wallNowMs() - session::startWallMs();
     }
 
-    bool scripted() const override { return scripted_; }
-    bool ownsKeyboard() const override { return scripted_; }
+    Capabilities capabilities() const override { return Capabilities{scripted_, scripted_, false}; }
     // A child program takes the text screen over and hands it back when it ends.
     void runningChild(bool starting) override {
         if (!scripted_) return;

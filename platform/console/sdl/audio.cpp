@@ -1,5 +1,8 @@
 #include "platform/console/sdl/audio.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 namespace console::sdl {
@@ -9,9 +12,29 @@ constexpr Uint64 kCloseAfter_ms = 3000;
 constexpr Sint16 kAmplitude = 3000;
 }  // namespace
 
+// Sound libraries report a missing sound card on standard error (ALSA a dozen lines); a
+// machine without one is no fault: the tones stay silent and nothing is printed.
+class Quiet {
+  public:
+    Quiet() : saved_(::dup(2)) {
+        const int none = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && none >= 0) ::dup2(none, 2);
+        if (none >= 0) ::close(none);
+    }
+    ~Quiet() {
+        if (saved_ < 0) return;
+        ::dup2(saved_, 2);
+        ::close(saved_);
+    }
+
+  private:
+    int saved_;
+};
+
 bool Speaker::open() {
     if (device_ != 0) return true;
     if (failed_) return false;
+    const Quiet quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return failed_ = true, false;
     SDL_AudioSpec want{}, have{};
     want.freq = 48000;

@@ -18,6 +18,7 @@ class Speaker {
     // Called while the program waits: lets go of the device when it has long been silent.
     void idle();
     void close();
+    bool isOpen() const { return device_ != 0; }
 
   private:
     static void fill(void* self, Uint8* stream, int bytes);

@@ -33,10 +33,19 @@ class Window : public ::testing::Test {
     }
     // Waits until the program has written a line starting with `line` (it acts on events as
     // they come).
-    bool saw(const Process& p, const std::string& line) {
-        for (int i = 0; i < 500; ++i) {
+    bool saw(const Process& p, const std::string& line, int tries = 500) {
+        for (int i = 0; i < tries; ++i) {
             for (const auto& l : lines(slurp(p.out)))
                 if (l.rfind(line, 0) == 0) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+    // Waits until the window's title is `title`.
+    bool titled(const std::string& window, const std::string& title) {
+        for (int i = 0; i < 250; ++i) {
+            xdotool({"getwindowname", window});
+            if (last == title + "\n") return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         return false;
@@ -62,11 +71,32 @@ TEST_F(Window, KeysPointerAndSnapshotThroughRealXEvents) {
     for (const char* line :
          {"key 0 59", "key 97 0", "key 0 45", "key 0 115", "key 10 0", "key 66 0", "key 51 0"})
         EXPECT_TRUE(saw(p, line)) << line;
+    // The pointer is the window's only after a click into the page; that click is not the
+    // program's. The title says how to let it go.
+    xdotool({"getwindowname", window});
+    EXPECT_EQ(last, "ZENOBAR - SMOKE\n");
+    xdotool({"click", "1"});
+    EXPECT_TRUE(titled(window, "ZENOBAR - SMOKE (Ctrl+Alt lets the pointer go)"));
     // The window is 640x480 on this screen: motion counts in page pixels (350 of 480 lines).
     xdotool({"mousemove_relative", "--", "40", "48"});
     EXPECT_TRUE(saw(p, "motion 40 35"));
     xdotool({"click", "3"});
     EXPECT_TRUE(saw(p, "buttons 2 at ")) << "a quick click is seen";
+    EXPECT_FALSE(saw(p, "buttons 1 at ", 1)) << "the capturing click";
+    // Ctrl+Alt lets the pointer go: its motion is no longer the program's.
+    xdotool({"key", "ctrl+alt"});
+    EXPECT_TRUE(titled(window, "ZENOBAR - SMOKE"));
+    xdotool({"mousemove_relative", "--", "8", "8"});
+    xdotool({"click", "1"});
+    EXPECT_TRUE(titled(window, "ZENOBAR - SMOKE (Ctrl+Alt lets the pointer go)"));
+    // Losing the focus lets it go too.
+    const Outcome away = run({std::string(ZB_TEST_BIN_DIR) + "/console_xclose", "--unfocus"},
+                             {{"DISPLAY", x.display()}}, dir.path().string());
+    ASSERT_EQ(away.code, 0);
+    EXPECT_TRUE(titled(window, "ZENOBAR - SMOKE"));
+    xdotool({"mousemove_relative", "--", "8", "8"});
+    EXPECT_FALSE(saw(p, "motion 8 ", 25)) << "motion while the pointer was free";
+    xdotool({"windowfocus", "--sync", window});
     xdotool({"key", "F12"});
     // Back in text mode the window shows the text screen and still takes keys.
     xdotool({"key", "x"});

@@ -45,10 +45,10 @@ TEST_F(DosTree, ClockStartsAtZbClockAndKeepsItsOffsetAcrossPrograms) {
 }
 
 TEST_F(DosTree, EnvironmentKeepsOrderAndUpperCaseNames) {
-    dos::setEnv("path", "C:\\ZB;C:\\UTIL");
-    dos::setEnv("PROMPT", "$P$G");
+    EXPECT_EQ(dos::setEnv("path", "C:\\ZB;C:\\UTIL"), dos::kOk);
+    EXPECT_EQ(dos::setEnv("PROMPT", "$P$G"), dos::kOk);
     EXPECT_EQ(dos::getEnv("Path"), "C:\\ZB;C:\\UTIL");
-    dos::setEnv("PROMPT", "");
+    EXPECT_EQ(dos::setEnv("PROMPT", ""), dos::kOk);
     EXPECT_EQ(dos::getEnv("PROMPT"), "");
     bool sawPath = false;
     for (const auto& e : dos::envStrings()) sawPath = sawPath || e == "PATH=C:\\ZB;C:\\UTIL";
@@ -65,7 +65,8 @@ class DosExec : public DosTree {
     }
     // Runs `program` through dos::exec in a forked copy of this test, so that the child's
     // output can be captured from a pipe.
-    std::string run(const std::string& program, const std::string& args, int& err, int& code) {
+    std::string run(const std::string& program, const std::string& args, dos::Error& err,
+                    int& code) {
         std::fflush(stdout);
         int fds[2];
         EXPECT_EQ(::pipe(fds), 0);
@@ -73,9 +74,8 @@ class DosExec : public DosTree {
         if (pid == 0) {
             ::dup2(fds[1], 1);
             ::close(fds[0]);
-            int c = -1;
-            const int e = dos::exec(program, args, c);
-            std::printf("err=%d code=%d\n", e, c);
+            const dos::ExecResult e = dos::exec(program, args);
+            std::printf("err=%d code=%d\n", dos::number(e.error), e.exitCode);
             std::fflush(stdout);
             ::_exit(0);
         }
@@ -88,27 +88,31 @@ class DosExec : public DosTree {
         ::waitpid(pid, nullptr, 0);
         const size_t report = out.rfind("err=");
         if (report == std::string::npos) return out;  // the runner died: err stays as it was
-        std::sscanf(out.substr(report).c_str(), "err=%d code=%d", &err, &code);
+        int number = -1;
+        std::sscanf(out.substr(report).c_str(), "err=%d code=%d", &number, &code);
+        err = static_cast<dos::Error>(number);
         return out.substr(0, report);
     }
 };
 
 TEST_F(DosExec, ProgramsGetTheArgumentTextAndReturnTheirExitCode) {
-    ASSERT_EQ(dos::makeDir("\\UTIL"), 0);
-    ASSERT_EQ(dos::changeDir("\\UTIL"), 0);
-    dos::setEnv("PATH", "C:\\ZB");
+    ASSERT_EQ(dos::makeDir("\\UTIL"), dos::kOk);
+    ASSERT_EQ(dos::changeDir("\\UTIL"), dos::kOk);
+    EXPECT_EQ(dos::setEnv("PATH", "C:\\ZB"), dos::kOk);
     for (int want : {0, 1, 254, 255}) {
-        int err = -1, code = -1;
+        dos::Error err{-1};
+        int code = -1;
         const std::string args = std::to_string(want) + "  two  words ";
         const std::string out = run("C:\\ZB\\CHILD", args, err, code);
-        EXPECT_EQ(err, 0);
+        EXPECT_EQ(err, dos::kOk);
         EXPECT_EQ(code, want);
         EXPECT_EQ(out, "tail=[" + args + "]\r\ndir=C:\\UTIL\r\npath=C:\\ZB\r\n");
     }
 }
 
 TEST_F(DosExec, MissingAndForeignProgramsAreReportedNotRun) {
-    int err = -1, code = -1;
+    dos::Error err{-1};
+    int code = -1;
     run("NOSUCH", "", err, code);
     EXPECT_EQ(err, dos::kFileNotFound);
     run("\\NODIR\\NOSUCH.EXE", "", err, code);
@@ -124,55 +128,58 @@ TEST_F(DosExec, BatchFilesRunThroughComspec) {
     put("c/ZB/FAKECMD", "#!/bin/sh\necho \"comspec got: $ZB_CMDLINE\"\nexit 7\n");
     fs::permissions(root_ + "/c/ZB/FAKECMD", fs::perms::owner_all);
     put("c/ZB/GO.BAT", "@echo off\r\n");
-    dos::setEnv("COMSPEC", root_ + "/c/ZB/FAKECMD");
-    int err = -1, code = -1;
+    EXPECT_EQ(dos::setEnv("COMSPEC", root_ + "/c/ZB/FAKECMD"), dos::kOk);
+    dos::Error err{-1};
+    int code = -1;
     const std::string out = run("GO", "x y", err, code);
-    EXPECT_EQ(err, 0);
+    EXPECT_EQ(err, dos::kOk);
     EXPECT_EQ(code, 7);
     EXPECT_EQ(out, "comspec got: /C C:\\ZB\\GO.BAT x y\n");
 }
 
 TEST_F(DosExec, RuntimeErrorReportPrintsTheNumberAndExitsWithIt) {
-    int err = -1, code = -1;
+    dos::Error err{-1};
+    int code = -1;
     const std::string out = run("CHILD", "rt 101", err, code);
-    EXPECT_EQ(err, 0);
+    EXPECT_EQ(err, dos::kOk);
     EXPECT_EQ(code, 101);
     EXPECT_EQ(out, "Runtime error 101\r\n");
 }
 
 TEST_F(DosExec, HostCommandsRunFromTheHostPath) {
-    int err = -1, code = -1;
+    dos::Error err{-1};
+    int code = -1;
     std::fflush(stdout);
     const pid_t pid = ::fork();
     if (pid == 0) {
-        int c = -1;
-        const int e = dos::execHost("sh", "-c \"exit 42\"", c);
-        ::_exit(e == 0 ? c : 200 + e);
+        const dos::ExecResult e = dos::execHost("sh", "-c \"exit 42\"");
+        ::_exit(e.error == dos::kOk ? e.exitCode : 200 + dos::number(e.error));
     }
     int status = 0;
     ::waitpid(pid, &status, 0);
     EXPECT_EQ(WEXITSTATUS(status), 42);
-    EXPECT_EQ(dos::execHost("no-such-host-command-zb", "", code), dos::kFileNotFound);
-    (void)err;
+    EXPECT_EQ(dos::execHost("no-such-host-command-zb", "").error, dos::kFileNotFound);
 }
 
 TEST_F(DosExec, ProgramsDoNotInheritTheFilesOfTheirParent) {
     put("c/ZB/ZB.USR", ":B01\r\n:\r\n");
     dos::TextFile reading, writing;
     dos::BlockFile block;
-    ASSERT_EQ(reading.openRead("ZB.USR"), 0);
-    ASSERT_EQ(writing.create("ZBUSR.TMP"), 0);
-    ASSERT_EQ(block.create("B01E.ICN"), 0);
-    int err = -1, code = -1;
+    ASSERT_EQ(reading.openRead("ZB.USR"), dos::kOk);
+    ASSERT_EQ(writing.create("ZBUSR.TMP"), dos::kOk);
+    ASSERT_EQ(block.create("B01E.ICN"), dos::kOk);
+    dos::Error err{-1};
+    int code = -1;
     EXPECT_EQ(run("CHILD", "fds", err, code), "");
-    EXPECT_EQ(err, 0);
+    EXPECT_EQ(err, dos::kOk);
 }
 
 TEST_F(DosExec, ACommandProcessorThatIsABatchFileIsNotStartable) {
     put("c/ZB/GO.BAT", "@echo off\r\n");
     for (const char* comspec : {"C:\\ZB\\GO.BAT", "C:\\ZB\\GO"}) {
-        dos::setEnv("COMSPEC", comspec);
-        int err = -1, code = -1;
+        EXPECT_EQ(dos::setEnv("COMSPEC", comspec), dos::kOk);
+        dos::Error err{-1};
+        int code = -1;
         run("GO", "", err, code);
         EXPECT_EQ(err, dos::kInvalidFormat) << comspec;
     }
@@ -181,7 +188,7 @@ TEST_F(DosExec, ACommandProcessorThatIsABatchFileIsNotStartable) {
 TEST_F(DosExec, OnlyProgramFilesAreFoundOnThePath) {
     put("c/ZB/NOTES.TXT", "not a program");
     put("c/UTIL/NOTES.BAT", "@echo off\r\n");
-    dos::setEnv("PATH", "C:\\UTIL");
+    EXPECT_EQ(dos::setEnv("PATH", "C:\\UTIL"), dos::kOk);
     std::string found;
     EXPECT_TRUE(dos::searchPath("child.exe", found));
     EXPECT_EQ(found, "C:\\ZB\\CHILD.EXE");
@@ -196,15 +203,14 @@ TEST_F(DosExec, RelativeHostPathEntriesCountFromTheFolderTheCommandRunsIn) {
     put("c/ZB/bin/zbother", "#!/bin/sh\nexit 34\n");
     fs::permissions(root_ + "/c/UTIL/bin/zbtool", fs::perms::owner_all);
     fs::permissions(root_ + "/c/ZB/bin/zbother", fs::perms::owner_all);
-    ASSERT_EQ(dos::changeDir("\\UTIL"), 0);
+    ASSERT_EQ(dos::changeDir("\\UTIL"), dos::kOk);
     std::fflush(stdout);
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::setenv("PATH", "bin", 1);
-        int a = -1, b = -1;
-        const int ea = dos::execHost("zbtool", "", a);
-        const int eb = dos::execHost("zbother", "", b);
-        ::_exit(ea == 0 && a == 33 && eb == dos::kFileNotFound ? 0 : 1);
+        const dos::ExecResult a = dos::execHost("zbtool", "");
+        const dos::ExecResult b = dos::execHost("zbother", "");
+        ::_exit(a.error == dos::kOk && a.exitCode == 33 && b.error == dos::kFileNotFound ? 0 : 1);
     }
     int status = 0;
     ::waitpid(pid, &status, 0);
@@ -220,10 +226,11 @@ TEST_F(DosExec, CtrlCEndsTheChildProgramNotTheOneThatStartedIt) {
         const pid_t pid = ::fork();
         if (pid == 0) {
             ::setpgid(0, 0);
-            int code = -1;
-            const int err = hostCommand ? dos::execHost("sh", "-c \"kill -INT 0; exit 3\"", code)
-                                        : dos::exec("BREAK", "", code);
-            ::_exit(err == 0 ? code : 200 + err);  // 255: the child ended by the signal
+            const dos::ExecResult e = hostCommand
+                                          ? dos::execHost("sh", "-c \"kill -INT 0; exit 3\"")
+                                          : dos::exec("BREAK", "");
+            // 255: the child ended by the signal
+            ::_exit(e.error == dos::kOk ? e.exitCode : 200 + dos::number(e.error));
         }
         int status = 0;
         ::waitpid(pid, &status, 0);
@@ -235,9 +242,8 @@ TEST_F(DosExec, CtrlCEndsTheChildProgramNotTheOneThatStartedIt) {
     if (pid == 0) {
         ::setpgid(0, 0);
         ::signal(SIGINT, SIG_IGN);
-        int code = -1;
-        const int err = dos::execHost("sh", "-c \"kill -INT 0; exit 3\"", code);
-        ::_exit(err == 0 ? code : 200 + err);
+        const dos::ExecResult e = dos::execHost("sh", "-c \"kill -INT 0; exit 3\"");
+        ::_exit(e.error == dos::kOk ? e.exitCode : 200 + dos::number(e.error));
     }
     int status = 0;
     ::waitpid(pid, &status, 0);

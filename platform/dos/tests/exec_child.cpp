@@ -14,7 +14,8 @@
 
 int main(int argc, char** argv) {
     dos::init(argc, argv, "CHILD");
-    if (dos::paramStr(1) == "rt") dos::runtimeError(std::stoi(dos::paramStr(2)));
+    if (dos::paramStr(1) == "rt")
+        dos::runtimeError(static_cast<dos::Error>(std::stoi(dos::paramStr(2))));
     if (dos::paramStr(1) == "fds") {
         const std::string drive = std::getenv("ZB_DRIVE_C");
         DIR* d = ::opendir("/proc/self/fd");

@@ -8,29 +8,29 @@
 TEST_F(DosTree, TextLinesEndInCrLfCrOrLfAndStopAtCtrlZ) {
     put("c/ZB/MIXED.TXT", std::string("one\r\ntwo\nthree\rfour\r\n\r\nlast") + '\x1a' + "junk");
     dos::TextFile f;
-    ASSERT_EQ(f.openRead("mixed.txt"), 0);
+    ASSERT_EQ(f.openRead("mixed.txt"), dos::kOk);
     std::vector<std::string> lines;
     std::string line;
     while (f.readLine(line, 3)) lines.push_back(line);
     EXPECT_EQ(lines, (std::vector<std::string>{"one", "two", "thr", "fou", "", "las"}));
     EXPECT_TRUE(f.eof());
 
-    ASSERT_EQ(f.create("OUT.TXT"), 0);
-    f.writeLine("a");
-    f.write("b");
-    f.writeLine("");
-    EXPECT_EQ(f.close(), 0);
+    ASSERT_EQ(f.create("OUT.TXT"), dos::kOk);
+    EXPECT_EQ(f.writeLine("a"), dos::kOk);
+    EXPECT_EQ(f.write("b"), dos::kOk);
+    EXPECT_EQ(f.writeLine(""), dos::kOk);
+    EXPECT_EQ(f.close(), dos::kOk);
     EXPECT_EQ(get("c/ZB/OUT.TXT"), "a\r\nb\r\n");
-    ASSERT_EQ(f.append("out.txt"), 0);
-    f.writeLine("c");
-    f.close();
+    ASSERT_EQ(f.append("out.txt"), dos::kOk);
+    EXPECT_EQ(f.writeLine("c"), dos::kOk);
+    EXPECT_EQ(f.close(), dos::kOk);
     EXPECT_EQ(get("c/ZB/OUT.TXT"), "a\r\nb\r\nc\r\n");
 }
 
 TEST_F(DosTree, LongLinesAreCutAtTheBoundAndTheRestDropped) {
     put("c/ZB/LONG.TXT", std::string(300, 'x') + "\r\nnext\r\n");
     dos::TextFile f;
-    ASSERT_EQ(f.openRead("LONG.TXT"), 0);
+    ASSERT_EQ(f.openRead("LONG.TXT"), dos::kOk);
     std::string line;
     ASSERT_TRUE(f.readLine(line, 80));
     EXPECT_EQ(line, std::string(80, 'x'));
@@ -41,7 +41,7 @@ TEST_F(DosTree, LongLinesAreCutAtTheBoundAndTheRestDropped) {
 
 TEST_F(DosTree, FailuresGiveDosErrorNumbers) {
     put("c/ZB/RO.TXT", "keep");
-    ASSERT_EQ(dos::setAttr("RO.TXT", dos::kReadOnly), 0);
+    ASSERT_EQ(dos::setAttr("RO.TXT", dos::kReadOnly), dos::kOk);
     fs::create_symlink("/dev/full", root_ + "/c/ZB/FULL.TXT");
     dos::TextFile f;
     dos::BlockFile b;
@@ -55,32 +55,32 @@ TEST_F(DosTree, FailuresGiveDosErrorNumbers) {
     EXPECT_EQ(dos::erase("MISSING.TXT"), dos::kFileNotFound);
     EXPECT_EQ(f.create("\\ZB"), dos::kAccessDenied);
     EXPECT_EQ(get("c/ZB/RO.TXT"), "keep");
-    ASSERT_EQ(f.create("FULL.TXT"), 0);
-    f.writeLine("no room");
+    ASSERT_EQ(f.create("FULL.TXT"), dos::kOk);
+    EXPECT_EQ(f.writeLine("no room"), dos::kOk);
     EXPECT_EQ(f.close(), dos::kDiskWriteError);
-    ASSERT_EQ(b.create("FULL.TXT"), 0);
+    ASSERT_EQ(b.create("FULL.TXT"), dos::kOk);
     EXPECT_EQ(b.write("x", 1), dos::kDiskWriteError);
 }
 
 TEST_F(DosTree, AttributesLiveInTheExtendedAttribute) {
     put("c/ZB/ZB02.DAT", "0\r\n");
     uint8_t attr = 0;
-    ASSERT_EQ(dos::getAttr("ZB02.DAT", attr), 0);
+    ASSERT_EQ(dos::getAttr("ZB02.DAT", attr), dos::kOk);
     EXPECT_EQ(attr, dos::kArchive);
-    ASSERT_EQ(dos::setAttr("zb02.dat", dos::kHidden | dos::kArchive), 0);
+    ASSERT_EQ(dos::setAttr("zb02.dat", dos::kHidden | dos::kArchive), dos::kOk);
     char buf[16] = {};
     ASSERT_GT(::getxattr((root_ + "/c/ZB/ZB02.DAT").c_str(), "user.DOSATTRIB", buf, 15), 0);
     EXPECT_STREQ(buf, "0x22");
-    ASSERT_EQ(dos::getAttr("ZB02.DAT", attr), 0);
+    ASSERT_EQ(dos::getAttr("ZB02.DAT", attr), dos::kOk);
     EXPECT_EQ(attr, dos::kHidden | dos::kArchive);
-    ASSERT_EQ(dos::setAttr("ZB02.DAT", dos::kReadOnly | dos::kSystem), 0);
+    ASSERT_EQ(dos::setAttr("ZB02.DAT", dos::kReadOnly | dos::kSystem), dos::kOk);
     EXPECT_EQ(fs::status(root_ + "/c/ZB/ZB02.DAT").permissions() & fs::perms::owner_write,
               fs::perms::none);
-    ASSERT_EQ(dos::setAttr("ZB02.DAT", dos::kArchive), 0);
+    ASSERT_EQ(dos::setAttr("ZB02.DAT", dos::kArchive), dos::kOk);
     dos::TextFile f;
-    EXPECT_EQ(f.append("ZB02.DAT"), 0);
+    EXPECT_EQ(f.append("ZB02.DAT"), dos::kOk);
     EXPECT_EQ(dos::getAttr("NONE.DAT", attr), dos::kFileNotFound);
-    ASSERT_EQ(dos::getAttr("\\ZB", attr), 0);
+    ASSERT_EQ(dos::getAttr("\\ZB", attr), dos::kOk);
     EXPECT_EQ(attr, dos::kDirectory);
 }
 
@@ -88,9 +88,9 @@ TEST_F(DosTree, FileTimesRoundTripInThePackedForm) {
     put("c/ZB/A.TXT", "a");
     const uint32_t packed =
         (1994u - 1980) << 25 | 7u << 21 | 15u << 16 | 13u << 11 | 45u << 5 | 10u;
-    ASSERT_EQ(dos::setFileTime("A.TXT", packed), 0);
+    ASSERT_EQ(dos::setFileTime("A.TXT", packed), dos::kOk);
     uint32_t back = 0;
-    ASSERT_EQ(dos::getFileTime("a.txt", back), 0);
+    ASSERT_EQ(dos::getFileTime("a.txt", back), dos::kOk);
     EXPECT_EQ(back, packed);
     EXPECT_EQ(dos::setFileTime("NONE.TXT", packed), dos::kFileNotFound);
 }
@@ -98,7 +98,7 @@ TEST_F(DosTree, FileTimesRoundTripInThePackedForm) {
 TEST_F(DosTree, RenameAndReplaceFromTemporary) {
     put("c/ZB/zb.usr", "old\r\n");
     put("c/ZB/ZBUSR.TMP", "new\r\n");
-    ASSERT_EQ(dos::replaceFromTemp("ZBUSR.TMP", "ZB.USR"), 0);
+    ASSERT_EQ(dos::replaceFromTemp("ZBUSR.TMP", "ZB.USR"), dos::kOk);
     EXPECT_EQ(get("c/ZB/zb.usr"), "new\r\n");  // replaced under its own host name
     EXPECT_FALSE(fs::exists(root_ + "/c/ZB/ZBUSR.TMP"));
     EXPECT_FALSE(fs::exists(root_ + "/c/ZB/ZB.USR"));
@@ -108,20 +108,20 @@ TEST_F(DosTree, RenameAndReplaceFromTemporary) {
     put("c/ZB/B.TXT", "b");
     EXPECT_EQ(dos::rename("A.TXT", "B.TXT"), dos::kAccessDenied);
     EXPECT_EQ(dos::rename("NONE.TXT", "C.TXT"), dos::kFileNotFound);
-    EXPECT_EQ(dos::rename("a.txt", "c.txt"), 0);
+    EXPECT_EQ(dos::rename("a.txt", "c.txt"), dos::kOk);
     EXPECT_TRUE(fs::exists(root_ + "/c/ZB/C.TXT"));
 
     put("c/ZB/ZB02.DAT", "old");
     put("c/ZB/ZB02.TMP", "new");
-    ASSERT_EQ(dos::setAttr("ZB02.DAT", dos::kHidden | dos::kArchive), 0);
-    ASSERT_EQ(dos::replaceFromTemp("ZB02.TMP", "ZB02.DAT"), 0);
+    ASSERT_EQ(dos::setAttr("ZB02.DAT", dos::kHidden | dos::kArchive), dos::kOk);
+    ASSERT_EQ(dos::replaceFromTemp("ZB02.TMP", "ZB02.DAT"), dos::kOk);
     uint8_t attr = 0;
-    ASSERT_EQ(dos::getAttr("ZB02.DAT", attr), 0);
+    ASSERT_EQ(dos::getAttr("ZB02.DAT", attr), dos::kOk);
     EXPECT_EQ(attr, dos::kHidden | dos::kArchive);
 
     put("c/ZB/RO.DAT", "ro");
     put("c/ZB/RO.TMP", "rw");
-    ASSERT_EQ(dos::setAttr("RO.DAT", dos::kReadOnly), 0);
+    ASSERT_EQ(dos::setAttr("RO.DAT", dos::kReadOnly), dos::kOk);
     EXPECT_EQ(dos::replaceFromTemp("RO.TMP", "RO.DAT"), dos::kAccessDenied);
     EXPECT_EQ(get("c/ZB/RO.DAT"), "ro");
 }
@@ -132,13 +132,13 @@ TEST_F(DosTree, AWriterKilledBeforeTheRenameLeavesTheOldFile) {
         const pid_t pid = ::fork();
         if (pid == 0) {
             dos::TextFile t;
-            t.create("ZBCMD.TMP");
+            EXPECT_EQ(t.create("ZBCMD.TMP"), dos::kOk);
             for (int i = 0;; ++i) {
-                t.writeLine(std::string(70, 'x'));
+                EXPECT_EQ(t.writeLine(std::string(70, 'x')), dos::kOk);
                 if (i % 500 == 499) {
-                    t.close();
-                    dos::replaceFromTemp("ZBCMD.TMP", "ZB.CMD");
-                    t.create("ZBCMD.TMP");
+                    EXPECT_EQ(t.close(), dos::kOk);
+                    EXPECT_EQ(dos::replaceFromTemp("ZBCMD.TMP", "ZB.CMD"), dos::kOk);
+                    EXPECT_EQ(t.create("ZBCMD.TMP"), dos::kOk);
                 }
             }
         }
@@ -167,9 +167,9 @@ TEST_F(DosTree, AppendWritesOverTheEndMarkOfTheLastBlock) {
     for (const Case& c : cases) {
         put("c/AUTOEXEC.BAT", c.before);
         dos::TextFile f;
-        ASSERT_EQ(f.append("\\AUTOEXEC.BAT"), 0);
-        ASSERT_EQ(f.writeLine("ZB"), 0);
-        ASSERT_EQ(f.close(), 0);
+        ASSERT_EQ(f.append("\\AUTOEXEC.BAT"), dos::kOk);
+        ASSERT_EQ(f.writeLine("ZB"), dos::kOk);
+        ASSERT_EQ(f.close(), dos::kOk);
         EXPECT_EQ(get("c/AUTOEXEC.BAT"), c.after) << c.before.size();
     }
 }
@@ -188,17 +188,19 @@ TEST_F(DosTree, ReadOnlyMarksComeAndGoForTheFilesOwner) {
     if (pid == 0) {
         if (::geteuid() == 0 && (::setgid(nobody) != 0 || ::setuid(nobody) != 0)) ::_exit(90);
         uint8_t attr = 0;
-        if (dos::setAttr("ZB02.DAT", dos::kReadOnly | dos::kArchive) != 0) ::_exit(91);
-        if (dos::getAttr("ZB02.DAT", attr) != 0 || attr != (dos::kReadOnly | dos::kArchive))
+        if (dos::setAttr("ZB02.DAT", dos::kReadOnly | dos::kArchive) != dos::kOk) ::_exit(91);
+        if (dos::getAttr("ZB02.DAT", attr) != dos::kOk || attr != (dos::kReadOnly | dos::kArchive))
             ::_exit(92);
-        if (dos::setAttr("ZB02.DAT", dos::kArchive) != 0) ::_exit(93);  // unhiding clears it
+        if (dos::setAttr("ZB02.DAT", dos::kArchive) != dos::kOk) ::_exit(93);  // unhiding clears it
         dos::TextFile f;
-        if (f.append("ZB02.DAT") != 0 || f.writeLine("1") != 0 || f.close() != 0) ::_exit(94);
+        if (f.append("ZB02.DAT") != dos::kOk || f.writeLine("1") != dos::kOk ||
+            f.close() != dos::kOk)
+            ::_exit(94);
         // A read-only folder still takes new files, as on DOS.
-        if (dos::setAttr("SUB", dos::kReadOnly) != 0) ::_exit(95);
-        if (dos::getAttr("SUB", attr) != 0 || attr != (dos::kReadOnly | dos::kDirectory))
+        if (dos::setAttr("SUB", dos::kReadOnly) != dos::kOk) ::_exit(95);
+        if (dos::getAttr("SUB", attr) != dos::kOk || attr != (dos::kReadOnly | dos::kDirectory))
             ::_exit(96);
-        if (f.create("SUB\\NEW.TXT") != 0 || f.close() != 0) ::_exit(97);
+        if (f.create("SUB\\NEW.TXT") != dos::kOk || f.close() != dos::kOk) ::_exit(97);
         ::_exit(0);
     }
     int status = -1;

@@ -9,28 +9,28 @@
 TEST_F(DosTree, PathsFoldDotsAndNeverClimbAboveTheRoot) {
     struct Case {
         const char* path;
-        int error;
+        dos::Error error;
         const char* full;
     } cases[] = {
-        {"ZB.BAT", 0, "C:\\ZB\\ZB.BAT"},
-        {"..\\..\\..\\X", 0, "C:\\X"},
-        {"\\", 0, "C:\\"},
-        {"C:", 0, "C:\\ZB"},
-        {"c:\\zb\\..\\.\\util\\", 0, "C:\\UTIL"},
-        {"a/b", 0, "C:\\ZB\\A\\B"},
-        {"longfilename.text", 0, "C:\\ZB\\LONGFILE.TEX"},
+        {"ZB.BAT", dos::kOk, "C:\\ZB\\ZB.BAT"},
+        {"..\\..\\..\\X", dos::kOk, "C:\\X"},
+        {"\\", dos::kOk, "C:\\"},
+        {"C:", dos::kOk, "C:\\ZB"},
+        {"c:\\zb\\..\\.\\util\\", dos::kOk, "C:\\UTIL"},
+        {"a/b", dos::kOk, "C:\\ZB\\A\\B"},
+        {"longfilename.text", dos::kOk, "C:\\ZB\\LONGFILE.TEX"},
         {"D:FOO", dos::kInvalidDrive, ""},
         {"1:FOO", dos::kInvalidDrive, ""},
         {"", dos::kPathNotFound, ""},
         {"BAD|NAME", dos::kAccessDenied, ""},
-        {"\\util ", 0, "C:\\UTIL"},
-        {"\\util \\x.txt  ", 0, "C:\\UTIL\\X.TXT"},
+        {"\\util ", dos::kOk, "C:\\UTIL"},
+        {"\\util \\x.txt  ", dos::kOk, "C:\\UTIL\\X.TXT"},
         {"a b", dos::kAccessDenied, ""},
     };
     for (const Case& c : cases) {
         std::string full;
         EXPECT_EQ(dos::fullPath(c.path, full), c.error) << c.path;
-        if (c.error == 0) {
+        if (c.error == dos::kOk) {
             EXPECT_EQ(full, c.full) << c.path;
         }
     }
@@ -41,14 +41,14 @@ TEST_F(DosTree, DrivesKeepTheirOwnCurrentDirectoryAndChildrenInheritThem) {
     ::setenv("ZB_DRIVE_D", (root_ + "/d").c_str(), 1);
     chdirTo("/c/ZB");
     EXPECT_EQ(dos::currentDrive(), 'C');
-    EXPECT_EQ(dos::changeDir("D:\\WORK"), 0);
+    EXPECT_EQ(dos::changeDir("D:\\WORK"), dos::kOk);
     EXPECT_EQ(dos::currentDir(), "C:\\ZB");  // the drive's directory changed, not the drive
-    EXPECT_EQ(dos::setDrive('D'), 0);
+    EXPECT_EQ(dos::setDrive('D'), dos::kOk);
     EXPECT_EQ(dos::currentDir(), "D:\\WORK");
     EXPECT_EQ(dos::setDrive('Q'), dos::kInvalidDrive);
     EXPECT_EQ(dos::changeDir("\\NOWHERE"), dos::kPathNotFound);
     std::string out;
-    EXPECT_EQ(dos::getDir('C', out), 0);
+    EXPECT_EQ(dos::getDir('C', out), dos::kOk);
     EXPECT_EQ(out, "C:\\ZB");
 }
 
@@ -56,16 +56,16 @@ TEST_F(DosTree, LookupIgnoresCaseAndCreatedNamesAreUpperCase83) {
     put("c/ZB/Zb.Bat", "x");
     put("c/ZB/SubDir/readme.txt", "y");
     dos::TextFile f;
-    EXPECT_EQ(f.openRead("zb.bat"), 0);
-    EXPECT_EQ(f.openRead("SUBDIR\\README.TXT"), 0);
-    f.close();
-    EXPECT_EQ(dos::changeDir("subdir"), 0);
+    EXPECT_EQ(f.openRead("zb.bat"), dos::kOk);
+    EXPECT_EQ(f.openRead("SUBDIR\\README.TXT"), dos::kOk);
+    EXPECT_EQ(f.close(), dos::kOk);
+    EXPECT_EQ(dos::changeDir("subdir"), dos::kOk);
     EXPECT_EQ(dos::currentDir(), "C:\\ZB\\SUBDIR");
     EXPECT_EQ(f.create("new file.text"), dos::kAccessDenied);  // a blank is no DOS character
-    EXPECT_EQ(f.create("newfile.text"), 0);
-    f.close();
+    EXPECT_EQ(f.create("newfile.text"), dos::kOk);
+    EXPECT_EQ(f.close(), dos::kOk);
     EXPECT_TRUE(fs::exists(root_ + "/c/ZB/SubDir/NEWFILE.TEX"));
-    EXPECT_EQ(dos::makeDir("\\ZB\\verylongdirectory"), 0);
+    EXPECT_EQ(dos::makeDir("\\ZB\\verylongdirectory"), dos::kOk);
     EXPECT_TRUE(fs::is_directory(root_ + "/c/ZB/VERYLONG"));
     EXPECT_EQ(dos::makeDir("\\ZB\\VERYLONG"), dos::kAccessDenied);
 }
@@ -77,12 +77,13 @@ TEST_F(DosTree, LongHostNamesAppearUnderStableAliases) {
     put("c/ZB/.hidden", "4");
     dos::SearchRec r;
     std::set<std::string> names;
-    for (int e = dos::findFirst("*.*", dos::kAnyFile, r); e == 0; e = dos::findNext(r))
+    for (dos::Error e = dos::findFirst("*.*", dos::kAnyFile, r); e == dos::kOk;
+         e = dos::findNext(r))
         names.insert(r.name);
     EXPECT_EQ(names, (std::set<std::string>{"LONGNA~1", "LONGNA~2", "ARCHIV~1.GZ"}));
     std::string out;
     dos::TextFile f;
-    EXPECT_EQ(f.openRead("LONGNA~2\\Y.TXT"), 0);
+    EXPECT_EQ(f.openRead("LONGNA~2\\Y.TXT"), dos::kOk);
     ASSERT_TRUE(f.readLine(out));
     EXPECT_EQ(out, "2");
 }
@@ -121,11 +122,11 @@ TEST_F(DosTree, FindFirstHonoursTheAttributeFilterAndOrder) {
     put("c/ZB/XYZE.ICN", "b");
     put("c/ZB/ABE.ICN", "c");
     fs::create_directories(root_ + "/c/ZB/DIRE.ICN");
-    ASSERT_EQ(dos::setAttr("XYZE.ICN", dos::kHidden | dos::kArchive), 0);
+    ASSERT_EQ(dos::setAttr("XYZE.ICN", dos::kHidden | dos::kArchive), dos::kOk);
     auto list = [](const char* pattern, uint8_t attr) {
         std::string s;
         dos::SearchRec r;
-        for (int e = dos::findFirst(pattern, attr, r); e == 0; e = dos::findNext(r))
+        for (dos::Error e = dos::findFirst(pattern, attr, r); e == dos::kOk; e = dos::findNext(r))
             s += r.name + " ";
         return s;
     };
@@ -152,7 +153,7 @@ TEST_F(DosTree, InheritedDirectoriesStayInsideTheirDrive) {
         ::setenv("ZB_CURDIR_D", c.inherited, 1);
         chdirTo("/c/ZB");
         std::string dir;
-        ASSERT_EQ(dos::getDir('D', dir), 0);
+        ASSERT_EQ(dos::getDir('D', dir), dos::kOk);
         EXPECT_EQ(dir, c.seen) << c.inherited;
         EXPECT_FALSE(dos::exists("D:..\\SECRET.TXT")) << c.inherited;
         EXPECT_FALSE(dos::exists("D:SECRET.TXT")) << c.inherited;
@@ -168,7 +169,8 @@ TEST_F(DosTree, LinksThatLeadNowhereAndPipesAreNoFiles) {
     fs::create_directory_symlink(".", root_ + "/c/ZB/SELF");
     std::string names;
     dos::SearchRec r;
-    for (int e = dos::findFirst("*.*", dos::kAnyFile, r); e == 0; e = dos::findNext(r))
+    for (dos::Error e = dos::findFirst("*.*", dos::kAnyFile, r); e == dos::kOk;
+         e = dos::findNext(r))
         names += r.name + " ";
     EXPECT_EQ(names, "REAL.TXT SELF ");
     dos::TextFile f;
@@ -182,7 +184,7 @@ TEST_F(DosTree, LinksThatLeadNowhereAndPipesAreNoFiles) {
     std::string deep = "SELF";
     for (int i = 0; i < 12; ++i) deep += "\\SELF";
     EXPECT_TRUE(dos::exists(deep + "\\REAL.TXT"));
-    EXPECT_EQ(dos::changeDir(deep), 0);
+    EXPECT_EQ(dos::changeDir(deep), dos::kOk);
     for (int i = 0; i < 50; ++i) deep += "\\SELF";
     EXPECT_EQ(dos::changeDir(deep), dos::kPathNotFound);  // the host stops following the links
 }
@@ -199,20 +201,20 @@ TEST_F(DosTree, HugeAndOutOfRangeFilesReportDosLimits) {
     stamp("FUTURE.TXT", 7258118400);  // 2200-01-01
     stamp("PAST.TXT", 86400 * 365);   // 1971
     dos::SearchRec r;
-    ASSERT_EQ(dos::findFirst("HUGE.DAT", 0, r), 0);
+    ASSERT_EQ(dos::findFirst("HUGE.DAT", 0, r), dos::kOk);
     EXPECT_EQ(r.size, 0xFFFFFFFFu);
     dos::BlockFile b;
     uint32_t size = 0;
-    ASSERT_EQ(b.openRead("HUGE.DAT"), 0);
-    ASSERT_EQ(b.size(size), 0);
+    ASSERT_EQ(b.openRead("HUGE.DAT"), dos::kOk);
+    ASSERT_EQ(b.size(size), dos::kOk);
     EXPECT_EQ(size, 0xFFFFFFFFu);
     const uint32_t latest = 127u << 25 | 12u << 21 | 31u << 16 | 23u << 11 | 59u << 5 | 29u;
     const uint32_t earliest = 1u << 21 | 1u << 16;
     uint32_t packed = 0;
-    ASSERT_EQ(dos::getFileTime("FUTURE.TXT", packed), 0);
+    ASSERT_EQ(dos::getFileTime("FUTURE.TXT", packed), dos::kOk);
     EXPECT_EQ(packed, latest);
-    ASSERT_EQ(dos::getFileTime("PAST.TXT", packed), 0);
+    ASSERT_EQ(dos::getFileTime("PAST.TXT", packed), dos::kOk);
     EXPECT_EQ(packed, earliest);
-    ASSERT_EQ(dos::findFirst("PAST.TXT", 0, r), 0);
+    ASSERT_EQ(dos::findFirst("PAST.TXT", 0, r), dos::kOk);
     EXPECT_EQ(r.time, earliest);
 }

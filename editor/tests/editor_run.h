@@ -1,0 +1,127 @@
+// ZBEDIT as a user meets it: the built program on a fixture installation in a temporary
+// folder (drive C: is <tmp>/C, the installation C:\ZB), driven headless by a script; the
+// snapshots give the screen's colour numbers, the folder the files it wrote.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/console/tests/run_helpers.h"
+
+namespace editor_test {
+
+using console_test::Png;
+
+// The layout of one display as the specification's tables give it (icon-sized modes).
+struct Expected {
+    char letter;
+    int maxX, maxY, colours;
+    int ux, uy, sx, sy, itemHeight, lineHeight;
+    int menuBarBottom, backgroundTop, menuPitch;
+    int panelX, panelY, panelW, panelH;
+    int paletteX, paletteY, swatches;
+    int pictureX, pictureY, gridX, gridY, cursorGridX, cursorGridY;
+    int fileNameX, fileNameY;
+    int homeX, homeY;
+    int iconW, iconH, iconBytes, pointerBytes;
+    int highlight, shadow, panelColour, textDrop;
+    int maxBrush;
+};
+extern const Expected kG, kH, kE, kV;
+extern const Expected* const kAll[4];
+
+// The background: colour 7 on E and V, the checkerboard (colour 1 where x + y is even) on G, H.
+int BackgroundAt(const Expected& d, int x, int y);
+
+struct Result {
+    int code = -1;
+    std::string out, err;
+    std::vector<std::string> trace;
+};
+
+// A script that keeps track of the pointer, so that moves can be given as targets.
+class Script {
+  public:
+    explicit Script(const Expected& d) : d_(d), x_(d.homeX), y_(d.homeY) {}
+    Script& line(const std::string& text);
+    Script& to(int x, int y);                    // with the pointer outside any drop-down
+    Script& press(const char* button = "left");  // down and up
+    Script& hold(const char* button = "left");   // down
+    Script& release(const char* button = "left");
+    Script& key(const std::string& name);
+    // Opens menu `menu` (0..3) from the menu bar and clicks entry `item` (1-based); the
+    // drop-down is left open (or as the entry leaves it).
+    Script& choose(int menu, int item);
+    // Clicks entry `item` of the drop-down that is open.
+    Script& entry(int item);
+    // Moves the pointer out of an open drop-down, straight down to `y`.
+    Script& leaveMenu(int y);
+    // Picture pixel (i, j) under the brush's lower-left corner (the pointer's reference).
+    Script& toPixel(int gridX, int gridY, int i, int j);
+    Script& snap(const std::string& name);
+    Script& quit();  // F10
+    // The program moved the pointer itself (Brush + and -, typing).
+    Script& nudge(int dx, int dy) {
+        x_ += dx;
+        y_ += dy;
+        return *this;
+    }
+    int x() const { return x_; }
+    int y() const { return y_; }
+    int brush = 3;
+    const std::vector<std::string>& lines() const { return lines_; }
+
+  private:
+    const Expected& d_;
+    int x_, y_;
+    std::vector<std::string> lines_;
+};
+
+class Installation {
+  public:
+    Installation();
+    std::string hostPath(const std::string& name) const;  // a file of C:\ZB
+    void writeBytes(const std::string& name, const std::vector<uint8_t>& bytes) const;
+    std::vector<uint8_t> readBytes(const std::string& name) const;
+    bool exists(const std::string& name) const;
+    std::vector<std::string> files() const;  // names in C:\ZB, sorted
+    Result run(const std::vector<std::string>& args, const std::vector<std::string>& script) const;
+    Result run(const std::vector<std::string>& args, const Script& script) const {
+        return run(args, script.lines());
+    }
+    Png snap(const std::string& name) const;
+    std::string snapPath(const std::string& name) const { return dir_.file(name); }
+
+  private:
+    console_test::TempDir dir_;
+};
+
+// An image block of `width` x `height` with `planes` planes, pixel colours from `colourAt`.
+template <typename F>
+std::vector<uint8_t> MakeBlock(int width, int height, int planes, F colourAt) {
+    const int rowBytes = (width + 7) / 8;
+    std::vector<uint8_t> block(4 + static_cast<size_t>(height) * planes * rowBytes + 2, 0);
+    block[0] = static_cast<uint8_t>((width - 1) & 0xFF);
+    block[1] = static_cast<uint8_t>((width - 1) >> 8);
+    block[2] = static_cast<uint8_t>((height - 1) & 0xFF);
+    block[3] = static_cast<uint8_t>((height - 1) >> 8);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            for (int p = 0; p < planes; ++p)
+                if ((colourAt(x, y) >> (planes - 1 - p)) & 1)
+                    block[4 + (static_cast<size_t>(y) * planes + p) * rowBytes + x / 8] |=
+                        static_cast<uint8_t>(0x80 >> (x % 8));
+    return block;
+}
+// The colour of pixel (x, y) of a block (planes 3..0 on 16 colours).
+int BlockPixel(const std::vector<uint8_t>& block, int planes, int x, int y);
+
+// Whether the rectangle (inclusive) holds only `colour`; the first other pixel in `where`.
+bool AllOf(const Png& png, int left, int top, int right, int bottom, int colour,
+           std::string* where = nullptr);
+int CountOf(const Png& png, int left, int top, int right, int bottom, int colour);
+// The grid square of picture pixel (i, j) shows `colour` in all nine pixels.
+bool SquareIs(const Png& png, int gridX, int gridY, int i, int j, int colour);
+
+}  // namespace editor_test

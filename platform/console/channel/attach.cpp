@@ -1,0 +1,147 @@
+#include "platform/console/channel/attach.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/mman.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <new>
+
+extern char** environ;
+
+namespace console::channel {
+namespace {
+
+constexpr int kHostStart_ms = 5000;
+constexpr int kWelcome_ms = 5000;
+
+// A connected socket to `where`, or -1 with errno.
+int connectTo(const std::string& where) {
+    const int s = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    if (s < 0) return -1;
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strncpy(addr.sun_path, where.c_str(), sizeof addr.sun_path - 1);
+    if (::connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) return s;
+    const int e = errno;
+    ::close(s);
+    errno = e;
+    return -1;
+}
+
+// Starts the host in a process session of its own (no terminal's signals reach it) and waits
+// until it listens: it writes one byte on the pipe it gets as descriptor 3.
+bool startHost(const std::string& program, const std::string& where, const std::string& id,
+               std::string& error) {
+    if (program.empty()) return error = "no window host program (zbwindow) found", false;
+    int ready[2];
+    if (::pipe2(ready, O_CLOEXEC) != 0) return error = std::strerror(errno), false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, ready[1], 3);
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
+    const char* argv[] = {program.c_str(), where.c_str(), id.c_str(), nullptr};
+    pid_t pid = 0;
+    const int failed =
+        ::posix_spawn(&pid, program.c_str(), &actions, &attr, const_cast<char**>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attr);
+    ::close(ready[1]);
+    if (failed != 0) {
+        ::close(ready[0]);
+        return error = program + ": " + std::strerror(failed), false;
+    }
+    pollfd p{ready[0], POLLIN, 0};
+    char byte = 0;
+    const bool up = ::poll(&p, 1, kHostStart_ms) == 1 && ::read(ready[0], &byte, 1) == 1;
+    ::close(ready[0]);
+    // A host that found another one listening leaves without a word: that one serves.
+    if (!up) error = program + " did not start";
+    return up;
+}
+
+bool sameUser(int s) {
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return ::getsockopt(s, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::getuid();
+}
+
+Frame* makeFrame(int& fd) {
+    fd = ::memfd_create("zb-frame", MFD_CLOEXEC);
+    if (fd < 0) return nullptr;
+    if (::ftruncate(fd, sizeof(Frame)) != 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    void* memory = ::mmap(nullptr, sizeof(Frame), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (memory == MAP_FAILED) {
+        ::close(fd);
+        return nullptr;
+    }
+    return new (memory) Frame();
+}
+
+}  // namespace
+
+bool attach(const std::string& id, const std::string& name, const std::string& host_program,
+            Attachment& out, std::string& error) {
+    const std::string where = path(id, error);
+    if (where.empty()) return false;
+    int s = connectTo(where);
+    if (s < 0 && (errno == ENOENT || errno == ECONNREFUSED)) {
+        if (!startHost(host_program, where, id, error)) {
+            s = connectTo(where);  // another program of the session may have started one
+            if (s < 0) return false;
+        } else {
+            s = connectTo(where);
+        }
+    }
+    if (s < 0) return error = where + ": " + std::strerror(errno), false;
+    if (!sameUser(s)) {
+        ::close(s);
+        return error = where + " is another user's", false;
+    }
+    int fd = -1;
+    Frame* frame = makeFrame(fd);
+    if (frame == nullptr) {
+        ::close(s);
+        return error = std::string("no memory for the frame: ") + std::strerror(errno), false;
+    }
+    Message hello;
+    hello.type = Message::kHello;
+    hello.a = static_cast<int32_t>(::getpid());
+    setText(hello.name, name);
+    setText(hello.session, id);
+    const bool sent = send(s, hello, fd);
+    ::close(fd);
+    Message welcome;
+    pollfd p{s, POLLIN, 0};
+    const bool answered = sent && ::poll(&p, 1, kWelcome_ms) == 1 && receive(s, welcome) == 1 &&
+                          welcome.type == Message::kWelcome;
+    if (!answered || text(welcome.session) != id) {
+        ::munmap(frame, sizeof(Frame));
+        ::close(s);
+        return error = where + (answered ? " is another session's window" : " does not answer"),
+               false;
+    }
+    out.socket = s;
+    out.frame = frame;
+    return true;
+}
+
+void detach(Attachment& a) {
+    if (a.frame != nullptr) ::munmap(a.frame, sizeof(Frame));
+    if (a.socket >= 0) ::close(a.socket);
+    a = Attachment{};
+}
+
+}  // namespace console::channel

@@ -1,0 +1,304 @@
+// The window console as a program of the session sees it: the session's window belongs to the
+// host (zbwindow, see protocol.h); this program attaches to it at its start and from then on
+// hands it its frames and tones and takes keys, motion and buttons from it. Until a program of
+// the session shows a page there is no window: text goes to standard output only and a text
+// program reads the terminal. SIGTERM powers the program off as closing the window does.
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <thread>
+#include <vector>
+
+#include "platform/console/backend.h"
+#include "platform/console/channel/attach.h"
+#include "platform/console/config.h"
+#include "platform/console/front.h"
+#include "platform/console/palette.h"
+#include "platform/console/session.h"
+
+namespace console::backend {
+namespace {
+
+using channel::Frame;
+using channel::Message;
+
+// A changed page goes to the host at most this often while the program keeps drawing or
+// polling; a program that goes to wait always sends it first.
+constexpr int64_t kFrameInterval_ms = 8;
+// Keys that the program has not read yet (the BIOS buffer held 15).
+constexpr size_t kKeyBuffer = 32;
+constexpr int kByeWait_ms = 1000;
+constexpr int kWindowWait_ms = 10000;
+
+volatile sig_atomic_t g_terminated = 0;
+void onTerminate(int) {
+    g_terminated = 1;
+}
+
+int64_t nowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+class WindowClient final : public Backend {
+  public:
+    WindowClient() {
+        std::string error;
+        if (!channel::attach(session::id(), programName(), config::get().window_host, link_,
+                             error)) {
+            why_ = error;
+            return;
+        }
+        struct sigaction sa {};
+        sa.sa_handler = onTerminate;
+        ::sigaction(SIGTERM, &sa, nullptr);
+        takeHandedText();
+        send(Message::kFrame);
+    }
+
+    // The first page of the session opens the window; the program goes on once it is open,
+    // as a mode change returned with the screen ready.
+    void pageShown() override {
+        if (link_.frame == nullptr) powerOff("cannot open a window: " + why_);
+        changed(true);
+        if (windowOpen()) return;
+        flush();
+        const int64_t until = nowMs() + kWindowWait_ms;
+        while (!windowOpen() && nowMs() < until) {
+            pollfd p{link_.socket, POLLIN, 0};
+            ::poll(&p, 1, static_cast<int>(until - nowMs()));
+            pump();
+        }
+        if (!windowOpen()) powerOff("cannot open a window: the window host does not answer");
+    }
+    void pageChanged() override { changed(false); }
+    void textShown() override { changed(true); }
+    void textChanged() override {
+        text_dirty_ = true;
+        changed(false);
+    }
+
+    bool keyWaiting() override {
+        pump();
+        flushIfDue();
+        return !keys_.empty();
+    }
+
+    Key readKey() override {
+        if (!windowOpen()) powerOff("no keyboard: no window is open");
+        while (keys_.empty()) waitEvent(1000);
+        const Key key = keys_.front();
+        keys_.pop_front();
+        return key;
+    }
+
+    MouseState mouseState() override {
+        pump();
+        const int buttons = buttons_ | clicked_;
+        clicked_ = 0;
+        return MouseState{windowOpen(), buttons};
+    }
+
+    bool mousePresent() const override { return windowOpen(); }
+
+    void takeMotion(int& dx, int& dy) override {
+        pump();
+        dx = motion_dx_;
+        dy = motion_dy_;
+        motion_dx_ = motion_dy_ = 0;
+    }
+
+    void waitEvent(int timeout_ms) override {
+        timeout_ms = std::max(0, timeout_ms);
+        if (link_.socket < 0) return sleepMs(timeout_ms);
+        flush();
+        pollfd p{link_.socket, POLLIN, 0};
+        ::poll(&p, 1, timeout_ms);
+        pump();
+    }
+
+    void toneOn(int frequency_hz) override { send(Message::kTone, frequency_hz); }
+    void toneOff() override { send(Message::kTone, 0); }
+    void delayMs(int ms) override {
+        flush();
+        sleepMs(ms);
+    }
+
+    int64_t elapsedMs() override { return session::wallNowMs() - session::startWallMs(); }
+
+    Capabilities capabilities() const override {
+        const bool open = windowOpen();
+        return Capabilities{false, open, open};
+    }
+
+    // The child takes the screen over; what it leaves on the text screen comes back.
+    void runningChild(bool starting) override {
+        if (link_.frame == nullptr) return;
+        if (starting) {
+            flush();
+            keepText();
+            send(Message::kChild, 1);
+            return;
+        }
+        send(Message::kChild, 0);
+        takeHandedText();
+        keys_.clear();
+        buttons_ = clicked_ = 0;
+        motion_dx_ = motion_dy_ = 0;
+        changed(true);
+        pump();  // the window may have been closed meanwhile
+    }
+
+    void shutdown() override {
+        if (link_.frame == nullptr) return;
+        ending_ = true;
+        flush();
+        keepText();
+        if (send(Message::kBye)) {
+            // The host hands the text screen on before it answers.
+            Message m;
+            const int64_t until = nowMs() + kByeWait_ms;
+            pollfd p{link_.socket, POLLIN, 0};
+            while (nowMs() < until && ::poll(&p, 1, static_cast<int>(until - nowMs())) == 1) {
+                const int r = channel::receive(link_.socket, m);
+                if (r == 0 || (r == 1 && m.type == Message::kByeDone)) break;
+            }
+        }
+        channel::detach(link_);
+    }
+
+  private:
+    bool windowOpen() const { return link_.frame != nullptr && link_.frame->window_open != 0; }
+
+    static void sleepMs(int ms) {
+        if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    }
+
+    bool send(Message::Type type, int a = 0) {
+        if (link_.socket < 0) return false;
+        Message m;
+        m.type = type;
+        m.a = a;
+        return channel::send(link_.socket, m);
+    }
+
+    void changed(bool whole) {
+        dirty_ = true;
+        if (whole) text_dirty_ = true;
+        flushIfDue();
+    }
+
+    void flushIfDue() {
+        if (dirty_ && nowMs() - last_flush_ms_ >= kFrameInterval_ms) flush();
+    }
+
+    // The visible page into the frame, and word to the host.
+    void flush() {
+        if (!dirty_ || link_.frame == nullptr) return;
+        dirty_ = false;
+        last_flush_ms_ = nowMs();
+        Frame& f = *link_.frame;
+        const front::Display& d = front::display();
+        f.seq.fetch_add(1);
+        f.graphics = d.graphics ? 1 : 0;
+        if (d.graphics && d.page.pixels != nullptr) {
+            const int w = std::min(d.page.width_px, Frame::kMaxWidth_px);
+            const int h = std::min(d.page.height_px, Frame::kMaxHeight_px);
+            for (int y = 0; y < h; ++y)
+                std::memcpy(f.page + static_cast<size_t>(y) * w,
+                            d.page.pixels + static_cast<size_t>(y) * d.page.width_px,
+                            static_cast<size_t>(w));
+            f.width_px = w;
+            f.height_px = h;
+            f.colours = d.page.colours;
+            for (int i = 0; i < 16; ++i) {
+                const Rgb c = paletteColour(d.page.colours, static_cast<uint8_t>(i));
+                f.palette[i][0] = c.r;
+                f.palette[i][1] = c.g;
+                f.palette[i][2] = c.b;
+            }
+        }
+        if (text_dirty_) {
+            text_dirty_ = false;
+            d.text.render(text_pixels_, false);
+            std::memcpy(f.text_page, text_pixels_.data(), sizeof f.text_page);
+        }
+        f.cursor_column = d.text.cursorColumn();
+        f.cursor_row = d.text.cursorRow();
+        f.seq.fetch_add(1);
+        send(Message::kFrame);
+    }
+
+    void keepText() {
+        Frame& f = *link_.frame;
+        const TextScreen& text = front::display().text;
+        std::copy(text.cells().begin(), text.cells().end(), f.text_cells);
+        f.text_column = text.cursorColumn();
+        f.text_row = text.cursorRow();
+    }
+
+    // The text screen as the program before this one (or this one's child) left it.
+    void takeHandedText() {
+        const Frame& f = *link_.frame;
+        const uint32_t handed = f.handed.load();
+        if (handed == handed_seen_) return;
+        handed_seen_ = handed;
+        front::display().text.restore(f.handed_cells, f.handed_column, f.handed_row);
+        text_dirty_ = dirty_ = true;
+    }
+
+    void pump() {
+        if (g_terminated && !ending_) powerOff("stopped by a signal");
+        if (link_.socket < 0 || ending_) return;
+        Message m;
+        for (;;) {
+            const int r = channel::receive(link_.socket, m);
+            if (r < 0) return;
+            if (r == 0) {
+                channel::detach(link_);
+                powerOff("the session's window has gone");
+            }
+            switch (m.type) {
+                case Message::kKey:
+                    if (keys_.size() < kKeyBuffer)
+                        keys_.push_back(Key{static_cast<uint8_t>(m.a), static_cast<uint8_t>(m.b)});
+                    break;
+                case Message::kMotion:
+                    motion_dx_ += m.a;
+                    motion_dy_ += m.b;
+                    break;
+                case Message::kButton:
+                    buttons_ = m.a;
+                    clicked_ |= m.b;
+                    break;
+                case Message::kPowerOff:
+                    powerOff(channel::text(m.session));
+                default:
+                    break;
+            }
+        }
+    }
+
+    channel::Attachment link_;
+    std::string why_;  // why there is no window host
+    std::deque<Key> keys_;
+    std::vector<uint8_t> text_pixels_;
+    bool dirty_ = true, text_dirty_ = true, ending_ = false;
+    int64_t last_flush_ms_ = 0;
+    uint32_t handed_seen_ = 0;
+    int buttons_ = 0, clicked_ = 0, motion_dx_ = 0, motion_dy_ = 0;
+};
+
+}  // namespace
+
+Backend* makeWindowClient() {
+    return new WindowClient();
+}
+
+}  // namespace console::backend

@@ -1,0 +1,109 @@
+// The channel between the programs of a session and the session's window host (zbwindow).
+//
+// One host process owns the window for the whole session, as one DOS screen served every
+// program. It listens on a Unix socket whose name follows from the session's id (path()): a
+// program of the session needs nothing else to find it, and a name cannot come in from a
+// stranger through the environment. The socket's folder belongs to the user alone, and a
+// program attaches only to a host of the same user that answers with its own session's id.
+//
+// Attaching. Every program of a session in the window console attaches at its start: it
+// connects, and when nobody listens (it is the first, or the host has gone) it starts the host
+// and waits until the host listens. It sends kHello with a memory file holding its Frame;
+// the host answers kWelcome. The window itself opens when a program first shows a page.
+//
+// Screens. The host keeps the attached programs as a stack, latest on top: the top program's
+// screen is shown and takes the keys and the mouse. A program that runs a child says so
+// (kChild); while its child runs it shows its text screen and takes no input, and a DOS child
+// attaches on top of it. The text screen travels: the host copies the top program's text into a
+// newcomer's frame, and a leaving program's (kBye) back into the program below.
+//
+// Frames. A program writes its visible page into its Frame (graphics page with palette, or the
+// text screen drawn as 640x200), then sends kFrame; the host copies what changed from there.
+// The host writes only the host's part. Input comes as kKey, kMotion and kButton; kPowerOff
+// ends the program (window closed). A closed socket means the host has gone: the program is
+// powered off.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+#include "platform/console/textscreen.h"
+
+namespace console::channel {
+
+constexpr uint32_t kVersion = 1;
+
+struct Frame {
+    static constexpr uint32_t kMagic = 0x5A424652u;  // "ZBFR"
+    static constexpr int kMaxWidth_px = 1024, kMaxHeight_px = 768;
+    static constexpr int kTextCells = TextScreen::kColumns * TextScreen::kRows;
+
+    uint32_t magic = kMagic, version = kVersion;
+
+    // The program's part.
+    std::atomic<uint32_t> seq{0};  // odd while the program writes the pages below
+    int32_t graphics = 0;          // the graphics page is shown (else the text page)
+    int32_t width_px = 0, height_px = 0;
+    int32_t colours = 16;  // of the graphics page: 2 or 16
+    uint8_t palette[16][3] = {};
+    int32_t cursor_column = 0, cursor_row = 0;
+    // The text screen as the program handed it on (when it starts a child, and when it ends).
+    uint8_t text_cells[kTextCells] = {};
+    int32_t text_column = 0, text_row = 0;
+
+    // The host's part.
+    std::atomic<uint32_t> window_open{0};
+    std::atomic<uint32_t> handed{0};  // counts text screens the host put into handed_cells
+    uint8_t handed_cells[kTextCells] = {};
+    int32_t handed_column = 0, handed_row = 0;
+
+    uint8_t page[kMaxWidth_px * kMaxHeight_px] = {};
+    uint8_t text_page[TextScreen::kWidth_px * TextScreen::kHeight_px] = {};
+};
+
+struct Message {
+    enum Type : uint32_t {
+        kHello = 1,   // program: a = pid, name, session; the Frame's memory file comes with it
+        kWelcome,     // host: session
+        kFrame,       // program: its Frame changed
+        kTone,        // program: a = frequency (0 silent)
+        kChild,       // program: a = 1 a child starts, 0 it has ended
+        kBye,         // program: it ends (its text screen is in text_cells)
+        kByeDone,     // host: the text screen went to the program below
+        kKey,         // host: a = code, b = scan
+        kMotion,      // host: a = dx, b = dy (page pixels)
+        kButton,      // host: a = buttons held, b = buttons pressed since the last one
+        kPowerOff,    // host: session = why
+        kWindowOpen,  // host: the window is open (the answer to the first page)
+    };
+    uint32_t type = 0;
+    int32_t a = 0, b = 0;
+    char name[32] = {};
+    char session[84] = {};
+};
+static_assert(sizeof(Message) == 128);
+
+void setText(char* to, size_t size, const std::string& from);
+template <size_t N>
+void setText(char (&to)[N], const std::string& from) {
+    setText(to, N, from);
+}
+template <size_t N>
+std::string text(const char (&from)[N]) {
+    size_t n = 0;
+    while (n < N && from[n] != 0) ++n;
+    return std::string(from, n);
+}
+
+// The host's socket for session `id`, in a folder of this user's alone (made when missing);
+// empty with `error` when there is none to be had.
+std::string path(const std::string& id, std::string& error);
+
+// One message on a socket, with a file descriptor when `fd` >= 0. Never raises SIGPIPE.
+bool send(int socket, const Message& m, int fd = -1);
+// One message; `fd` gets a descriptor that came with it (else -1). Returns 1, 0 when the peer
+// has gone, -1 when nothing is there (non-blocking) or on error (errno).
+int receive(int socket, Message& m, int* fd = nullptr, bool wait = false);
+
+}  // namespace console::channel

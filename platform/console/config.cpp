@@ -1,0 +1,87 @@
+#include "platform/console/config.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/console/calendar.h"
+
+namespace console::config {
+namespace {
+
+std::string env(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+std::string fullPath(const std::string& path) {
+    if (path.empty() || path[0] == '/') return path;
+    char* here = ::getcwd(nullptr, 0);
+    if (here == nullptr) return path;
+    const std::string full = std::string(here) + "/" + path;
+    std::free(here);
+    return full;
+}
+
+bool executable(const std::string& path) {
+    return !path.empty() && ::access(path.c_str(), X_OK) == 0;
+}
+
+// The window host: named by the setting, beside this program, installed, or in the build.
+std::string findWindowHost(const std::string& named) {
+    if (!named.empty()) return fullPath(named);
+    char self[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n > 0) {
+        std::string dir(self, static_cast<size_t>(n));
+        dir.resize(dir.rfind('/') + 1);
+        if (executable(dir + "zbwindow")) return dir + "zbwindow";
+    }
+    for (const char* candidate : {ZB_INSTALLED_WINDOW_HOST, ZB_BUILT_WINDOW_HOST})
+        if (executable(candidate)) return candidate;
+    return "";
+}
+
+Config read() {
+    Config c;
+    c.video = env("ZB_VIDEO");
+    if (c.video.empty())
+        c.video = !env("DISPLAY").empty() || !env("WAYLAND_DISPLAY").empty() ? "sdl" : "headless";
+    if (c.video != "sdl" && c.video != "headless") {
+        std::fprintf(stderr, "ZB_VIDEO=%s is no console (sdl or headless): headless it is\n",
+                     c.video.c_str());
+        c.video = "headless";
+    }
+    c.script = fullPath(env("ZB_SCRIPT"));
+    c.scripted = c.video == "headless" && !c.script.empty();
+    int y, mo, d, h, mi, sec;
+    if (std::sscanf(env("ZB_CLOCK").c_str(), "%d-%d-%d %d:%d:%d", &y, &mo, &d, &h, &mi, &sec) == 6)
+        c.clock_start_ms =
+            (calendar::daysFromCivil(y, mo, d) * 86400 + h * 3600 + mi * 60 + sec) * 1000;
+    c.trace = fullPath(env("ZB_TRACE"));
+    c.snap_dir = fullPath(env("ZB_SNAPDIR"));
+    c.session = env("ZB_SESSION");
+    c.temp_dir = env("TMPDIR");
+    if (c.temp_dir.empty()) c.temp_dir = "/tmp";
+    c.runtime_dir = env("XDG_RUNTIME_DIR");
+    if (c.video == "sdl") c.window_host = findWindowHost(env("ZB_WINDOW_HOST"));
+    return c;
+}
+
+Config g_config;
+bool g_loaded = false;
+
+}  // namespace
+
+void load() {
+    g_config = read();
+    g_loaded = true;
+}
+
+const Config& get() {
+    if (!g_loaded) load();
+    return g_config;
+}
+
+}  // namespace console::config

@@ -1,0 +1,36 @@
+// The console's settings, read once from the environment when the program starts
+// (beginProgram, or the first get() before it), so that every part of the console sees the
+// same values and no trace line or poll reads the environment again. Relative file names are made
+// full here: the programs of a session run in other folders than the first (session::join hands the
+// full names down).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace console::config {
+
+struct Config {
+    // ZB_VIDEO: the backend's name ("sdl": the session's window; "headless"); without it
+    // "sdl" when a display is there (DISPLAY or WAYLAND_DISPLAY), else "headless".
+    std::string video;
+    bool scripted = false;  // headless with a script: input and time come from ZB_SCRIPT
+    std::string script;     // ZB_SCRIPT: the headless script (full path), or empty
+    // ZB_CLOCK="YYYY-MM-DD HH:MM:SS" as local milliseconds since 1970, or -1 without it.
+    int64_t clock_start_ms = -1;
+    std::string trace;     // ZB_TRACE: the trace file (full path), or empty
+    std::string snap_dir;  // ZB_SNAPDIR: where the window's F12 snapshots go (full path)
+    // ZB_SESSION as inherited: empty when this program is the first of its session.
+    std::string session;
+    // ZB_WINDOW_HOST: the window host program (zbwindow); without it the one beside this
+    // program, else the installed or built one.
+    std::string window_host;
+    std::string temp_dir;     // TMPDIR, or /tmp
+    std::string runtime_dir;  // XDG_RUNTIME_DIR, or empty
+};
+
+const Config& get();
+// Reads the settings (again): the start of a program.
+void load();
+
+}  // namespace console::config

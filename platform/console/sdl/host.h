@@ -1,0 +1,77 @@
+// The session's window host: the process that owns the window for the whole session (see
+// channel/protocol.h). It shows the screen of the program on top of its stack, hands that
+// program the keys and the mouse, plays its tones, and takes the window's own keys:
+//   Alt+Enter  full screen on and off
+//   F12        a snapshot of the visible page (PNG, in ZB_SNAPDIR or the current folder)
+//   Ctrl+Alt   lets the pointer go (a click into the page takes it; so does losing the focus
+//              let it go); the title says so while the pointer is held
+// Closing the window powers every program of the session off. The host ends when the
+// session's first program has ended and no program is attached.
+#pragma once
+
+#include <SDL.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/console/channel/protocol.h"
+#include "platform/console/sdl/audio.h"
+#include "platform/console/sdl/listener.h"
+#include "platform/console/sdl/presenter.h"
+
+namespace console::sdl {
+
+struct Program {
+    int socket = -1;
+    std::string name;
+    channel::Frame* frame = nullptr;
+    bool child = false;  // it runs a child: shows its text screen, takes no input
+};
+
+class Host {
+  public:
+    Host(std::string session, pid_t creator) : session_(std::move(session)), creator_(creator) {}
+    // Serves the session until it ends; the exit code of the host.
+    int run(const std::string& path, int ready_fd);
+
+  private:
+    void heard(Heard& h);
+    void hello(int socket, const channel::Message& m, int fd);
+    void bye(int socket, bool said);
+    Program* top() { return stack_.empty() ? nullptr : &stack_.back(); }
+    Program* find(int socket);
+    void sendTo(const Program& p, channel::Message::Type type, int a = 0, int b = 0);
+    void powerOffAll(const std::string& why);
+    bool finished() const;
+
+    // The window.
+    void window(const SDL_Event& e);
+    void compose();
+    void present();
+    void title();
+    void keyDown(const SDL_KeyboardEvent& e);
+    void typed(const char* text);
+    void motion(int xrel, int yrel);
+    void button(Uint8 which, bool down);
+    void capture(bool on);
+    void snapshot();
+    bool graphicsShown() const;
+
+    std::string session_;
+    pid_t creator_;
+    bool creator_alive_ = true;
+    bool served_ = false;  // some program attached at some time
+    Listener listener_;
+    std::vector<Program> stack_;
+    Presenter presenter_;
+    Speaker speaker_;
+    View view_;
+    std::string video_error_;
+    bool video_ = false, dirty_ = false, captured_ = false, swallow_text_ = false;
+    bool ctrl_alt_armed_ = false;
+    double frac_x_ = 0, frac_y_ = 0;
+    int buttons_ = 0;
+};
+
+}  // namespace console::sdl
