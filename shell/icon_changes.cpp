@@ -91,11 +91,12 @@ void AppearanceCommand() {
         if (madeNow)
             SaveCellPicture(S.MaxX - (S.IconWidth + S.ColumnGap) * (col + 1),
                             (S.IconHeight + S.RowGap) * row + S.GridTop);
-        int exitCode = 0;
-        if (dos::exec(kEditor, S.DisplayLetter + " " + id, exitCode) != dos::kOk) {
+        if (dos::exec(kEditor, S.DisplayLetter + " " + id).error != dos::kOk) {
             // Without the editor nothing changes: the entry, the page and the files stay.
             S.IconTable[slot][3] = wasCustom ? 'C' : 'S';
             S.PageDirty = wasDirty;
+            // The copy of the standard picture made for the editor goes again; one left behind
+            // would only be shown as the picture it already is.
             if (madeNow) (void)dos::erase(picture);
             SignalError();
             S.MenuOpen = true;

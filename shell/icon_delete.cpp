@@ -67,9 +67,10 @@ bool DeleteIcon(bool fromMenu) {
     // Before ZBDEL runs, every file it rewrites must be writable; after it, the icon must be
     // gone from all of them. Otherwise (ZBDEL missing, read-only files, a run-time error) the
     // icon stays on its page, which then still agrees with the files.
-    int exitCode = 0;
-    const bool ran =
-        DatabaseWritable(id[0]) && dos::exec(kDeleter, id, exitCode) == dos::kOk;
+    dos::ExecResult result{dos::kFileNotFound};
+    if (DatabaseWritable(id[0])) result = dos::exec(kDeleter, id);
+    const bool ran = result.error == dos::kOk;
+    const int exitCode = result.exitCode;
     if (ran && id[0] == 'S' && exitCode == kStillHoldsIcons) {
         S.DialogInput.clear();
         SignalError();

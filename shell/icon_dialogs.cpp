@@ -53,13 +53,13 @@ int WindowBytes(int left, int top, int right, int bottom) {
 // Writes the non-empty lines 1..last to ZB.TMP; false when the file cannot be written.
 bool WriteHandOver(int last) {
     dos::TextFile file;
-    int error = file.create(zb::kHandOverFile);
+    dos::Error error = file.create(zb::kHandOverFile);
     for (int k = 1; k <= last && error == dos::kOk; ++k) {
         if (S.DialogLines[k].empty()) continue;
         if (S.DialogLines[k].find("%1") != std::string::npos) S.HasParameter = true;
         error = file.writeLine(S.DialogLines[k]);
     }
-    const int closed = file.close();
+    const dos::Error closed = file.close();
     return error == dos::kOk && closed == dos::kOk;
 }
 
@@ -72,7 +72,7 @@ bool ReadStoredCommands(const std::string& id, int& count) {
     std::string line;
     while (found && file.readLine(line, kCmdLineMax) && !zb::beginsWithColon(line))
         if (count < kDialogLines) S.DialogLines[++count] = line;
-    (void)file.close();
+    (void)file.close();  // read only: closing it cannot lose anything
     return found;
 }
 

@@ -25,6 +25,8 @@ char TypeToAdd(const std::string& entry) {
 void MovePicture(const std::string& oldId, const std::string& newId) {
     const char d = S.DisplayLetter[0];
     const std::string from = zb::iconFileName(oldId, d), to = zb::iconFileName(newId, d);
+    // A picture that cannot follow leaves the icon with the standard one, which the page
+    // shows when the file is missing: nothing else depends on it.
     if (from != to && dos::exists(from)) (void)dos::replaceFromTemp(from, to);
 }
 
@@ -41,10 +43,9 @@ void AddIcon() {
     bool added = false;
     int code = 0;
     if (DatabaseWritable(type)) {
-        int exitCode = 0;
-        const bool ran = dos::exec(kAdder, argument, exitCode) == dos::kOk;
-        code = exitCode;
-        added = ran && code >= zb::kFirstCode && code <= zb::kLastCode;
+        const dos::ExecResult result = dos::exec(kAdder, argument);
+        code = result.exitCode;
+        added = result.error == dos::kOk && code >= zb::kFirstCode && code <= zb::kLastCode;
     }
     const std::string id = zb::iconId(type, code);
     added = added && static_cast<size_t>(code) <= before.size() &&
