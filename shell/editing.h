@@ -33,7 +33,9 @@ void DrawIconAt(int slot);
 // confirmation and frees the slot; without it the entry stays for the icon to be added again.
 // True when the icon's registration is gone.
 bool DeleteIcon(bool fromMenu);
-void AskOneKey();       // the letter typed (upper case), "" or ESC in DialogInput
+// The "Alt Key" dialog: the letter typed (upper-cased, one character), nothing, or ESC in
+// DialogInput.
+void AskOneKey();
 void AskPictureKind();  // the same for "S" or "C"
 void AppearanceCommand();
 void AskAccessLevel();

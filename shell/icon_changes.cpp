@@ -33,17 +33,6 @@ void SetPasswordItem(const char* text) {
 
 }  // namespace
 
-void AskOneKey() {
-    const std::string& entry = SelectedEntry();
-    const char key = entry.size() >= 5 ? entry[4] : ' ';
-    S.DialogLines[1] = "One key";
-    S.DialogLines[2] = "launch";
-    S.DialogLines[3] = std::string("Alt + ") + key + " ";
-    S.DialogInput.clear();
-    DialogBeside(1, 4, 3, IconDialogOffset(1));
-    S.DialogInput = FirstLetter();
-}
-
 void AskPictureKind() {
     const std::string byDefault = SelectedEntry()[3] == 'C' ? "C" : "S";
     S.DialogLines[1] = "Standard";
@@ -64,6 +53,7 @@ void SaveCellPicture(int x, int y) {
 }
 
 void AppearanceCommand() {
+    if (S.SelectedIcon <= 0) return SignalError();
     std::string& entry = SelectedEntry();
     S.DialogInput.clear();
     if (entry.size() > 5) {

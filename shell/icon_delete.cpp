@@ -29,7 +29,8 @@ void KeepEmptyCell(int slot) {
     const int col = (slot - 1) / 7, row = (slot - 1) % 7;
     int left = S.MaxX - (S.IconWidth + S.ColumnGap) * (col + 1);
     const int top = S.GridTop + (S.IconHeight + S.RowGap) * row;
-    if (kBuild.colours.ditherBackground && kBuild.labelLines == 3 && graph::getPixel(left, top) != 0)
+    if (kBuild.colours.ditherBackground && kBuild.labelLines == 3 &&
+        graph::getPixel(left, top) != 0)
         ++left;
     graph::getImage(left, top, left + S.IconWidth + S.ColumnGap - S.ColumnGap, top + S.IconHeight,
                     S.IconBuffer);

@@ -33,7 +33,8 @@ void Prompt(std::initializer_list<std::string> lines) {
 // The first character typed, upper-cased, as a one-character text ("" when nothing was).
 std::string OneLetter() {
     if (S.DialogInput.empty()) return "";
-    return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(S.DialogInput[0]))));
+    return std::string(
+        1, static_cast<char>(std::toupper(static_cast<unsigned char>(S.DialogInput[0]))));
 }
 
 void LabelPlace(int line, int& x, int& y) {
@@ -146,7 +147,7 @@ void DialogBeside(int column, int row, int lines, int textOffset) {
 }
 
 int IconDialogOffset(int chars) {
-    return (chars - kBuild.iconDialogOffsetLess) * S.CharWidth + S.IconWidth;
+    return (chars - kBuild.dialogOffsetLess) * S.CharWidth + S.IconWidth;
 }
 
 void CreateIcon() {
@@ -227,6 +228,8 @@ void EditIconText(bool fromMenu) {
             break;
         }
         S.IconLabels[slot][line - 1] = S.DialogInput.substr(0, kLabelStored);
+        // Typing on past the field keeps the line: what a label cannot hold is dropped.
+        if (S.EditAgain) continue;
         line = S.EditMovedUp ? std::max(1, line - 1) : line + 1;
     }
     S.EditWidth = kCommandsShown;

@@ -13,16 +13,20 @@ constexpr size_t kParameterShown = 24;  // characters of the parameter on the se
 
 }  // namespace
 
+int MenuRowY(int k) {
+    return k * S.LineHeight - (kBuild.rowPlacementRaised ? S.CharHeight : 0);
+}
+
 void AskPassword() {
     S.DialogInput.clear();
     S.PasswordEntry = true;
     S.DialogLines[1].clear();
     // The column holding "Password" is opened beside the prompt.
     S.PointerX = 2 * S.MenuWidth + S.IconWidth;
-    S.PointerY = 4 * S.LineHeight - (kBuild.rowPlacementRaised ? S.CharHeight : 0);
+    S.PointerY = MenuRowY(4);
     ReopenMenu();
     InputDialog(2 * S.MenuWidth + S.MenuLeft, 3, 3 * S.MenuWidth + S.MenuLeft, 1,
-                S.ColumnGap - kBuild.passwordOffsetLess * S.CharWidth);
+                S.ColumnGap - kBuild.dialogOffsetLess * S.CharWidth);
     S.DialogInput = S.DialogInput.substr(0, 3);
     S.PasswordEntry = false;
 }

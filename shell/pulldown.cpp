@@ -139,11 +139,4 @@ void ReopenMenu() {
     OpenMenuAtPointer();
 }
 
-// The options menu's commands are built with the menu itself: until then a chosen item runs
-// nothing, and one press counts once.
-void RunMenuCommand() {
-    if (S.ClickLatch) return;
-    S.ClickLatch = true;
-}
-
 }  // namespace shell

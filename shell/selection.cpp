@@ -20,15 +20,24 @@ int CellTop(int row) {
     return S.GridTop + (S.IconHeight + S.RowGap) * row;
 }
 
-void Highlight(int col, int row) {
-    speaker::sound(kClickHz);
-    HidePointer();
+// The cell's normal look into IconBuffer.
+void SaveCell(int col, int row) {
     graph::getImage(CellLeft(col), CellTop(row),
                     S.MaxX - S.ColumnGap - (S.IconWidth + S.ColumnGap) * col,
                     CellTop(row) + S.IconHeight, S.IconBuffer);
+}
+
+void ShowInverted(int col, int row) {
+    graph::putImage(CellLeft(col), CellTop(row), S.IconBuffer, graph::kNotPut);
+}
+
+void Highlight(int col, int row) {
+    speaker::sound(kClickHz);
+    HidePointer();
+    SaveCell(col, row);
     speaker::delay(kClickMs);
     speaker::noSound();
-    graph::putImage(CellLeft(col), CellTop(row), S.IconBuffer, graph::kNotPut);
+    ShowInverted(col, row);
     ShowPointer();
     S.HighlightShown = true;
     S.SelectedIcon = S.HitSlot;
@@ -67,6 +76,12 @@ void IconPress() {
     }
     S.MouseButtons = 0;
     S.ClickLatch = true;
+}
+
+void HighlightAgain() {
+    if (!S.HighlightShown) return;
+    SaveCell(S.SelectedColumn, S.SelectedRow);
+    ShowInverted(S.SelectedColumn, S.SelectedRow);
 }
 
 void Deselect() {

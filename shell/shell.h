@@ -57,6 +57,8 @@ void IconPress();
 // Steps 3 and 4 of an inner pass: the buttons of this poll, after PollInput.
 void ActOnButtons();
 void Deselect();
+// The highlighted cell, drawn anew, shows inverted again (its new look saved for Deselect).
+void HighlightAgain();
 void BlankScreen();
 void WakeScreen();
 
@@ -79,8 +81,21 @@ void DrawHand(int thickness, int oldPos, int newPos, int rx, int ry, int colour)
 void DrawDigit(int x, int y, char character);
 int HourHandPosition();
 
-// ---- Prompts ----
+// ---- Numbers and prompts ----
+// A decimal number of 16 bits, with an optional sign, and nothing else in the text; false
+// (and `value` unchanged) for anything else.
+bool ReadNumber(const std::string& text, int& value);
+// The same number, 0 for a text that is none.
+int NumberValue(const std::string& text);
+// The pointer's y on pull-down row k - 1, where a dialog puts it back before the pull-down is
+// redrawn: k line heights down (one CharHeight higher on CGA).
+int MenuRowY(int k);
 void AskPassword();
 void AskParameter();
+
+// ---- Settings dialogs ----
+void SetTimeDialog();
+void SetDateDialog();
+void BlankAfterDialog();
 
 }  // namespace shell

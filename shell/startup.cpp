@@ -25,22 +25,28 @@ const DisplayLayout* findLayout(char letter) {
     return nullptr;
 }
 
-namespace {
-
-// A command-line number: the whole text a decimal number of 16 bits, anything else 0.
-int NumberValue(const std::string& text) {
-    if (text.empty()) return 0;
-    size_t i = (text[0] == '-' || text[0] == '+') ? 1 : 0;
-    if (i == text.size()) return 0;
-    long value = 0;
-    for (; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9') return 0;
-        value = value * 10 + (text[i] - '0');
-        if (value > 32768) return 0;
+bool ReadNumber(const std::string& text, int& value) {
+    if (text.empty()) return false;
+    const size_t first = (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    if (first == text.size()) return false;
+    long magnitude = 0;
+    for (size_t i = first; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+        magnitude = magnitude * 10 + (text[i] - '0');
+        if (magnitude > 32768) return false;
     }
-    if (text[0] == '-') value = -value;
-    return value >= -32768 && value <= 32767 ? static_cast<int>(value) : 0;
+    const long signedValue = text[0] == '-' ? -magnitude : magnitude;
+    if (signedValue < -32768 || signedValue > 32767) return false;
+    value = static_cast<int>(signedValue);
+    return true;
 }
+
+int NumberValue(const std::string& text) {
+    int value = 0;
+    return ReadNumber(text, value) ? value : 0;
+}
+
+namespace {
 
 void ReadCommandLine() {
     S.DisplayLetter = dos::paramStr(1).substr(0, 2);

@@ -66,9 +66,8 @@ struct BuildConstants {
     int dateRowGaps;               // RowGaps between the digital digits and the date
     int numeral12Raise;            // pixels the dial's "12" sits higher
     int clockSaveExtraWidth;       // the saved clock panel is 2 x half width + this
-    int passwordOffsetLess;        // the password field starts this many CharWidths earlier
+    int dialogOffsetLess;          // dialog fields start this many CharWidths earlier
     int colourSchemes;             // 5 on the 16-colour build, 1 where there is no command
-    int iconDialogOffsetLess;      // the icon dialogs' answers start this many CharWidths earlier
 };
 
 // The 16-colour builds use the standard palette; the two-colour builds draw on the dither.

@@ -25,8 +25,7 @@ inline constexpr BuildConstants kZbG = {
     .labelLines = 2, .labelRaise = 3, .menuItemsColumn0 = 4,
     .ditherShifts = true, .pointerStartAboveRowGap = true, .rowPlacementRaised = true,
     .digitBoxChars = 14, .digitRowGapShift = 1, .dateRowGaps = 2, .numeral12Raise = 2,
-    .clockSaveExtraWidth = 9, .passwordOffsetLess = 0, .colourSchemes = 1,
-    .iconDialogOffsetLess = 0,
+    .clockSaveExtraWidth = 9, .dialogOffsetLess = 0, .colourSchemes = 1,
 };
 // clang-format on
 

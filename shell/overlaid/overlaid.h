@@ -19,6 +19,10 @@ void FindFreeSlot();
 // The screen frame, menu bar and logo; starts every outer pass with a clean selection.
 void DrawShellScreen();
 void ApplyColourScheme();
+// LabelsOn set or cleared, and the page drawn again: the standard pictures with or without
+// their label lines.
+void SwitchLabelsOn();
+void SwitchLabelsOff();
 
 // The clock panel: empty dial or digital background; the next tick draws the rest.
 void DrawAnalogFace();

@@ -111,13 +111,14 @@ Lines Create(const std::string& kind, const std::string& resident, const Lines& 
 }
 
 TEST_F(EditingSession, DelKeyDeletesAfterTheConfirmation) {
-    const Result r = Session(
-        {"key G", "key 3", "key Enter", "key Del", "wait 100", "snap verify.png", "type y",
-         "key Enter", "wait 100", "snap deleted.png"});
+    const Result r =
+        Session({"key G", "key 3", "key Enter", "key Del", "wait 100", "snap verify.png", "type y",
+                 "key Enter", "wait 100", "snap deleted.png"});
     EXPECT_EQ(r.lines("start ZBDEL").size(), 1u);
     EXPECT_EQ(r.lines("start ZBDEL")[0], "start ZBDEL B02");
     EXPECT_TRUE(r.lines("tone 220").empty());
-    Lines bat = Without(Original("ZB.BAT"), {"if errorlevel 2 goto ZB02", ":ZB02", "chkzb", "pause"});
+    Lines bat =
+        Without(Original("ZB.BAT"), {"if errorlevel 2 goto ZB02", ":ZB02", "chkzb", "pause"});
     bat.erase(std::find(bat.begin(), bat.end(), ":ZBFF") - 1);  // the section's "goto top"
     EXPECT_EQ(Split(zb_.read("ZB.BAT")), bat);
     EXPECT_EQ(Split(zb_.read("ZB.USR")), Without(Original("ZB.USR"), {":B02", "chkzb", "pause"}));
@@ -175,8 +176,8 @@ TEST_F(EditingSession, DeletionWithoutZbdelOrWithAReadOnlyFileChangesNothing) {
     EXPECT_EQ(r.lines("tone 220").size(), 1u);
     ExpectUnchanged();
     fs::rename(zb_.hostPath("ZBDEL.OLD"), zb_.hostPath("ZBDEL.EXE"));
-    fs::permissions(zb_.hostPath("ZB.USR"), fs::perms::owner_write | fs::perms::group_write |
-                                                fs::perms::others_write,
+    fs::permissions(zb_.hostPath("ZB.USR"),
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
     r = Session(keys);
     EXPECT_TRUE(r.lines("start ZBDEL").empty());
@@ -188,10 +189,11 @@ TEST_F(EditingSession, DeletionWithoutZbdelOrWithAReadOnlyFileChangesNothing) {
 TEST_F(EditingSession, CreatesABatchIconThatRunsThroughTheBatchFile) {
     const Result r =
         Session(Join({Create("", "n", {"Say", "hello", ""}, {"echo hello from %0 & more"}),
-                      {"wait 100", "snap created.png"}, Launch(5)}));
+                      {"wait 100", "snap created.png"},
+                      Launch(5)}));
     EXPECT_TRUE(r.lines("tone 220").empty());
     EXPECT_EQ(r.lines("start ZBADD B").size(), 1u);
-    EXPECT_EQ(r.lines("end ZB_C 3").size(), 1u);
+    EXPECT_EQ(std::count(r.trace.begin(), r.trace.end(), "end ZB_C 3"), 1);
     EXPECT_NE(r.out.find("hello from ZB.BAT & more"), std::string::npos) << r.out;
     EXPECT_EQ(Split(zb_.read("ZB.TMP")), Lines{"echo hello from %0 & more"});
     Lines usr = Original("ZB.USR");
@@ -203,9 +205,10 @@ TEST_F(EditingSession, CreatesABatchIconThatRunsThroughTheBatchFile) {
 }
 
 TEST_F(EditingSession, CreatesAResidentIconWithAParameterAndItsPrompt) {
-    const Result r = Session(
-        Join({Create("", "", {"Greet"}, {"echo Hi %1!\"Whom to greet?\""}), Launch(5),
-              {"wait 100", "snap prompt.png", "type World", "key Enter", "wait 100"}}));
+    const Result r =
+        Session(Join({Create("", "", {"Greet", "", ""}, {"echo Hi %1!\"Whom to greet?\""}),
+                      Launch(5),
+                      {"wait 100", "snap prompt.png", "type World", "key Enter", "wait 100"}}));
     EXPECT_TRUE(r.lines("tone 220").empty());
     EXPECT_EQ(r.lines("start ZBADD P").size(), 1u);
     EXPECT_NE(r.out.find("Hi World!"), std::string::npos) << r.out;
@@ -218,14 +221,16 @@ TEST_F(EditingSession, CreatesAResidentIconWithAParameterAndItsPrompt) {
 }
 
 TEST_F(EditingSession, CreatesASubMenuThatOpensAndLeadsBack) {
-    const Result r = Session(Join({Create("s", "", {"More", "things", ""}, {}), Launch(5),
-                                   {"snap sub.png"}, Launch(1)}));
+    const Result r = Session(Join(
+        {Create("s", "", {"More", "things", ""}, {}), Launch(5), {"snap sub.png"}, Launch(1)}));
     EXPECT_TRUE(r.lines("tone 220").empty());
     EXPECT_EQ(r.lines("start ZBADD S01").size(), 1u);
     EXPECT_EQ(Split(zb_.read("ZB03.DAT")), (Lines{"S01S", "Go to", "previous", "menu"}));
     const Lines root = Split(zb_.read("ZB01.DAT"));
     EXPECT_EQ(Lines(root.begin() + 17, root.end()), (Lines{"S03S", "More", "things", ""}));
-    ExpectUnchanged("ZB01.DAT");
+    EXPECT_EQ(Split(zb_.read("ZBFREE.DAT"))[2].substr(0, 4), "XXX0");
+    for (const char* name : {"ZB.BAT", "ZB.USR", "ZB.CMD", "ZB02.DAT"})
+        EXPECT_EQ(Split(zb_.read(name)), Original(name)) << name;
     ExpectClean();
 }
 
@@ -241,15 +246,19 @@ TEST_F(EditingSession, EscAtAnyStepOfCreateIcon) {
         // cancels the whole creation.
         {"first label", Join({open, {"key Enter", "key Enter", "key Esc"}}), false},
         {"third label",
-         Join({open, {"key Enter", "key Enter", "type A", "key Enter", "type B", "key Enter",
-                      "key Esc"}}),
+         Join(
+             {open,
+              {"key Enter", "key Enter", "type A", "key Enter", "type B", "key Enter", "key Esc"}}),
          false},
         {"commands",
-         Join({open, {"key Enter", "key Enter", "key Enter", "key Enter", "key Enter", "type dir",
-                      "key Enter", "key Esc"}}),
+         Join({open,
+               {"key Enter", "key Enter", "key Enter", "key Enter", "key Enter", "type dir",
+                "key Enter", "key Esc"}}),
          false},
-        {"kind", Join({open, {"key Esc", "key Enter", "type X", "key Enter", "key Enter",
-                              "key Enter", "type dir", "key Enter", "key Enter"}}),
+        {"kind",
+         Join({open,
+               {"key Esc", "key Enter", "type X", "key Enter", "key Enter", "key Enter", "type dir",
+                "key Enter", "key Enter"}}),
          true},
     };
     for (const Case& c : cases) {
@@ -286,8 +295,8 @@ TEST(EditingFailures, AFailedAdditionGivesTheSlotBack) {
              zb.write("ZBFREE.DAT", free);
          },
          true},
-        {"ZBADD missing",
-         [](const Installation& zb) { fs::remove(zb.hostPath("ZBADD.EXE")); }, false},
+        {"ZBADD missing", [](const Installation& zb) { fs::remove(zb.hostPath("ZBADD.EXE")); },
+         false},
         {"read-only ZB.BAT",
          [](const Installation& zb) {
              fs::permissions(zb.hostPath("ZB.BAT"), fs::perms::all, fs::perm_options::remove);
@@ -305,8 +314,8 @@ TEST(EditingFailures, AFailedAdditionGivesTheSlotBack) {
         zb.installDefault('E');
         c.prepare(zb);
         const auto before = Files(zb);
-        const Result r =
-            zb.run("zbcmd", {"ZB.BAT"}, Join({Create("", "n", {"New"}, {"dir"}), {"key Alt+Q"}}));
+        const Result r = zb.run("zbcmd", {"ZB.BAT"},
+                                Join({Create("", "n", {"New", "", ""}, {"dir"}), {"key Alt+Q"}}));
         EXPECT_EQ(r.lines("start ZBADD").size(), c.zbaddRuns ? 1u : 0u);
         EXPECT_EQ(r.lines("tone 220").size(), 1u);
         auto after = Files(zb);
@@ -323,19 +332,19 @@ TEST(EditingFailures, AFailedAdditionGivesTheSlotBack) {
 
 TEST_F(EditingSession, IconCmndsAddsTheIconAgainWithEverythingButItsCommands) {
     // Check menus (B02, Alt+C): keep line 1, change line 2, end on line 3.
-    const Result r = Session(Join(
-        {Choose(3), Item(2, 2),
-         {"wait 100", "snap editor.png", "key Enter", "key Backspace", "key Backspace",
-          "key Backspace", "key Backspace", "key Backspace", "type echo done", "key Enter",
-          "key Enter", "key Alt+C", "wait 100"}}));
+    const Result r =
+        Session(Join({Choose(3),
+                      Item(2, 2),
+                      {"wait 100", "snap editor.png", "key Enter", "key Backspace", "key Backspace",
+                       "key Backspace", "key Backspace", "key Backspace", "type echo done",
+                       "key Enter", "key Enter", "key Alt+C", "wait 100"}}));
     EXPECT_TRUE(r.lines("tone 220").empty());
     EXPECT_EQ(r.lines("start ZBDEL B02").size(), 1u);
     EXPECT_EQ(r.lines("start ZBADD B").size(), 1u);
-    EXPECT_EQ(r.lines("end ZB_C 2").size(), 1u);
+    EXPECT_EQ(std::count(r.trace.begin(), r.trace.end(), "end ZB_C 2"), 1);
     EXPECT_NE(r.out.find("done"), std::string::npos) << r.out;
     const Lines root = Split(zb_.read("ZB01.DAT"));
-    EXPECT_EQ(Lines(root.begin() + 9, root.begin() + 13),
-              (Lines{"B02SC", "Check", "menus", ""}));
+    EXPECT_EQ(Lines(root.begin() + 9, root.begin() + 13), (Lines{"B02SC", "Check", "menus", ""}));
     Lines usr = Without(Original("ZB.USR"), {":B02", "chkzb", "pause"});
     usr.insert(usr.end() - 1, {":B02", "chkzb", "echo done"});
     EXPECT_EQ(Split(zb_.read("ZB.USR")), usr);
@@ -360,11 +369,12 @@ TEST_F(EditingSession, RamUsageChangesTheRunModeOnlyWhenTheAnswerDoes) {
 }
 
 TEST_F(EditingSession, IconTextChangesTheLabelsOnly) {
-    const Result r = Session(Join(
-        {Choose(3), Item(2, 1),
-         {"wait 100", "snap labels.png", "key Backspace", "key Backspace", "key Backspace",
-          "key Backspace", "key Backspace", "type A very long label", "key Enter", "key Enter",
-          "type third", "key Enter", "wait 100", "snap relabelled.png"}}));
+    const Result r = Session(
+        Join({Choose(3),
+              Item(2, 1),
+              {"wait 100", "snap labels.png", "key Backspace", "key Backspace", "key Backspace",
+               "key Backspace", "key Backspace", "type A very long label", "key Enter", "key Enter",
+               "type third", "key Enter", "wait 100", "snap relabelled.png"}}));
     EXPECT_TRUE(r.lines("tone 220").empty());
     EXPECT_TRUE(r.lines("start ZBADD").empty());
     EXPECT_TRUE(r.lines("start ZBDEL").empty());
@@ -380,15 +390,23 @@ TEST_F(EditingSession, AccessLevelsAndPasswords) {
     // (typed "abcd"); a wrong password refuses the run; then "Old Passwd" and a new one, and
     // "No Modify", which keeps it.
     const Result r = Session(Join({
-        Choose(2), Item(1, 2), {"wait 100", "snap level.png", "type a", "key Enter"},
-        Item(2, 3), {"type abcd", "key Enter"},
-        Launch(2), {"type xyz", "key Enter"},
-        Choose(2), Item(2, 3), {"wait 100", "snap old.png", "type abc", "key Enter", "type Q", "key Enter"},
-        Choose(2), Item(1, 2), {"type Q", "key Enter", "type m", "key Enter"},
+        Choose(2),
+        Item(1, 2),
+        {"wait 100", "snap level.png", "type a", "key Enter"},
+        Item(2, 3),
+        {"type abcd", "key Enter"},
+        Launch(2),
+        {"type xyz", "key Enter"},
+        Choose(2),
+        Item(2, 3),
+        {"wait 100", "snap old.png", "type abc", "key Enter", "type Q", "key Enter"},
+        Choose(2),
+        Item(1, 2),
+        {"type Q", "key Enter", "type m", "key Enter"},
     }));
     // The wrong password at the run, and nothing else, gave the error signal.
     EXPECT_EQ(r.lines("tone 220").size(), 1u);
-    EXPECT_EQ(r.lines("end ZB_C 1").size(), 0u);
+    EXPECT_EQ(std::count(r.trace.begin(), r.trace.end(), "end ZB_C 1"), 0);
     const Lines root = Split(zb_.read("ZB01.DAT"));
     EXPECT_EQ(root[5], "B01S MQ");
     ExpectUnchanged("ZB01.DAT");
