@@ -27,11 +27,35 @@ dos::Error FileRewrite::writeLine(const std::string& line) {
     return error_;
 }
 
-dos::Error FileRewrite::commit(const std::string& target) {
+dos::Error FileRewrite::finish() {
     const dos::Error closed = file_.isOpen() ? file_.close() : dos::kOk;
     if (error_ == dos::kOk) error_ = closed;
-    if (error_ == dos::kOk) error_ = dos::replaceFromTemp(temp_, target);
     return error_;
+}
+
+dos::Error FileRewrite::commit(const std::string& target) {
+    if (finish() == dos::kOk) error_ = dos::replaceFromTemp(temp_, target);
+    return error_;
+}
+
+dos::Error checkReplaceable(const std::string& target) {
+    uint8_t attr = 0;
+    // A file that is not there is created new.
+    if (dos::getAttr(target, attr) != dos::kOk) return dos::kOk;
+    return (attr & (dos::kReadOnly | dos::kDirectory)) ? dos::kAccessDenied : dos::kOk;
+}
+
+dos::Error commitTogether(std::initializer_list<PendingReplace> replaces) {
+    for (const PendingReplace& r : replaces) {
+        if (dos::Error error = r.rewrite->finish(); error != dos::kOk) return error;
+    }
+    for (const PendingReplace& r : replaces) {
+        if (dos::Error error = checkReplaceable(r.target); error != dos::kOk) return error;
+    }
+    for (const PendingReplace& r : replaces) {
+        if (dos::Error error = r.rewrite->commit(r.target); error != dos::kOk) return error;
+    }
+    return dos::kOk;
 }
 
 dos::Error rewriteFile(const std::string& target, const std::string& tempPath,

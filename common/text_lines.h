@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,8 @@ class FileRewrite {
     // Creates (or truncates) the temporary.
     dos::Error begin(const std::string& tempPath);
     dos::Error writeLine(const std::string& line);
+    // Closes the temporary (its content complete); the first error so far is returned.
+    dos::Error finish();
     // Closes the temporary and replaces `target` with it. Nothing is renamed after an error.
     dos::Error commit(const std::string& target);
     dos::Error error() const { return error_; }
@@ -51,6 +54,19 @@ class FileRewrite {
     std::string temp_;
     dos::Error error_ = dos::kOk;
 };
+
+// Several files that change together, replaced all or nothing as far as can be known before
+// the first replace: every temporary is finished and every target checked replaceable (not
+// read-only, not a directory) first; then they replace their targets in the order given.
+// A caller puts the slot table last, so that a code is marked in use only once everything of
+// its icon is in place. Returns the first DOS error; no target is touched after it.
+struct PendingReplace {
+    FileRewrite* rewrite;
+    std::string target;
+};
+dos::Error commitTogether(std::initializer_list<PendingReplace> replaces);
+// kAccessDenied when `target` exists and cannot be replaced (read-only or a directory).
+dos::Error checkReplaceable(const std::string& target);
 
 // Writes `lines` as the whole new content of `target` through `tempPath` (see FileRewrite).
 dos::Error rewriteFile(const std::string& target, const std::string& tempPath,

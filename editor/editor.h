@@ -58,6 +58,9 @@ struct EditorStateRecord {
     int bandTop = -1;  // top of the highlighted band, -1 for none
     bool clickLatched = false, onQuitField = false, browsing = false;
     bool redrawRequested = false, quitRequested = false;
+    // The button that asked for a screen build (a menu entry, a library icon) is still down
+    // when the new screen comes; it acts again only after it was released.
+    bool heldOverBuild = false;
 
     // ---- The last poll ----
     int buttons = 0;

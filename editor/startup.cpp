@@ -152,6 +152,10 @@ void drawMenuBar() {
 
 // One pass of the main loop after the poll: hands the buttons to the tools.
 void handleButtons() {
+    if (S.heldOverBuild) {
+        if (S.buttons != 0) return;
+        S.heldOverBuild = false;
+    }
     if (overGrid()) {
         S.outsideGrid = false;
         if (!S.textMode) {
@@ -264,6 +268,7 @@ bool overGrid() {
 void buildScreen() {
     S.redrawRequested = S.quitRequested = S.clickLatched = S.onQuitField = false;
     S.enterPressed = S.ctrlEnterPressed = false;
+    S.heldOverBuild = true;
     fillBackground(0, S.backgroundTop, S.maxX, S.maxY);
     drawMenuBar();
     if (S.editMode == EditMode::Logo) applyLogoGeometry();

@@ -37,9 +37,13 @@ Script& Script::line(const std::string& text) {
 }
 
 Script& Script::to(int x, int y) {
-    if (x != x_ || y != y_) line("mouse " + std::to_string(x - x_) + " " + std::to_string(y - y_));
+    int dy = y - y_;
+    // While a drop-down is open a vertical count beyond 1 is halved.
+    if (menuOpen_ && (dy > 1 || dy < -1)) dy *= 2;
+    if (x != x_ || y != y_) line("mouse " + std::to_string(x - x_) + " " + std::to_string(dy));
     x_ = x;
     y_ = y;
+    menuOpen_ = y - brush < d_.uy && x + 1 < 4 * d_.menuPitch;
     return *this;
 }
 
@@ -72,12 +76,14 @@ Script& Script::entry(int item) {
     // While a drop-down is open a vertical count beyond 1 is halved.
     if (dy != 0) line("mouse 0 " + std::to_string(dy > 1 || dy < -1 ? 2 * dy : dy));
     y_ = target;
+    menuOpen_ = true;
     return press();
 }
 
 Script& Script::leaveMenu(int y) {
     line("mouse 0 " + std::to_string(2 * (y - y_)));
     y_ = y;
+    menuOpen_ = false;
     return *this;
 }
 

@@ -61,6 +61,15 @@ class Script {
     Script& toPixel(int gridX, int gridY, int i, int j);
     Script& snap(const std::string& name);
     Script& quit();  // F10
+    // A screen build put the pointer back at its home position.
+    Script& rebuilt() {
+        x_ = d_.homeX;
+        y_ = d_.homeY;
+        menuOpen_ = false;
+        return *this;
+    }
+    // The pointer to a place off the grid, picture and palette (the lower right corner).
+    Script& aside() { return to(d_.maxX - 12, d_.maxY - 8); }
     // The program moved the pointer itself (Brush + and -, typing).
     Script& nudge(int dx, int dy) {
         x_ += dx;
@@ -75,6 +84,7 @@ class Script {
   private:
     const Expected& d_;
     int x_, y_;
+    bool menuOpen_ = false;  // as far as the script can tell
     std::vector<std::string> lines_;
 };
 

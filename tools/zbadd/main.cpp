@@ -1,5 +1,6 @@
 // ZBADD main sequence: code allocation, then the sub-menu's page file or the application's
 // sections with its converted commands.
+#include "common/batch_file.h"
 #include "common/database_lock.h"
 #include "common/icon_code.h"
 #include "common/page_file.h"
@@ -36,20 +37,39 @@ void returnToInstallDir() {
     static_cast<void>(dos::changeDir(add.installDir));
 }
 
-// Copies a command file up to (not including) its EndLine, or to its end.
+// The icon ids that the new code stands for in ZB.USR and ZB.CMD: R and P share one code space.
+bool staleSection(const std::string& line) {
+    if (line.size() != 4 || line[0] != ':' || line.substr(2) != add.iconCode) return false;
+    return add.resident ? zb::isResidentType(line[1]) : line[1] == 'B';
+}
+
+// Copies a command file up to (not including) its EndLine, or to its end. A section already
+// under the new code belongs to no icon (a deletion stopped halfway left it): it is dropped, so
+// that the new icon gets only its own commands.
 void copyToEndLine(const std::string& name, zb::FileRewrite& out, const std::string& temp) {
     dos::TextFile in;
     dos::check(in.openRead(installFile(name)));
     dos::check(out.begin(installFile(temp)));
     std::string line;
-    while (in.readLine(line, zb::bound::kTools) && !zb::isEndLine(line)) put(out, line);
+    bool dropping = false;
+    while (in.readLine(line, zb::bound::kTools) && !zb::isEndLine(line)) {
+        if (zb::beginsWithColon(line)) dropping = staleSection(line);
+        if (!dropping) put(out, line);
+    }
     dos::check(in.close());
 }
 
+void prepareSlotTable(const zb::SlotTable& table) {
+    dos::check(add.slotsOut.begin(installFile("ZBFREE.TMP")));
+    for (const std::string& line : table.lines) put(add.slotsOut, line);
+}
+
 void createPage() {
-    const auto lines = zb::goBackPageLines(add.typeArg.substr(1));
-    dos::check(zb::rewriteFile(zb::pageFileName(add.slot), "ZB" + add.iconCode + ".TMP",
-                               {lines.begin(), lines.end()}));
+    zb::FileRewrite page;
+    dos::check(page.begin("ZB" + add.iconCode + ".TMP"));
+    for (const std::string& line : zb::goBackPageLines(add.typeArg.substr(1))) put(page, line);
+    dos::check(zb::commitTogether(
+        {{&page, zb::pageFileName(add.slot)}, {&add.slotsOut, installFile(zb::kSlotTableFile)}}));
 }
 
 void addApplication() {
@@ -75,12 +95,18 @@ void addApplication() {
 
     returnToInstallDir();
     put(add.usrOut, zb::kEndLine);
-    dos::check(add.usrOut.commit(installFile(zb::kUserCommandsFile)));
+    const std::string usr = installFile(zb::kUserCommandsFile);
+    const std::string slots = installFile(zb::kSlotTableFile);
     if (add.resident) {
         put(add.cmdOut, zb::kEndLine);
-        dos::check(add.cmdOut.commit(installFile(zb::kResidentCommandsFile)));
+        dos::check(zb::commitTogether({{&add.usrOut, usr},
+                                       {&add.cmdOut, installFile(zb::kResidentCommandsFile)},
+                                       {&add.slotsOut, slots}}));
     } else {
         finishBatchFile();
+        dos::check(zb::commitTogether({{&add.usrOut, usr},
+                                       {&add.batOut, installFile(zb::kBatchFile)},
+                                       {&add.slotsOut, slots}}));
     }
 }
 
@@ -110,8 +136,9 @@ int run() {
         bios::writeLine("No free icon code left");
         return 0;
     }
-    dos::check(
-        zb::writeSlotTable(installFile(zb::kSlotTableFile), installFile("ZBFREE.TMP"), table));
+    // Every new version is written before any file is replaced, and the slot table last: a run
+    // stopped by an error changes nothing, and a code is marked only with its icon in place.
+    prepareSlotTable(table);
 
     add.iconCode = zb::iconCode(add.slot);
     add.key = add.typeArg.substr(0, 4) + add.iconCode;

@@ -76,7 +76,6 @@ void finishBatchFile() {
     std::string line;
     while (next(line)) put(add.batOut, line);
     dos::check(add.bat.close());
-    dos::check(add.batOut.commit(installFile(zb::kBatchFile)));
 }
 
 }  // namespace zbadd

@@ -25,6 +25,7 @@ struct AddState {
     zb::FileRewrite usrOut;           // ZBUSR.TMP
     zb::FileRewrite cmdOut;           // ZBCMD.TMP (resident)
     zb::FileRewrite batOut;           // ZBBAT.TMP (batch)
+    zb::FileRewrite slotsOut;         // ZBFREE.TMP
     dos::TextFile bat;                // ZB.BAT while it is merged
     std::optional<std::string> held;  // a ZB.BAT line read but not yet written
 };
@@ -39,7 +40,7 @@ void put(zb::FileRewrite& out, const std::string& line);
 // it, copies the sections up to the new one's place and writes its label.
 void mergeBatchHead();
 // After the converted commands: the way back to the installation drive, "goto top", and the
-// rest of ZB.BAT; then ZB.BAT is replaced.
+// rest of ZB.BAT.
 void finishBatchFile();
 
 // Converts one command line of ZB.TMP into ZB.CMD (resident) or ZB.BAT (batch) lines,

@@ -21,11 +21,20 @@ constexpr int kWrongCall = 1;
 constexpr int kSubMenuNotEmpty = 2;
 constexpr int kNoBatchFile = 3;
 
+// The temporaries: the command file first, then ZB.CMD or ZB.BAT, then the slot table; all are
+// complete before the first of them replaces its file.
 constexpr const char* kTemp = "ZBDEL.TMP";
+constexpr const char* kSecondTemp = "ZBDEL2.TMP";
+constexpr const char* kSlotTemp = "ZBFREE.TMP";
 // A page made by ZBADD has four lines other than "0": the link back and its labels.
 constexpr int kGoBackLines = 4;
 
 std::string currentDirectory;
+
+// ZBFREE.DAT is opened through the full path of the current directory.
+std::string slotTablePath() {
+    return zb::inDirectory(currentDirectory, zb::kSlotTableFile);
+}
 
 void put(zb::FileRewrite& out, const std::string& line) {
     dos::check(out.writeLine(line));
@@ -44,21 +53,22 @@ bool pageHoldsIcons(const std::string& pageName) {
     return used > kGoBackLines;
 }
 
-void releaseCode(zb::CodeKind kind, int number) {
-    const std::string path = zb::inDirectory(currentDirectory, zb::kSlotTableFile);
+// The slot table with the code freed, written to its temporary.
+void releaseCode(zb::CodeKind kind, int number, zb::FileRewrite& out) {
     zb::SlotTable table;
-    dos::check(zb::readSlotTable(path, table));
+    dos::check(zb::readSlotTable(slotTablePath(), table));
     zb::releaseSlot(table, kind, number);
-    dos::check(zb::writeSlotTable(path, kTemp, table));
+    dos::check(out.begin(kSlotTemp));
+    for (const std::string& line : table.lines) put(out, line);
 }
 
 // Copies ZB.USR or ZB.CMD without the section of `iconId`, up to and including its EndLine.
-void removeSection(const std::string& name, const std::string& iconId) {
+void removeSection(const std::string& name, const std::string& iconId, zb::FileRewrite& out,
+                   const char* temp) {
     const std::string header = zb::sectionHeader(iconId);
     dos::TextFile in;
     dos::check(in.openRead(name));
-    zb::FileRewrite out;
-    dos::check(out.begin(kTemp));
+    dos::check(out.begin(temp));
     std::string line;
     bool more = in.readLine(line, zb::bound::kTools);
     while (more) {
@@ -73,15 +83,13 @@ void removeSection(const std::string& name, const std::string& iconId) {
         more = in.readLine(line, zb::bound::kTools);
     }
     dos::check(in.close());
-    dos::check(out.commit(name));
 }
 
-// Copies ZB.BAT without the chain line and the section of `code`.
-int removeBatchEntry(const std::string& code) {
+// Copies ZB.BAT without the chain line and the section of `code`; false when there is no ZB.BAT.
+bool removeBatchEntry(const std::string& code, zb::FileRewrite& out) {
     dos::TextFile in;
-    if (in.openRead(zb::kBatchFile) != dos::kOk) return kNoBatchFile;
-    zb::FileRewrite out;
-    dos::check(out.begin(kTemp));
+    if (in.openRead(zb::kBatchFile) != dos::kOk) return false;
+    dos::check(out.begin(kSecondTemp));
     std::string line;
     bool more = in.readLine(line, zb::bound::kTools);
     while (more) {
@@ -99,18 +107,22 @@ int removeBatchEntry(const std::string& code) {
         more = in.readLine(line, zb::bound::kTools);
     }
     dos::check(in.close());
-    dos::check(out.commit(zb::kBatchFile));
-    return kDone;
+    return true;
 }
 
 // A type letter and two upper-case hexadecimal digits naming a code 1..254; a fourth character
 // is ignored as the shell's callers always did.
+// The root page S01 is never deleted: the shell refuses it, and ZBDEL would erase ZB01.DAT.
 bool validIconId(const std::string& arg) {
-    return arg.size() >= 3 && arg.size() <= 4 && zb::isIconId(arg.substr(0, 3));
+    return arg.size() >= 3 && arg.size() <= 4 && zb::isIconId(arg.substr(0, 3)) &&
+           arg.substr(0, 3) != "S01";
 }
 
 }  // namespace
 
+// Every new version is written before any file is replaced, and the slot table is replaced
+// last: a run stopped by an error changes nothing, and the code is freed only when nothing of
+// the icon is left under it.
 int FreeIconSlot(const std::string& arg) {
     const std::string iconId = arg.substr(0, 3);
     const char type = iconId[0];
@@ -120,17 +132,33 @@ int FreeIconSlot(const std::string& arg) {
 
     zb::CodeKind kind;
     zb::kindOfType(type, kind);
-    releaseCode(kind, zb::codeNumber(code));
+    zb::FileRewrite slots;
+    releaseCode(kind, zb::codeNumber(code), slots);
     if (type == 'S') {
+        dos::check(slots.finish());
+        dos::check(zb::checkReplaceable(zb::kSlotTableFile));
+        dos::check(zb::checkReplaceable(pageName));
         dos::check(dos::erase(pageName));
+        dos::check(slots.commit(slotTablePath()));
         return kDone;
     }
-    removeSection(zb::kUserCommandsFile, iconId);
+    zb::FileRewrite usr, second;
+    removeSection(zb::kUserCommandsFile, iconId, usr, kTemp);
     if (zb::isResidentType(type)) {
-        removeSection(zb::kResidentCommandsFile, iconId);
+        removeSection(zb::kResidentCommandsFile, iconId, second, kSecondTemp);
+        dos::check(zb::commitTogether({{&usr, zb::kUserCommandsFile},
+                                       {&second, zb::kResidentCommandsFile},
+                                       {&slots, slotTablePath()}}));
         return kDone;
     }
-    return removeBatchEntry(code);
+    // Without ZB.BAT the code is freed and ZB.USR loses the section all the same.
+    if (!removeBatchEntry(code, second)) {
+        dos::check(zb::commitTogether({{&usr, zb::kUserCommandsFile}, {&slots, slotTablePath()}}));
+        return kNoBatchFile;
+    }
+    dos::check(zb::commitTogether(
+        {{&usr, zb::kUserCommandsFile}, {&second, zb::kBatchFile}, {&slots, slotTablePath()}}));
+    return kDone;
 }
 
 int run() {

@@ -12,6 +12,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 
 #include "platform/console/config.h"
 #include "platform/console/console.h"
@@ -282,7 +284,7 @@ void Host::snapshot() {
     const Frame& f = *stack_.back().frame;
     if (!graphicsShown()) std::memcpy(page.data(), f.text_page, page.size());
     const Screen screen{page.data(), view_.width_px, view_.height_px,
-                        graphicsShown() && f.colours == 2 ? 2 : 16};
+                        graphicsShown() && f.colours == 2 ? 2 : 16, view_.palette};
     for (int n = 1; n < 10000; ++n) {
         char name[32];
         std::snprintf(name, sizeof name, "-%04d.png", n);
@@ -416,13 +418,38 @@ void Host::window(const SDL_Event& e) {
 
 namespace {
 
-// The session's first program: the pid in an id "<pid>-<start ms>" (0 for an id set by hand).
+// Wall time (ms since 1970) at which process `pid` started, or -1.
+int64_t startedMs(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const size_t name_end = text.rfind(')');
+    if (name_end == std::string::npos) return -1;
+    std::istringstream fields(text.substr(name_end + 2));
+    std::string field;
+    for (int n = 3; n <= 22 && fields >> field; ++n)
+        if (n == 22) {
+            std::ifstream all("/proc/stat");
+            for (std::string line; std::getline(all, line);)
+                if (line.rfind("btime ", 0) == 0)
+                    return std::stoll(line.substr(6)) * 1000 +
+                           std::stoll(field) * 1000 / ::sysconf(_SC_CLK_TCK);
+        }
+    return -1;
+}
+
+// The session's first program: the pid in an id "<pid>-<start ms>", when that process is
+// still the one that made the id (started just before it); else 0 (an id set by hand, or a
+// stale one whose pid another process has now).
 pid_t creatorOf(const std::string& id) {
+    constexpr int64_t kSlack_ms = 10000;
     const size_t dash = id.find('-');
-    if (dash == std::string::npos || dash == 0) return 0;
-    for (size_t i = 0; i < dash; ++i)
-        if (!std::isdigit(static_cast<unsigned char>(id[i]))) return 0;
-    return static_cast<pid_t>(std::atol(id.substr(0, dash).c_str()));
+    if (dash == std::string::npos || dash == 0 || dash > 9 || id.size() - dash > 16) return 0;
+    for (size_t i = 0; i < id.size(); ++i)
+        if (i != dash && !std::isdigit(static_cast<unsigned char>(id[i]))) return 0;
+    const pid_t pid = static_cast<pid_t>(std::stol(id.substr(0, dash)));
+    const int64_t made_ms = std::stoll(id.substr(dash + 1));
+    const int64_t started_ms = startedMs(pid);
+    return started_ms >= 0 && std::llabs(made_ms - started_ms) < kSlack_ms ? pid : 0;
 }
 
 }  // namespace

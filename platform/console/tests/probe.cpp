@@ -6,7 +6,8 @@
 // line: "key CODE SCAN", "motion DX DY", "buttons B". Keys: q ends with exit code N;
 // c runs a child probe (in the folder /, in text mode when the parent is) and reports
 // "child CODE"; t plays a 440 Hz tone for 100 ms; x goes back to text mode and writes "hello";
-// b spins polling keys without waiting; w spins waiting 0 ms; n prints the clock; a digit fills
+// b spins polling keys without waiting; w spins waiting 0 ms; n prints the clock; p prints the
+// process id; a digit fills
 // the page with colour <digit>. Text: reads keys with readKey, same keys.
 #include <spawn.h>
 #include <sys/wait.h>
@@ -81,6 +82,9 @@ void onKey(const console::Key& key, bool graphics) {
             break;
         case 'n':
             say("clock " + std::to_string(console::clockMs()));
+            break;
+        case 'p':
+            say("pid " + std::to_string(::getpid()));
             break;
         default:
             if (graphics && key.code >= '0' && key.code <= '9') {

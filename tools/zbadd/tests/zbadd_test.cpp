@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <map>
+
 #include "tools/zbadd/tests/tool_fixture.h"
 
 namespace {
@@ -260,21 +262,59 @@ TEST_F(ZbaddTest, DamagedFilesAreScannedToTheirEnd) {
                      "ver", "goto top", "if errorlevel 1 goto ZB01"}));
 }
 
-TEST_F(ZbaddTest, AWriteErrorKeepsTheOldFile) {
+// All or nothing: a run stopped by a missing or unreplaceable file changes no file, above all
+// not the slot table (the code would stay marked, and the shell reads the run-time error's
+// number as the new icon's code).
+TEST_F(ZbaddTest, ARunStoppedByAFileErrorChangesNothing) {
     install({1});
-    const std::string usr = fx.bytes("ZB.USR");
-    ASSERT_EQ(chmod(fx.at("ZB.USR").c_str(), 0444), 0);
-    fx.write("ZB.TMP", {"dir"});
-    tooltest::Run run = fx.run("zbadd", {"B"});
-    EXPECT_EQ(run.code, 5);
-    EXPECT_EQ(run.out, "Runtime error 5\r\n");
-    EXPECT_EQ(fx.bytes("ZB.USR"), usr);
-    EXPECT_EQ(fx.read("ZB.BAT"), bat);
+    fx.write("ZB01.DAT", {"A10N03230", "B01S", "Icon", "editor", ""});
+    const char* const files[] = {"ZB.BAT", "ZB.USR", "ZB.CMD", "ZBFREE.DAT", "ZB01.DAT"};
+    std::map<std::string, std::string> before;
+    for (const char* name : files) before[name] = fx.bytes(name);
+    const struct {
+        const char* type;
+        const char* readOnly;  // "" for none
+        const char* missing;   // "" for none
+        int code;
+    } cases[] = {
+        {"B", "", "ZB.TMP", 2}, {"R", "", "ZB.TMP", 2},     {"R", "", "ZB.CMD", 2},
+        {"B", "ZB.USR", "", 5}, {"B", "ZB.BAT", "", 5},     {"B", "ZBFREE.DAT", "", 5},
+        {"R", "ZB.CMD", "", 5}, {"P", "ZBFREE.DAT", "", 5}, {"S", "ZBFREE.DAT", "", 5},
+    };
+    for (const auto& c : cases) {
+        const std::string what = std::string(c.type) + " " + c.readOnly + c.missing;
+        fx.write("ZB.TMP", {"dir"});
+        if (*c.missing) std::filesystem::rename(fx.at(c.missing), fx.at("saved"));
+        if (*c.readOnly) {
+            ASSERT_EQ(chmod(fx.at(c.readOnly).c_str(), 0444), 0);
+        }
+        const tooltest::Run run = fx.run("zbadd", {*c.type == 'S' ? "S01" : c.type});
+        EXPECT_EQ(run.code, c.code) << what;
+        EXPECT_EQ(run.out, "Runtime error " + std::to_string(c.code) + "\r\n") << what;
+        if (*c.readOnly) {
+            ASSERT_EQ(chmod(fx.at(c.readOnly).c_str(), 0644), 0);
+        }
+        if (*c.missing) std::filesystem::rename(fx.at("saved"), fx.at(c.missing));
+        for (const char* name : files)
+            EXPECT_EQ(fx.bytes(name), before[name]) << what << ": " << name << " changed";
+        EXPECT_FALSE(fx.exists("ZB02.DAT")) << what;
+    }
+}
 
-    // A missing database file is a run-time error too (file not found).
-    fx.write("ZB.TMP", {"dir"});
-    std::filesystem::remove(fx.at("ZB.CMD"));
-    EXPECT_EQ(fx.run("zbadd", {"R"}).code, 2);
+// A deletion stopped halfway (by a crash, or by an older ZBDEL) can leave a section under a
+// free code; the next icon given the code must not run it.
+TEST_F(ZbaddTest, StaleSectionsOfTheNewCodeAreDropped) {
+    install({1});
+    fx.write("ZB.USR", {":B01", "zbedit E", ":B02", "format c:", ":R01", "wp", ":P02", "old p",
+                        ":R02", "old r", ":"});
+    fx.write("ZB.CMD", {":R01", "&wp", ":P02", "&old p", ":R02", "&old r", ":"});
+    add("B", {"dir"}, 2);
+    EXPECT_EQ(fx.read("ZB.USR"), (Lines{":B01", "zbedit E", ":R01", "wp", ":P02", "old p", ":R02",
+                                        "old r", ":B02", "dir", ":"}));
+    add("R", {"ver"}, 2);
+    EXPECT_EQ(fx.read("ZB.USR"),
+              (Lines{":B01", "zbedit E", ":R01", "wp", ":B02", "dir", ":R02", "ver", ":"}));
+    EXPECT_EQ(fx.read("ZB.CMD"), (Lines{":R01", "&wp", ":R02", "&ver", ":"}));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <map>
+
 #include "tools/zbadd/tests/tool_fixture.h"
 
 namespace {
@@ -165,13 +167,39 @@ TEST_F(ZbdelTest, DamagedFilesAreScannedToTheirEnd) {
     EXPECT_EQ(fx.read("ZB.BAT"), bat);
 }
 
-TEST_F(ZbdelTest, AWriteErrorKeepsTheOldFile) {
-    const std::string usr = fx.bytes("ZB.USR");
-    ASSERT_EQ(chmod(fx.at("ZB.USR").c_str(), 0444), 0);
-    const tooltest::Run run = del("B0A");
-    EXPECT_EQ(run.code, 5);
-    EXPECT_EQ(run.out, "Runtime error 5\r\n");
-    EXPECT_EQ(fx.bytes("ZB.USR"), usr);
+// All or nothing: a file that cannot be replaced stops the run before any file changes, so
+// that no section outlives its freed code (the next icon given the code would run it).
+TEST_F(ZbdelTest, AFileThatCannotBeReplacedChangesNothing) {
+    const struct {
+        const char* id;
+        const char* readOnly;
+    } cases[] = {{"B0A", "ZB.USR"},     {"B0A", "ZB.BAT"},  {"B0A", "ZBFREE.DAT"},
+                 {"R05", "ZB.CMD"},     {"P06", "ZB.USR"},  {"P06", "ZBFREE.DAT"},
+                 {"S02", "ZBFREE.DAT"}, {"S02", "ZB02.DAT"}};
+    const char* const files[] = {"ZB.BAT", "ZB.USR", "ZB.CMD", "ZBFREE.DAT", "ZB02.DAT"};
+    std::map<std::string, std::string> before;
+    for (const char* name : files) before[name] = fx.bytes(name);
+    for (const auto& c : cases) {
+        ASSERT_EQ(chmod(fx.at(c.readOnly).c_str(), 0444), 0);
+        const tooltest::Run run = del(c.id);
+        EXPECT_EQ(run.code, 5) << c.id << " with " << c.readOnly << " read-only";
+        EXPECT_EQ(run.out, "Runtime error 5\r\n") << c.id;
+        for (const char* name : files)
+            EXPECT_EQ(fx.bytes(name), before[name]) << c.id << ": " << name << " changed";
+        ASSERT_EQ(chmod(fx.at(c.readOnly).c_str(), 0644), 0);
+    }
+}
+
+TEST_F(ZbdelTest, TheRootPageIsNeverDeleted) {
+    fx.write("ZB01.DAT", {"A10N03230"});
+    const std::string table = fx.bytes("ZBFREE.DAT");
+    for (const char* id : {"S01", "S01S"}) {
+        const tooltest::Run run = del(id);
+        EXPECT_EQ(run.code, 1) << id;
+        EXPECT_EQ(run.out, "For use by ZB.EXE only\r\n") << id;
+    }
+    EXPECT_EQ(fx.read("ZB01.DAT"), Lines{"A10N03230"});
+    EXPECT_EQ(fx.bytes("ZBFREE.DAT"), table);
 }
 
 }  // namespace
