@@ -69,7 +69,7 @@ bool DeleteIcon(bool fromMenu) {
     // gone from all of them. Otherwise (ZBDEL missing, read-only files, a run-time error) the
     // icon stays on its page, which then still agrees with the files.
     dos::ExecResult result{dos::kFileNotFound};
-    if (DatabaseWritable(id[0])) result = dos::exec(kDeleter, id);
+    if (DatabaseWritable(id[0]) && PageWritable()) result = dos::exec(kDeleter, id);
     const bool ran = result.error == dos::kOk;
     const int exitCode = result.exitCode;
     if (ran && id[0] == 'S' && exitCode == kStillHoldsIcons) {

@@ -285,11 +285,15 @@ void EditIconCommands(bool existing, bool silent) {
         return;
     }
     AddIcon();
-    SavePage();
+    // A failed addition has given the slot back and signalled: there is nothing to save.
+    const bool added = Occupied(slot);
+    if (added) SavePage();
     CloseMenu();
     if (existing) Deselect();
-    SavePage();
-    if (Occupied(slot)) DrawIconAt(slot);
+    if (added) {
+        SavePage();
+        DrawIconAt(slot);
+    }
     S.MenuOpen = true;
     ReopenMenu();
 }

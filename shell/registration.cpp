@@ -6,6 +6,7 @@
 #include "common/slot_table.h"
 #include "common/text_lines.h"
 #include "platform/dos/dos.h"
+#include "shell/shell.h"
 
 namespace shell {
 namespace {
@@ -48,6 +49,10 @@ std::string SlotLine(char type) {
     if (!zb::kindOfType(type, kind) || zb::readSlotTable(zb::kSlotTableFile, table) != dos::kOk)
         return "";
     return table.line(kind);
+}
+
+bool PageWritable() {
+    return !ReadOnly(CurrentPageFile());
 }
 
 bool CodeInUse(char type, int number) {

@@ -10,6 +10,9 @@ namespace shell {
 // Every file the icon tools rewrite for an icon of type `type` can be replaced (none of them
 // is read-only): ZBFREE.DAT, and ZB.USR with ZB.CMD or ZB.BAT for an application.
 bool DatabaseWritable(char type);
+// The page file of CurrentPage can be replaced (it is not read-only): the page must take the
+// result of a tool that is about to run.
+bool PageWritable();
 // The slot table line of type `type`'s kind ("" when it cannot be read).
 std::string SlotLine(char type);
 // Whether code `number` is marked in use in the slot table line of type `type`'s kind.

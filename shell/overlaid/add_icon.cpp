@@ -42,7 +42,7 @@ void AddIcon() {
     const std::string before = SlotLine(type);
     bool added = false;
     int code = 0;
-    if (DatabaseWritable(type)) {
+    if (DatabaseWritable(type) && PageWritable()) {
         const dos::ExecResult result = dos::exec(kAdder, argument);
         code = result.exitCode;
         added = result.error == dos::kOk && code >= zb::kFirstCode && code <= zb::kLastCode;

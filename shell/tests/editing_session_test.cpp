@@ -6,12 +6,13 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "shell/tests/menu_keys.h"
 #include "shell/tests/shell_run.h"
 
 namespace shell_test {
 namespace {
 
-using Lines = std::vector<std::string>;
+using Lines = Keys;
 
 Lines Split(const std::string& text) {
     Lines lines;
@@ -35,10 +36,52 @@ Lines Without(Lines lines, const Lines& drop) {
 
 const char* const kFiles[] = {"ZB.BAT", "ZB.USR", "ZB.CMD", "ZBFREE.DAT", "ZB01.DAT", "ZB02.DAT"};
 
+// The programs of the default installation for `display` with a menu of the tests' own: on the
+// root page Programs (S02, Alt+P), Logo editor (B01), Check menus (B02, Alt+C) and Quit (R01,
+// Alt+Q); the Programs page holds three resident icons.
+void Install(const Installation& zb, char display) {
+    zb.installDefault(display);
+    const std::string d(1, display);
+    const std::string shell = display == 'G' ? "zb_g G" : display == 'H' ? "zb_h H" : "zb_c " + d;
+    zb.write("ZB.BAT", {":top",
+                        "echo off",
+                        "cls",
+                        "C:",
+                        "cd \\ZB",
+                        shell,
+                        "if errorlevel 255 goto ZBFF",
+                        "if errorlevel 2 goto ZB02",
+                        "if errorlevel 1 goto ZB01",
+                        "goto ZBFF",
+                        ":ZB01",
+                        "cd \\ZB",
+                        "zbedit " + d,
+                        "goto top",
+                        ":ZB02",
+                        "chkzb",
+                        "pause",
+                        "goto top",
+                        ":ZBFF",
+                        "cd \\"});
+    zb.write("ZB.USR", {":B01", "cd \\ZB", "zbedit " + d, ":B02", "chkzb", "pause", ":R01", "quit",
+                        ":R02", "dir", ":R03", "dir /w", ":R04", "ver", ":"});
+    zb.write("ZB.CMD", {":R01", "&quit", ":R02", "&dir", ":R03", "&dir /w", ":R04", "&ver", ":"});
+    zb.write("ZBFREE.DAT", {"XXXX" + std::string(250, '0'), "XX" + std::string(252, '0'),
+                            "XX" + std::string(252, '0')});
+    zb.page("01", {{"S02SP", "Programs"},
+                   {"B01S", "Logo", "editor"},
+                   {"B02SC", "Check", "menus"},
+                   {"R01SQ", "Quit", "ZENOBAR"}});
+    zb.page("02", {{"S01S", "Go to", "previous", "menu"},
+                   {"R02ST", "Terminal"},
+                   {"R03SF", "Files"},
+                   {"R04SE", "Text", "editor"}});
+}
+
 class EditingSession : public ::testing::Test {
   protected:
     void SetUp() override {
-        zb_.installDefault('E');
+        Install(zb_, 'E');
         for (const char* name : kFiles) original_[name] = Split(zb_.read(name));
     }
     // The session runs the script on the root page and ends with Quit (Alt+Q).
@@ -64,51 +107,6 @@ class EditingSession : public ::testing::Test {
 };
 
 // The default root page: Programs (S02), Logo editor (B01), Check menus (B02), Quit (R01).
-
-Lines Join(std::initializer_list<Lines> parts) {
-    Lines all;
-    for (const Lines& p : parts) all.insert(all.end(), p.begin(), p.end());
-    return all;
-}
-
-// The keys that run item `row` of pull-down column `column`: the column letter that puts the
-// pointer over its title, the digit 0 onto the bar, cursor down to the row, Enter.
-Lines Item(int column, int row) {
-    const char letters[] = {'A', 'B', 'D', 'E'};
-    Lines keys = {std::string("key ") + letters[column], "key 0"};
-    for (int r = 1; r < row; ++r) keys.push_back("key Down");
-    keys.push_back("key Enter");
-    return keys;
-}
-
-// The keys that highlight the icon in `slot`, after two seconds (so that a press on an icon
-// that is still selected is a new first press); pressed again at once, it is launched.
-Lines Choose(int slot) {
-    return {std::string("key ") + static_cast<char>('G' - (slot - 1) / 7),
-            "key " + std::to_string((slot - 1) % 7 + 1), "wait 2100", "key Enter"};
-}
-Lines Launch(int slot) {
-    return Join({Choose(slot), {"key Enter", "wait 100"}});
-}
-
-// "Create Icon" answered line by line: kind, run mode (applications), three labels, commands
-// (applications) ended by an empty line.
-Lines Create(const std::string& kind, const std::string& resident, const Lines& labels,
-             const Lines& commands) {
-    Lines keys = Item(1, 1);
-    const auto answer = [&keys](const std::string& text) {
-        if (!text.empty()) keys.push_back("type " + text);
-        keys.push_back("key Enter");
-    };
-    answer(kind);
-    if (kind != "s") answer(resident);
-    for (const std::string& label : labels) answer(label);
-    if (kind != "s") {
-        for (const std::string& command : commands) answer(command);
-        answer("");
-    }
-    return keys;
-}
 
 TEST_F(EditingSession, DelKeyDeletesAfterTheConfirmation) {
     const Result r =
@@ -303,6 +301,12 @@ TEST(EditingFailures, AFailedAdditionGivesTheSlotBack) {
              fs::permissions(zb.hostPath("ZB.BAT"), fs::perms::owner_read, fs::perm_options::add);
          },
          false},
+        {"read-only page",
+         [](const Installation& zb) {
+             fs::permissions(zb.hostPath("ZB01.DAT"), fs::perms::all, fs::perm_options::remove);
+             fs::permissions(zb.hostPath("ZB01.DAT"), fs::perms::owner_read, fs::perm_options::add);
+         },
+         false},
         // ZBADD has taken code 03 when it cannot make its temporary: it ends with a run-time
         // error whose number is no code it gave.
         {"run-time error of ZBADD",
@@ -311,13 +315,14 @@ TEST(EditingFailures, AFailedAdditionGivesTheSlotBack) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Installation zb;
-        zb.installDefault('E');
+        Install(zb, 'E');
         c.prepare(zb);
         const auto before = Files(zb);
         const Result r = zb.run("zbcmd", {"ZB.BAT"},
                                 Join({Create("", "n", {"New", "", ""}, {"dir"}), {"key Alt+Q"}}));
         EXPECT_EQ(r.lines("start ZBADD").size(), c.zbaddRuns ? 1u : 0u);
-        EXPECT_EQ(r.lines("tone 220").size(), 1u);
+        // A page that cannot be written signals again when the shell tries to save it.
+        EXPECT_GE(r.lines("tone 220").size(), 1u);
         auto after = Files(zb);
         // A code ZBADD took before its run-time error may stay taken; nothing uses it.
         if (std::string(c.what) == "run-time error of ZBADD")
