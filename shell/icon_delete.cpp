@@ -16,7 +16,7 @@ constexpr int kStillHoldsIcons = 2;  // ZBDEL: the sub-menu's page still holds i
 
 void PointerToDeleteItem() {
     S.PointerX = S.MenuWidth + S.IconWidth;
-    S.PointerY = 6 * S.LineHeight - (kBuild.rowPlacementRaised ? S.CharHeight : 0);
+    S.PointerY = MenuRowY(6);
     ReopenMenu();
 }
 

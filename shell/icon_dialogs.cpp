@@ -20,11 +20,6 @@ constexpr int kCommandLines = 8;     // the commands editor's lines (DialogLines
 constexpr int kCommandsShown = 24;   // characters of a command line on the screen
 constexpr int kGlyphPx = 8;          // the editors write in the 8x8 font
 
-// Pointer placements on a menu row: one CharHeight higher where the build says so.
-int RowY(int rows) {
-    return rows * S.LineHeight - (kBuild.rowPlacementRaised ? S.CharHeight : 0);
-}
-
 void Prompt(std::initializer_list<std::string> lines) {
     int k = 0;
     for (const std::string& line : lines) S.DialogLines[++k] = line;
@@ -157,7 +152,7 @@ void CreateIcon() {
     S.IconTable[slot] = S.DialogInput + S.IconTable[slot];
     const bool subMenu = S.IconTable[slot][0] == 'S';
     if (!subMenu) {
-        S.PointerY = RowY(4);
+        S.PointerY = MenuRowY(4);
         ReopenMenu();
         AskResident(false);
     }
@@ -167,7 +162,7 @@ void CreateIcon() {
     EditIconText(false);
     if (S.PageDirty) {
         if (!subMenu) {
-            S.PointerY = RowY(3);
+            S.PointerY = MenuRowY(3);
             ReopenMenu();
         }
         EditIconCommands(false, false);

@@ -36,52 +36,10 @@ Lines Without(Lines lines, const Lines& drop) {
 
 const char* const kFiles[] = {"ZB.BAT", "ZB.USR", "ZB.CMD", "ZBFREE.DAT", "ZB01.DAT", "ZB02.DAT"};
 
-// The programs of the default installation for `display` with a menu of the tests' own: on the
-// root page Programs (S02, Alt+P), Logo editor (B01), Check menus (B02, Alt+C) and Quit (R01,
-// Alt+Q); the Programs page holds three resident icons.
-void Install(const Installation& zb, char display) {
-    zb.installDefault(display);
-    const std::string d(1, display);
-    const std::string shell = display == 'G' ? "zb_g G" : display == 'H' ? "zb_h H" : "zb_c " + d;
-    zb.write("ZB.BAT", {":top",
-                        "echo off",
-                        "cls",
-                        "C:",
-                        "cd \\ZB",
-                        shell,
-                        "if errorlevel 255 goto ZBFF",
-                        "if errorlevel 2 goto ZB02",
-                        "if errorlevel 1 goto ZB01",
-                        "goto ZBFF",
-                        ":ZB01",
-                        "cd \\ZB",
-                        "zbedit " + d,
-                        "goto top",
-                        ":ZB02",
-                        "chkzb",
-                        "pause",
-                        "goto top",
-                        ":ZBFF",
-                        "cd \\"});
-    zb.write("ZB.USR", {":B01", "cd \\ZB", "zbedit " + d, ":B02", "chkzb", "pause", ":R01", "quit",
-                        ":R02", "dir", ":R03", "dir /w", ":R04", "ver", ":"});
-    zb.write("ZB.CMD", {":R01", "&quit", ":R02", "&dir", ":R03", "&dir /w", ":R04", "&ver", ":"});
-    zb.write("ZBFREE.DAT", {"XXXX" + std::string(250, '0'), "XX" + std::string(252, '0'),
-                            "XX" + std::string(252, '0')});
-    zb.page("01", {{"S02SP", "Programs"},
-                   {"B01S", "Logo", "editor"},
-                   {"B02SC", "Check", "menus"},
-                   {"R01SQ", "Quit", "ZENOBAR"}});
-    zb.page("02", {{"S01S", "Go to", "previous", "menu"},
-                   {"R02ST", "Terminal"},
-                   {"R03SF", "Files"},
-                   {"R04SE", "Text", "editor"}});
-}
-
 class EditingSession : public ::testing::Test {
   protected:
     void SetUp() override {
-        Install(zb_, 'E');
+        zb_.installMenu('E');
         for (const char* name : kFiles) original_[name] = Split(zb_.read(name));
     }
     // The session runs the script on the root page and ends with Quit (Alt+Q).
@@ -272,6 +230,141 @@ TEST_F(EditingSession, EscAtAnyStepOfCreateIcon) {
     }
 }
 
+TEST_F(EditingSession, AltKeySetClearedAndAClashRefused) {
+    // The logo editor (slot 2) gets L; Check menus asking for L too is refused and keeps no key;
+    // Alt+L then launches the logo editor. Enter alone clears a key.
+    const Result r = Session(Join({Choose(2),
+                                   Item(1, 4),
+                                   {"wait 100", "snap onekey.png", "type l", "key Enter"},
+                                   Choose(3),
+                                   Item(1, 4),
+                                   {"type L", "key Enter"},
+                                   {"key Alt+L", "wait 100"}}));
+    EXPECT_EQ(r.lines("tone 220").size(), 1u);
+    EXPECT_EQ(std::count(r.trace.begin(), r.trace.end(), "end ZB_C 1"), 1);
+    Lines root = Split(zb_.read("ZB01.DAT"));
+    EXPECT_EQ(root[5], "B01SL");
+    EXPECT_EQ(root[9], "B02S ");
+    Session(Join({Choose(2), Item(1, 4), {"key Enter"}}));
+    root = Split(zb_.read("ZB01.DAT"));
+    EXPECT_EQ(root[5], "B01S ");
+    ExpectClean();
+    ExpectScreen(zb_, "onekey.png", "e_alt_key");
+}
+
+TEST_F(EditingSession, NoModifyAsksForChangesOnlyAndAProtectedIconIsDeletedWithItsPassword) {
+    // Check menus: "No Modify" with password "pw". Alt+C runs it without asking; "Icon Text"
+    // with a wrong password is refused; "Delete Icon" with a wrong one ends silently, with the
+    // right one it deletes.
+    const Result r = Session(Join({
+        Choose(3),
+        Item(1, 2),
+        {"type m", "key Enter"},
+        Item(2, 3),
+        {"type pw", "key Enter"},
+        {"key Alt+C", "wait 100", "key x", "wait 100"},
+        Choose(3),
+        Item(2, 1),
+        {"type PW", "key Enter"},
+        Choose(3),
+        {"key Del", "type nope", "key Enter"},
+        Choose(3),
+        {"key Del", "type pw", "key Enter", "type Y", "key Enter"},
+    }));
+    EXPECT_EQ(std::count(r.trace.begin(), r.trace.end(), "end ZB_C 2"), 1);
+    EXPECT_EQ(r.lines("tone 220").size(), 1u);  // the wrong password at "Icon Text"
+    EXPECT_EQ(r.lines("start ZBDEL B02").size(), 1u);
+    const Lines root = Split(zb_.read("ZB01.DAT"));
+    EXPECT_EQ(root[9], "0");
+    ExpectClean();
+}
+
+TEST_F(EditingSession, NoAccessWithAnEmptyPasswordAcceptsEnterAlone) {
+    const Result r = Session(
+        Join({Choose(3),
+              Item(1, 2),
+              {"type a", "key Enter"},
+              Launch(3),
+              {"wait 100", "snap asked.png", "key Enter", "wait 100", "key x", "wait 100"}}));
+    EXPECT_TRUE(r.lines("tone 220").empty());
+    EXPECT_EQ(std::count(r.trace.begin(), r.trace.end(), "end ZB_C 2"), 1);
+    EXPECT_EQ(Split(zb_.read("ZB01.DAT"))[9], "B02SCA");
+    ExpectClean();
+}
+
+TEST_F(EditingSession, CommandLinesOfFiftyCharactersAreStoredAsTyped) {
+    const std::string line = "echo 50% & \"quoted\" $x @y :z" + std::string(22, '.');
+    ASSERT_EQ(line.size(), 50u);
+    const Result r =
+        Session(Create("", "n", {"Long", "", ""}, {line + "cut", "@echo %1 \"what?\" & $y :"}));
+    EXPECT_TRUE(r.lines("tone 220").empty());
+    Lines usr = Original("ZB.USR");
+    usr.insert(usr.end() - 1, {":B03", line, "@echo %1 \"what?\" & $y :"});
+    EXPECT_EQ(Split(zb_.read("ZB.USR")), usr);
+    ExpectClean();
+}
+
+TEST_F(EditingSession, DraggingWithinThePageIntoASubMenuAndBackOut) {
+    // Check menus (slot 3) onto Programs (slot 1): it goes to that page's slot 5. There it is
+    // dragged onto the way back and lands in the root page's first free slot, 3 again; then
+    // Quit moves from slot 4 to slot 10 on the root page.
+    Session(Join({PointAtSlot(3), {"down right"}, CarryTo(0, 0), {"up right", "wait 100"}}));
+    Lines sub = Original("ZB02.DAT");
+    sub.insert(sub.end(), {"B02SC", "Check", "menus", ""});
+    EXPECT_EQ(Split(zb_.read("ZB02.DAT")), sub);
+    Lines root = Original("ZB01.DAT");
+    root.erase(root.begin() + 9, root.begin() + 13);
+    root.insert(root.begin() + 9, "0");
+    EXPECT_EQ(Split(zb_.read("ZB01.DAT")), root);
+    ExpectClean();
+
+    Session(Join({Launch(1),
+                  PointAtSlot(5),
+                  {"down right"},
+                  CarryTo(0, 0),
+                  {"up right", "wait 100", "key F10", "wait 100"},
+                  PointAtSlot(4),
+                  {"down right"},
+                  CarryTo(1, 2),
+                  {"up right", "wait 100"}}));
+    root = Original("ZB01.DAT");
+    const Lines quit(root.begin() + 13, root.begin() + 17);
+    root.erase(root.begin() + 13, root.begin() + 17);
+    root.insert(root.end(), {"0", "0", "0", "0", "0", "0"});
+    root.insert(root.end(), quit.begin(), quit.end());
+    EXPECT_EQ(Split(zb_.read("ZB01.DAT")), root);
+    sub = Original("ZB02.DAT");
+    sub.push_back("0");
+    EXPECT_EQ(Split(zb_.read("ZB02.DAT")), sub);
+    ExpectClean();
+}
+
+TEST_F(EditingSession, ACustomPictureFollowsItsIconToANewCode) {
+    Lines root = Original("ZB01.DAT");
+    root[9] = "B02CC";
+    zb_.write("ZB01.DAT", root);
+    const std::vector<uint8_t> picture =
+        MakeBlock(62, 33, 4, [](int x, int y) { return (x + y) % 16; });
+    zb_.writeBytes("B02E.ICN", picture);
+    // Resident now: R05; then it still runs (its "&pause" through the command processor waits
+    // for a key; "$chkzb.exe" is looked for in the root directory, where resident runs start).
+    const Result r = Session(
+        Join({Choose(3), Item(1, 3), {"type y", "key Enter"}, Launch(3), {"key x", "wait 100"}}));
+    EXPECT_EQ(Split(zb_.read("ZB01.DAT"))[9], "R05CC");
+    EXPECT_FALSE(zb_.exists("B02E.ICN"));
+    EXPECT_EQ(zb_.read("R05E.ICN"), std::string(picture.begin(), picture.end()));
+    EXPECT_EQ(r.lines("start ZBCMD /C pause").size(), 1u);
+    ExpectClean();
+}
+
+TEST_F(EditingSession, IconCmndsLeftWithEscChangesNothing) {
+    const Result r = Session(Join({Choose(3), Item(2, 2), {"key Enter", "type more", "key Esc"}}));
+    EXPECT_TRUE(r.lines("start ZBDEL").empty());
+    EXPECT_TRUE(r.lines("start ZBADD").empty());
+    EXPECT_FALSE(zb_.exists("ZB.TMP"));
+    ExpectUnchanged();
+}
+
 std::map<std::string, std::string> Files(const Installation& zb) {
     std::map<std::string, std::string> files;
     for (const char* name : kFiles) files[name] = zb.read(name);
@@ -315,7 +408,7 @@ TEST(EditingFailures, AFailedAdditionGivesTheSlotBack) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Installation zb;
-        Install(zb, 'E');
+        zb.installMenu('E');
         c.prepare(zb);
         const auto before = Files(zb);
         const Result r = zb.run("zbcmd", {"ZB.BAT"},

@@ -18,7 +18,8 @@ inline Keys Join(std::initializer_list<Keys> parts) {
 
 // The pointer onto the cell of grid column `col` (0 = rightmost) and `row`.
 inline Keys PointAt(int col, int row) {
-    return {"key " + std::string(1, static_cast<char>('G' - col)), "key " + std::to_string(row + 1)};
+    return {"key " + std::string(1, static_cast<char>('G' - col)),
+            "key " + std::to_string(row + 1)};
 }
 inline Keys PointAtSlot(int slot) {
     return PointAt((slot - 1) / 7, (slot - 1) % 7);

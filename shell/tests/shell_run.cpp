@@ -80,6 +80,46 @@ void Installation::installDefault(char display) const {
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
 
+void Installation::installMenu(char display) const {
+    installDefault(display);
+    fs::remove(hostPath("ZBEDIT.EXE"));
+    const std::string d(1, display);
+    const std::string shell = display == 'G' ? "zb_g G" : display == 'H' ? "zb_h H" : "zb_c " + d;
+    write("ZB.BAT", {":top",
+                     "echo off",
+                     "cls",
+                     "C:",
+                     "cd \\ZB",
+                     shell,
+                     "if errorlevel 255 goto ZBFF",
+                     "if errorlevel 2 goto ZB02",
+                     "if errorlevel 1 goto ZB01",
+                     "goto ZBFF",
+                     ":ZB01",
+                     "cd \\ZB",
+                     "zbedit " + d,
+                     "goto top",
+                     ":ZB02",
+                     "chkzb",
+                     "pause",
+                     "goto top",
+                     ":ZBFF",
+                     "cd \\"});
+    write("ZB.USR", {":B01", "cd \\ZB", "zbedit " + d, ":B02", "chkzb", "pause", ":R01", "quit",
+                     ":R02", "dir", ":R03", "dir /w", ":R04", "ver", ":"});
+    write("ZB.CMD", {":R01", "&quit", ":R02", "&dir", ":R03", "&dir /w", ":R04", "&ver", ":"});
+    write("ZBFREE.DAT", {"XXXX" + std::string(250, '0'), "XX" + std::string(252, '0'),
+                         "XX" + std::string(252, '0')});
+    page("01", {{"S02SP", "Programs"},
+                {"B01S", "Logo", "editor"},
+                {"B02SC", "Check", "menus"},
+                {"R01SQ", "Quit", "ZENOBAR"}});
+    page("02", {{"S01S", "Go to", "previous", "menu"},
+                {"R02ST", "Terminal"},
+                {"R03SF", "Files"},
+                {"R04SE", "Text", "editor"}});
+}
+
 std::string Installation::check() const {
     return run("chkzb", {}, {}).out;
 }

@@ -48,6 +48,10 @@ class Installation {
     // The default installation for `display` (disk/make_install.sh): the programs under their
     // DOS names, ZB.BAT and the menu database with its sub-menu of programs and Quit.
     void installDefault(char display) const;
+    // The programs of the default installation for `display` with a menu of the tests' own:
+    // on the root page Programs (S02, Alt+P), Logo editor (B01), Check menus (B02, Alt+C) and
+    // Quit (R01, Alt+Q); the Programs page holds three resident icons. No icon editor.
+    void installMenu(char display) const;
     // CHKZB's output on the installation.
     std::string check() const;
     bool exists(const std::string& name) const;
