@@ -41,8 +41,6 @@ void AppearanceCommand();
 void AskAccessLevel();
 void PasswordCommand();
 
-// The input dialog beside menu column `column`, row `row`: its column's edges.
-void DialogBeside(int column, int row, int lines, int textOffset);
 // The text offset of the icon dialogs: `chars` CharWidths and the IconWidth (one CharWidth
 // less where the build says so).
 int IconDialogOffset(int chars);

@@ -136,11 +136,6 @@ void DrawIconAt(int slot) {
     DrawIcon(S.GridRight - col * S.ColumnPitch, S.GridTop + row * S.RowPitch, slot);
 }
 
-void DialogBeside(int column, int row, int lines, int textOffset) {
-    InputDialog(column * S.MenuWidth + S.MenuLeft, row, (column + 1) * S.MenuWidth + S.MenuLeft,
-                lines, textOffset);
-}
-
 int IconDialogOffset(int chars) {
     return (chars - kBuild.dialogOffsetLess) * S.CharWidth + S.IconWidth;
 }

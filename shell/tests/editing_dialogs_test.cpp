@@ -56,9 +56,9 @@ TEST_P(DialogsOn, EveryDisplay) {
         const std::string snap = std::string(dialog.name) + ".png";
         zb.run(d.program, {std::string(1, d.letter)},
                Join({dialog.keys, {"wait 100", "snap " + snap}}));
-        ExpectScreen(zb, snap,
-                     std::string(1, static_cast<char>(std::tolower(d.letter))) + "_dialog_" +
-                         dialog.name);
+        ExpectScreen(
+            zb, snap,
+            std::string(1, static_cast<char>(std::tolower(d.letter))) + "_dialog_" + dialog.name);
     }
 }
 
@@ -75,7 +75,9 @@ int Stripes(int x, int y) {
 // BEFORE.ICN and puts its own.
 void InstallStandInEditor(const Installation& zb) {
     zb.writeBytes("STRIPES.ICN", MakeBlock(62, 33, 4, Stripes));
-    const std::string script = "#!/bin/sh\necho \"$@\" >ARGS.TXT\ncp \"$2$1.ICN\" BEFORE.ICN\ncp STRIPES.ICN \"$2$1.ICN\"\n";
+    const std::string script =
+        "#!/bin/sh\necho \"$@\" >ARGS.TXT\ncp \"$2$1.ICN\" BEFORE.ICN\ncp STRIPES.ICN "
+        "\"$2$1.ICN\"\n";
     zb.writeBytes("ZBEDIT.EXE", std::vector<uint8_t>(script.begin(), script.end()));
     fs::permissions(zb.hostPath("ZBEDIT.EXE"), fs::perms::owner_exec, fs::perm_options::add);
 }
@@ -85,8 +87,9 @@ TEST(Appearance, CustomPictureThroughTheEditorAndBackToStandard) {
     zb.installMenu('E');
     InstallStandInEditor(zb);
     Result r = zb.run("zb_c", {"E"},
-                      Join({Choose(3), Item(2, 4), {"type c", "key Enter", "wait 100", "snap custom.png",
-                                                    "key F9"}}));
+                      Join({Choose(3),
+                            Item(2, 4),
+                            {"type c", "key Enter", "wait 100", "snap custom.png", "key F9"}}));
     EXPECT_EQ(zb.read("ARGS.TXT"), "E B02\n");
     EXPECT_TRUE(r.lines("tone 220").empty());
     // The editor started from the standard picture, saved from the cell.
@@ -111,9 +114,11 @@ TEST(Appearance, WithoutTheEditorNothingChanges) {
     zb.installMenu('E');
     fs::remove(zb.hostPath("ZBEDIT.EXE"));
     const std::string page = zb.read("ZB01.DAT");
-    const Result r = zb.run(
-        "zb_c", {"E"},
-        Join({Choose(3), Item(2, 4), {"type c", "key Enter", "wait 100", "snap after.png", "key F9"}}));
+    const Result r =
+        zb.run("zb_c", {"E"},
+               Join({Choose(3),
+                     Item(2, 4),
+                     {"type c", "key Enter", "wait 100", "snap after.png", "key F9"}}));
     EXPECT_EQ(r.lines("tone 220").size(), 1u);
     EXPECT_EQ(zb.read("ZB01.DAT"), page);
     EXPECT_FALSE(zb.exists("B02E.ICN"));

@@ -83,6 +83,13 @@ void Installation::installDefault(char display) const {
 void Installation::installMenu(char display) const {
     installDefault(display);
     fs::remove(hostPath("ZBEDIT.EXE"));
+    // The disk's pictures go too: the shell draws its own plain ones, so that the snapshots
+    // show the shell's screens whatever the disk's pictures look like.
+    for (const auto& entry : fs::directory_iterator(hostPath(""))) {
+        const std::string ext = entry.path().extension().string();
+        if (ext == ".APP" || ext == ".SUB" || ext == ".CUR" || ext == ".LGO" || ext == ".ICN")
+            fs::remove(entry.path());
+    }
     const std::string d(1, display);
     const std::string shell = display == 'G' ? "zb_g G" : display == 'H' ? "zb_h H" : "zb_c " + d;
     write("ZB.BAT", {":top",

@@ -50,7 +50,8 @@ class Installation {
     void installDefault(char display) const;
     // The programs of the default installation for `display` with a menu of the tests' own:
     // on the root page Programs (S02, Alt+P), Logo editor (B01), Check menus (B02, Alt+C) and
-    // Quit (R01, Alt+Q); the Programs page holds three resident icons. No icon editor.
+    // Quit (R01, Alt+Q); the Programs page holds three resident icons. No icon editor and
+    // none of the disk's pictures.
     void installMenu(char display) const;
     // CHKZB's output on the installation.
     std::string check() const;

@@ -23,8 +23,15 @@ constexpr int kSlots = 45;
 
 // Command lines with the characters the shell hands on untouched.
 const Keys kCommandPool = {
-    "dir", "echo %1\"Name?\"", "cd \\ZB", "chkzb", "echo 50% & \"more\" $x @y :z",
-    std::string(50, 'w'), "C:", "zb", "echo a:b",
+    "dir",
+    "echo %1\"Name?\"",
+    "cd \\ZB",
+    "chkzb",
+    "echo 50% & \"more\" $x @y :z",
+    std::string(50, 'w'),
+    "C:",
+    "zb",
+    "echo a:b",
 };
 const Keys kLabels = {"", "Word", "my files", "1234567890", "Go"};
 
@@ -142,7 +149,8 @@ class ShellDriver {
         action_ = "commands of slot " + std::to_string(slot);
         keys_ = shell_test::Join({shell_test::Choose(slot), shell_test::Item(2, 2)});
         int stored = 0;
-        for (const std::string& line : section(entries_[slot].substr(0, 3))) stored += !line.empty();
+        for (const std::string& line : section(entries_[slot].substr(0, 3)))
+            stored += !line.empty();
         bool cancelled = false;
         for (int k = 0; k < stored; ++k) answer("", cancelled);
         if (stored < 8 && chance(50)) {
@@ -178,7 +186,8 @@ class ShellDriver {
         if (!anySlot(false, slot, false)) return create();
         const int target = pick(kSlots) + 1;
         action_ = "drag slot " + std::to_string(slot) + " to " + std::to_string(target);
-        keys_ = shell_test::Join({shell_test::PointAtSlot(slot), {"down right"},
+        keys_ = shell_test::Join({shell_test::PointAtSlot(slot),
+                                  {"down right"},
                                   shell_test::CarryTo((target - 1) / 7, (target - 1) % 7),
                                   {"up right"}});
     }
