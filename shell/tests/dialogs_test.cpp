@@ -149,14 +149,18 @@ TEST(BlankAfter, MinutesAsTypedInTheItemAndTheHeader) {
                           {"0", "AT100N"},
                           {"120", "AT1AKN"},
                           {"12345", "AT1ANN"},
-                          {"abc", "AT100N"}};
+                          {"abc", "AT100N"},
+                          {" 7", "AT107N"},
+                          {std::string(30, 'x'), "AT100N"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         Installation zb;
         zb.page("01", {{"B01S", "One"}}, "AT100N");
         zb.run("zb_c", {"E"}, Join({Answer('A', 3, Typed(c.typed)), {"key F10"}}));
         EXPECT_EQ(zb.read("ZB01.DAT").substr(0, 6), c.header);
-        if (c.typed == "abc") continue;
+        // The item shows what was typed: compared with a start only where that reads alike.
+        if (c.header == "AT100N" && c.typed != "0") continue;
+        if (c.typed[0] == ' ') continue;
         Installation fresh;
         fresh.page("01", {{"B01S", "One"}}, c.header);
         fresh.run("zb_c", {"E"}, Join({{"wait 100"}, Item('A', 3), {"wait 100", "snap open.png"}}));
@@ -168,6 +172,41 @@ TEST(BlankAfter, MinutesAsTypedInTheItemAndTheHeader) {
 
 // Blanking after the minutes typed: 5 blanks in the sixth minute change after the last input,
 // 0 never blanks.
+TEST(SettingsDialogs, EachPullDownWithItsDialogOnEveryDisplay) {
+    struct Case {
+        const char* program;
+        char letter;
+        char column;
+        int row;
+        std::vector<std::string> select, typed;
+        const char* screen;
+    };
+    const std::vector<std::string> locked = {"key G", "key 2", "key Enter"};
+    const Case cases[] = {
+        {"zb_c", 'E', 'A', 3, {}, {"type 15"}, "e_dialog_blank"},
+        {"zb_c", 'E', 'B', 4, locked, {"type q"}, "e_dialog_alt_key"},
+        {"zb_c", 'E', 'D', 1, locked, {"type ab"}, "e_dialog_password"},
+        {"zb_c", 'E', 'E', 2, {}, {"type 10:15:30"}, "e_dialog_time"},
+        {"zb_c", 'E', 'E', 3, {}, {"type 01/09/24"}, "e_dialog_date"},
+        {"zb_c", 'V', 'A', 3, {}, {"type 15"}, "v_dialog_blank"},
+        {"zb_g", 'G', 'A', 3, {}, {"type 15"}, "g_dialog_blank"},
+        {"zb_h", 'H', 'B', 4, locked, {"type q"}, "h_dialog_alt_key"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        Installation zb;
+        zb.page("01", {{"B01S", "One"}, {"B02SCAXY", "Locked"}});
+        zb.run(c.program, {std::string(1, c.letter)},
+               Join({{"wait 100"},
+                     c.select,
+                     Item(c.column, c.row),
+                     {"key Enter"},
+                     c.typed,
+                     {"snap dialog.png"}}));
+        ExpectScreen(zb, "dialog.png", c.screen);
+    }
+}
+
 TEST(BlankAfter, TheScreenBlanksAfterTheMinutesTyped) {
     for (const auto& [typed, blanks] : {std::pair{"5", true}, std::pair{"0", false}}) {
         SCOPED_TRACE(typed);

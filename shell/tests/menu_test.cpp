@@ -171,6 +171,11 @@ TEST(MenuCommand, EveryRefusalSignalsAndChangesNoFile) {
         {"Icon Text, wrong password", select(3), 'D', 1, wrongPassword},
         {"Icon Cmnds, wrong password", select(3), 'D', 2, wrongPassword},
         {"Password is case-sensitive", select(3), 'D', 1, {"type xy", "key Enter"}},
+        {"A 30-character password",
+         select(3),
+         'D',
+         1,
+         {"type " + std::string(30, 'X'), "key Enter"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
