@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/console/sdl/fit.h"
+#include "platform/console/window/fit.h"
 #include "platform/fonts/fonts.h"
 #include "tests/session_window/watcher.h"
 #include "tests/shell_window/window_fixture.h"
@@ -66,7 +66,8 @@ class SessionWindow : public ::testing::Test {
     std::vector<std::string> TextRows() {
         Rgb shown;
         if (!reader_.grab(window_, shown)) return {};
-        const console::sdl::Rect place = console::sdl::fitPage(640, 200, shown.width, shown.height);
+        const console::window::Rect place =
+            console::window::fitPage(640, 200, shown.width, shown.height);
         std::vector<std::string> rows;
         for (int row = 0; row < 25; ++row) {
             std::string text;
