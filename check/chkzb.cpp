@@ -10,6 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "common/database_lock.h"
 #include "common/icon_code.h"
 #include "common/text_lines.h"
 #include "platform/bios/bios.h"
@@ -200,6 +201,9 @@ void CheckPages() {
 }
 
 void CheckDatabase() {
+    // Shared with other readers: a writer halfway through its files would look like damage.
+    // A database that stays busy is checked as it stands.
+    const zb::DatabaseLock lock(".", zb::DatabaseLock::Access::kRead);
     bios::writeLine("CHKZB version 1.1");
     CheckVersion();
     if (!g_check.errorsFound) CheckSections("ZB.USR", g_check.usrKeys);

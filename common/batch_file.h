@@ -25,6 +25,19 @@ std::string batchLabel(int number);
 inline bool isBatchLabel(std::string_view line) {
     return line.substr(0, 3) == kLabelPrefix;
 }
+// How the tools find the DispatchChain in a ZB.BAT that may be damaged: the loop head ends with
+// the first line that contains "ZBFF" (the line "if errorlevel 255 goto ZBFF"); ZBADD reads every
+// following line that contains "level" as a chain line, ZBDEL drops a line that contains
+// "errorlevel" and ends in the code.
+inline bool endsLoopHead(std::string_view line) {
+    return line.find("ZBFF") != std::string_view::npos;
+}
+inline bool isChainLine(std::string_view line) {
+    return line.find("level") != std::string_view::npos;
+}
+inline bool isErrorlevelLine(std::string_view line) {
+    return line.find("errorlevel") != std::string_view::npos;
+}
 // The code of a chain line: its last two characters read as an IconCode (see codeNumber).
 int chainLineCode(std::string_view line);
 // The code of a label: its fourth and fifth characters read as an IconCode (":ZBFF" -> 255).

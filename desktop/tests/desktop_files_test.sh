@@ -16,7 +16,7 @@ desktop-file-validate "$src/zenobar.desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net "$src/org.zenobar.zenobar.metainfo.xml" >/dev/null ||
     fail "appstreamcli validate: $(appstreamcli validate --no-net "$src/org.zenobar.zenobar.metainfo.xml")"
 
-for page in zenobar zbcmd zbadd zbdel zbhidden chkzb zbedit zbinst zbpic; do
+for page in zenobar zbcmd zbadd zbdel zbhidden chkzb zbedit zbinst zbpic zbapps; do
     roff=$bin/man/$page.1
     [ -s "$roff" ] || {
         fail "no manual page $page.1"

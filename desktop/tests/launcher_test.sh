@@ -21,7 +21,7 @@ cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1 || {
     exit 1
 }
 for f in bin/zenobar bin/zb_c bin/zbcmd bin/zbadd share/zenobar/disk/ZBHELP.DAT \
-    share/zenobar/disk/ZB_E.APP share/zenobar/make_install.sh; do
+    share/zenobar/disk/ICONS_E.ZIP share/zenobar/disk/ZBINST.EXE share/zenobar/make_install.sh; do
     [ -e "$prefix/$f" ] || fail "$f is not installed"
 done
 

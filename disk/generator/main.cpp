@@ -1,6 +1,7 @@
-// ZBDISK: writes the distribution disk's pictures and help text into the current directory:
+// ZBDISK: writes the distribution disk's pictures and data files into the current directory:
 // ZB_{D}.APP, ZB_{D}.SUB, ZB_{D}.CUR and ZB_{D}.LGO (wide shape) for the displays G, H, E and
-// V, and ZBHELP.DAT. Runs at build time on offscreen pages; no window opens.
+// V, the icon library's pictures, ZBHELP.DAT and the menu database the installer copies. Runs
+// at build time on offscreen pages; no window opens.
 //
 // ZBDISK --hicolor FOLDER writes the desktop's application icons into the hicolor folders of
 // FOLDER instead (FOLDER/NxN/apps/zenobar.png).
@@ -11,6 +12,7 @@
 #include "common/picture.h"
 #include "disk/generator/app_icon.h"
 #include "disk/generator/canvas.h"
+#include "disk/generator/database.h"
 #include "disk/generator/help.h"
 #include "disk/generator/pictures.h"
 #include "platform/dos/dos.h"
@@ -49,8 +51,14 @@ int main(int argc, char** argv) {
             piece.draw(display, size.width, size.height);
             disk::Save(zb::standardFileName(piece.kind, display.letter), size.width, size.height);
         }
+        const zb::PictureSize icon = zb::pictureSize(zb::PictureKind::kIcon, info);
+        for (const disk::LibraryIcon& library : disk::kLibraryIcons) {
+            library.draw(display, icon.width, icon.height);
+            disk::Save(zb::iconFileName(library.name, display.letter), icon.width, icon.height);
+        }
         graph::closeGraph();
     }
     disk::WriteHelp();
+    disk::WriteDatabase();
     dos::halt(0);
 }

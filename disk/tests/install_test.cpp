@@ -1,6 +1,7 @@
-// The default installation made by make_install.sh, checked as a user meets it: the checker's
-// verdict, the start-up batch file, the resident Quit, the sub-menu's way back, a session that
-// starts and ends, and a second run that refreshes programs without touching the user's data.
+// The default installation that make_install.sh makes through ZBINST from the built disk,
+// checked as a user meets it: the checker's verdict, the start-up batch file, the resident
+// Quit, the sub-menu's way back, a session that starts and ends, and a second run (ZBINST's
+// reinstallation) that refreshes programs without touching the user's data.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -36,6 +37,7 @@ std::string ReadHost(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The installer's ZB.BAT: the loop and the logo editor's section.
 std::vector<std::string> BatchFile(char display) {
     const std::string shell = std::string(display == 'G'   ? "zb_g "
                                           : display == 'H' ? "zb_h "
@@ -48,16 +50,11 @@ std::vector<std::string> BatchFile(char display) {
             "cd \\ZB",
             shell,
             "if errorlevel 255 goto ZBFF",
-            "if errorlevel 2 goto ZB02",
             "if errorlevel 1 goto ZB01",
             "goto ZBFF",
             ":ZB01",
             "cd \\ZB",
             "zbedit " + std::string(1, display),
-            "goto top",
-            ":ZB02",
-            "chkzb",
-            "pause",
             "goto top",
             ":ZBFF",
             "cd \\"};
@@ -75,7 +72,6 @@ TEST_P(DefaultInstallation, IsASoundMenuDatabaseForItsDisplay) {
     EXPECT_NE(check.out.find("Checking ZB02.DAT..."), std::string::npos) << check.out;
     EXPECT_NE(check.out.find("\r\nNo errors found.\r\n"), std::string::npos) << check.out;
 
-    // The installer's loop and editor section with the checker's batch icon merged by ZBADD.
     EXPECT_EQ(inst.readLines("ZB.BAT"), BatchFile(display));
     const auto cmd = inst.readLines("ZB.CMD");
     const auto quit = std::find(cmd.begin(), cmd.end(), ":R01");
@@ -88,6 +84,8 @@ TEST_P(DefaultInstallation, IsASoundMenuDatabaseForItsDisplay) {
     EXPECT_EQ(root[0], "AT100N230");
     EXPECT_EQ(root[1], "S02SP");
     EXPECT_EQ(root[5], "B01S");
+    EXPECT_EQ(root[9], "R05SC");
+    EXPECT_EQ(root[13], "R01SQ");
     const auto sub = inst.readLines("ZB02.DAT");
     ASSERT_GE(sub.size(), 4u);
     EXPECT_EQ(std::vector<std::string>(sub.begin(), sub.begin() + 4),
@@ -97,12 +95,21 @@ TEST_P(DefaultInstallation, IsASoundMenuDatabaseForItsDisplay) {
     // The display's pictures and help, and the programs under their DOS names.
     for (const char* ext : {"APP", "SUB", "CUR", "LGO"}) {
         const std::string name = std::string("ZB_") + display + "." + ext;
-        EXPECT_EQ(inst.readBytes(name), ReadHost(kBuildDir + "/disk/" + name)) << name;
+        EXPECT_EQ(inst.readBytes(name), ReadHost(kBuildDir + "/disk-stage/" + name)) << name;
     }
     EXPECT_EQ(inst.readBytes("ZBHELP.DAT"), ReadHost(kBuildDir + "/disk/ZBHELP.DAT"));
-    for (const char* name : {"ZB_C.EXE", "ZB_G.EXE", "ZB_H.EXE", "ZBADD.EXE", "ZBDEL.EXE",
-                             "CHKZB.EXE", "ZBHIDDEN.EXE", "ZBCMD.EXE"})
+    // The display's shell build only, and the programs every installation has.
+    const std::string shell = display == 'G'   ? "ZB_G.EXE"
+                              : display == 'H' ? "ZB_H.EXE"
+                                               : "ZB_C.EXE";
+    for (const std::string& name :
+         {shell, std::string("ZBADD.EXE"), std::string("ZBDEL.EXE"), std::string("CHKZB.EXE"),
+          std::string("ZBHIDDEN.EXE"), std::string("ZBCMD.EXE")})
         EXPECT_EQ(access((inst.dir() / name).c_str(), X_OK), 0) << name;
+    for (const char* other : {"ZB_C.EXE", "ZB_G.EXE", "ZB_H.EXE"})
+        if (other != shell) {
+            EXPECT_FALSE(inst.exists(other)) << other;
+        }
     std::vector<std::string> onDrive;
     for (const auto& entry : fs::directory_iterator(inst.drive()))
         onDrive.push_back(entry.path().filename().string());
@@ -164,7 +171,7 @@ TEST(DefaultInstallationRefresh, RenewsProgramsAndKeepsTheUsersData) {
     EXPECT_EQ(inst.readBytes("ZB.BAT"), bat);
     EXPECT_EQ(inst.readBytes("ZB.USR"), usr);
     EXPECT_EQ(inst.readBytes("ZB_V.APP"), "my own picture");
-    EXPECT_EQ(inst.readBytes("ZB_V.CUR"), ReadHost(kBuildDir + "/disk/ZB_V.CUR"));
+    EXPECT_EQ(inst.readBytes("ZB_V.CUR"), ReadHost(kBuildDir + "/disk-stage/ZB_V.CUR"));
     EXPECT_FALSE(inst.exists("ZB_E.CUR"));
     EXPECT_EQ(inst.readBytes("ZBADD.EXE"), ReadHost(std::string(ZB_BIN_DIR) + "/zbadd"));
 }

@@ -55,8 +55,9 @@ ZipArchive::~ZipArchive() {
 
 bool ZipArchive::openFile(const std::string& hostPath) {
     int error = 0;
-    // Every consistency check libzip knows: a damaged central directory is no archive.
-    zip_ = zip_open(hostPath.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    // libzip reads the central directory whole: a damaged one is no archive. Archives written
+    // as a stream (local headers without sizes, as most archivers write them) are accepted.
+    zip_ = zip_open(hostPath.c_str(), ZIP_RDONLY, &error);
     return zip_ != nullptr && list();
 }
 
@@ -68,7 +69,7 @@ bool ZipArchive::openMemory(const void* data, size_t size) {
         zip_error_fini(&error);
         return false;
     }
-    zip_ = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    zip_ = zip_open_from_source(source, ZIP_RDONLY, &error);
     zip_error_fini(&error);
     if (zip_ == nullptr) {
         zip_source_free(source);

@@ -12,4 +12,8 @@ namespace command {
 // Runs the processor on a DOS command tail; gives the exit code.
 int runProcessor(const std::string& tail);
 
+// True when `word` (any case) names one of the processor's own commands (cd, dir, type, ...),
+// which a command line can never hand on to a program of that name.
+bool isInternalCommand(const std::string& word);
+
 }  // namespace command

@@ -5,6 +5,7 @@
 
 #include "platform/command/batch.h"
 #include "platform/command/builtins.h"
+#include "platform/command/command.h"
 #include "platform/command/names.h"
 #include "platform/command/output.h"
 #include "platform/command/parse.h"
@@ -97,6 +98,12 @@ void runProgram(const std::string& word, const std::string& tail, bool call) {
 }
 
 }  // namespace
+
+bool isInternalCommand(const std::string& word) {
+    for (const Internal& c : kInternals)
+        if (dos::upperCase(word) == dos::upperCase(c.name)) return true;
+    return false;
+}
 
 void runCommand(const std::string& text, bool call) {
     const std::string command = skipBlanks(text);

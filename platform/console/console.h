@@ -32,6 +32,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/console/palette.h"
+
 namespace console {
 
 // ---- Time ---------------------------------------------------------------------------------
@@ -47,7 +49,16 @@ struct Screen {
     int width_px = 0;
     int height_px = 0;
     int colours = 16;  // 2: colour 0 black, 1 white; 16: the standard palette
+    // The colour each colour number shows, as the display's palette registers hold it (16
+    // entries, owned like the pixels by the graphics library, which may change them and then
+    // calls screenChanged); nullptr: the standard colours of `colours`.
+    const Rgb* palette = nullptr;
 };
+// The colour that colour number `index` of `screen` shows.
+inline Rgb shownColour(const Screen& screen, uint8_t index) {
+    if (screen.palette == nullptr) return paletteColour(screen.colours, index);
+    return screen.palette[index & (screen.colours == 2 ? 1 : 15)];
+}
 
 // Shows `screen` as the visible page from now on (opens the window if needed). The buffer must
 // stay valid until the next call or closeScreen().

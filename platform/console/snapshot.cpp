@@ -32,7 +32,7 @@ bool writePng(FILE* file, const Screen& page, std::string& error) {
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color palette[16];
     for (int i = 0; i < colours; ++i) {
-        const Rgb c = paletteColour(colours, static_cast<uint8_t>(i));
+        const Rgb c = shownColour(page, static_cast<uint8_t>(i));
         palette[i] = png_color{c.r, c.g, c.b};
     }
     png_set_PLTE(png, info, palette, colours);

@@ -220,7 +220,8 @@ class DirLock {
     DirLock& operator=(const DirLock&) = delete;
 
     // Waits at most `waitMs` milliseconds for the lock. kLockViolation when other holders kept
-    // it that long; kPathNotFound when `dir` is no directory.
+    // it that long; kPathNotFound when `dir` is no directory. On a file system that keeps no
+    // locks the lock counts as held.
     Error lock(const std::string& dir, LockMode mode, int waitMs);
     void unlock();
     bool held() const { return fd_ >= 0; }

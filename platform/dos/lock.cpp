@@ -38,11 +38,9 @@ Error DirLock::lock(const std::string& dir, LockMode mode, int waitMs) {
     // The holders are short read-modify-writes: look again soon, then less often.
     auto pause = std::chrono::milliseconds(1);
     while (::flock(fd, operation) != 0) {
-        if (errno != EWOULDBLOCK && errno != EINTR) {
-            const Error err = internal::errnoToDos(errno, kAccessDenied);
-            ::close(fd);
-            return err;
-        }
+        // A file system that keeps no such locks (some network ones) must not stop every
+        // writer: the program goes on alone, as each program did on DOS.
+        if (errno != EWOULDBLOCK && errno != EINTR) break;
         const auto now = std::chrono::steady_clock::now();
         if (now >= deadline) {
             ::close(fd);

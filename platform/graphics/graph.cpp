@@ -30,6 +30,7 @@ void present() {
     screen.width_px = g.mode->width;
     screen.height_px = g.mode->height;
     screen.colours = g.mode->colours;
+    screen.palette = g.shownPalette;
     console::openScreen(screen);
 }
 
@@ -51,6 +52,7 @@ void defaults() {
     g.charSize = 1;
     g.hJust = kLeftText;
     g.vJust = kTopText;
+    resetPalette();
 }
 
 // Opens `m` with cleared pages and default settings.

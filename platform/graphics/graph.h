@@ -64,6 +64,29 @@ int getColor();
 // The colour that clearing, the empty fill and the clear bits of fill patterns paint.
 void setBkColor(int colour);
 int getBkColor();
+
+// ---- Palette ------------------------------------------------------------------------------
+// The palette registers of the 16-colour displays: colour number n shows EGA colour value
+// colors[n] (0..63: bits 0-2 blue, green, red at two thirds, bits 3-5 at one third). Pixels
+// keep their colour numbers; the palette goes with the visual page to the console. initGraph
+// and setGraphMode load the default palette 0, 1, 2, 3, 4, 5, 20, 7, 56..63. The two-colour
+// displays have no palette registers: their palette is black and white (0, 63), and setting
+// it gives grError.
+constexpr int kMaxColors = 15;
+struct PaletteType {
+    uint8_t size = 0;
+    int8_t colors[kMaxColors + 1] = {};
+};
+int getPaletteSize();  // 16, or 2 on the two-colour displays (0 before initGraph)
+// Colour number `colorNum` (0..15) shows EGA colour `color` (0..63); anything else gives
+// grError and changes nothing.
+void setPalette(int colorNum, int color);
+// Entries 0 to size - 1 of `palette` that are not -1 are set; a size above getPaletteSize()
+// or a colour outside -1..63 gives grError and changes nothing.
+void setAllPalette(const PaletteType& palette);
+void getPalette(PaletteType& palette);
+const PaletteType& getDefaultPalette();
+
 enum FillStyle : int {
     kEmptyFill = 0,
     kSolidFill = 1,

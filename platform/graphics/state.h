@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/console/palette.h"
 #include "platform/graphics/graph.h"
 
 namespace graph::detail {
@@ -59,6 +60,9 @@ struct GraphState {
     int charSize = 1;
     int hJust = kLeftText;
     int vJust = kTopText;
+
+    PaletteType palette;                             // the palette registers
+    console::Rgb shownPalette[kMaxColors + 1] = {};  // what they show, for the console
 };
 extern GraphState g;
 
@@ -75,6 +79,8 @@ inline int height() {
 inline uint8_t* activePixels() {
     return g.pages[g.active].empty() ? nullptr : g.pages[g.active].data();
 }
+// The default palette of the mode in use, shown.
+void resetPalette();
 // Where drawing may go: the screen, within the viewport when clipping (empty with no pages).
 Rect clipBox();
 // Called after drawing on the active page: tells the console when that page is on view.

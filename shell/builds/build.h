@@ -40,6 +40,7 @@ enum class PageRule { kByScreenHeight, kOnePage, kTwoPages };
 struct BuildColours {
     bool ditherBackground;  // background is the dither pattern, not a solid colour
     int background;         // solid background colour (or the pattern's colour)
+    int menuBar, menuTitle, frame;
     int menuBox, menuShadow;
     int secondHand;
     int digit, digitShadow;
@@ -73,6 +74,9 @@ struct BuildConstants {
 // The 16-colour builds use the standard palette; the two-colour builds draw on the dither.
 inline constexpr BuildColours kSixteenColours = {.ditherBackground = false,
                                                  .background = 7,
+                                                 .menuBar = 1,
+                                                 .menuTitle = 15,
+                                                 .frame = 8,
                                                  .menuBox = 14,
                                                  .menuShadow = 8,
                                                  .secondHand = 12,
@@ -85,6 +89,9 @@ inline constexpr BuildColours kSixteenColours = {.ditherBackground = false,
                                                  .windowText = 0};
 inline constexpr BuildColours kTwoColours = {.ditherBackground = true,
                                              .background = 1,
+                                             .menuBar = 1,
+                                             .menuTitle = 0,
+                                             .frame = 0,
                                              .menuBox = 1,
                                              .menuShadow = 0,
                                              .secondHand = 0,

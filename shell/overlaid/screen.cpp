@@ -13,31 +13,36 @@ namespace {
 
 constexpr const char* kMenuTitles[kMenuColumns] = {"Setup", "Icons", "Modify", "Clock"};
 
-// Colour schemes colour the frame: the menu bar, its titles and the frame line.
+// A colour scheme sets the palette registers of the colours the shell's own parts are drawn
+// in: the menu bar (1, which an inverted pull-down face also shows, so the highlight is the
+// bar's colour), the background (7), the shadows, frame line and dimmed items (8) and the faces
+// of pull-downs and dialogs (14). Values are EGA colours (0..63). The other colours, black and
+// white above all, show as they always do. Scheme 1 is the standard palette.
 struct Scheme {
-    int bar, title, frame;
+    int8_t bar, background, shadow, face;
 };
-constexpr Scheme kSchemes[5] = {{1, 15, 8}, {4, 14, 4}, {2, 15, 2}, {0, 14, 0}, {5, 15, 5}};
-constexpr Scheme kTwoColourScheme = {1, 0, 0};
+constexpr int kBarColour = 1, kBackgroundColour = 7, kShadowColour = 8, kFaceColour = 14;
+constexpr Scheme kSchemes[5] = {
+    {1, 7, 56, 62},    // blue bar on grey, yellow pull-downs
+    {17, 35, 24, 31},  // teal
+    {16, 42, 48, 23},  // green
+    {20, 14, 48, 55},  // sand and brown
+    {40, 49, 8, 47},   // slate and plum
+};
 
 constexpr int kErrorHz = 220;
 constexpr int kErrorMs = 150;
 
-const Scheme& SchemeInUse() {
-    if (kBuild.colourSchemes < 5) return kTwoColourScheme;
-    return kSchemes[std::clamp(S.ColourScheme, 1, 5) - 1];
-}
-
 void DrawMenuBar() {
-    const Scheme& scheme = SchemeInUse();
-    graph::setFillStyle(graph::kSolidFill, scheme.bar);
+    const BuildColours& c = kBuild.colours;
+    graph::setFillStyle(graph::kSolidFill, c.menuBar);
     graph::bar(0, 0, S.MaxX, S.RowGap - 1);
-    graph::setColor(scheme.frame);
+    graph::setColor(c.frame);
     graph::setLineStyle(graph::kSolidLn, 0, graph::kNormWidth);
     graph::rectangle(0, S.RowGap, S.MaxX, S.MaxY);
     graph::setTextStyle(graph::kDefaultFont, graph::kHorizDir, 1);
     graph::setTextJustify(graph::kLeftText, graph::kTopText);
-    graph::setColor(scheme.title);
+    graph::setColor(c.menuTitle);
     for (int c = 0; c < kMenuColumns; ++c)
         graph::outTextXY(c * S.MenuWidth + 3 * S.CharWidth, (S.RowGap - 8) / 2, kMenuTitles[c]);
     graph::setColor(0);
@@ -75,14 +80,23 @@ void DrawShellScreen() {
     graph::setVisualPage(0);
     graph::setViewPort(0, 0, S.MaxX, S.MaxY, true);
     graph::setBkColor(0);
+    ApplyColourScheme();
     SetBackgroundFill();
     graph::bar(0, 0, S.MaxX, S.MaxY);
     DrawMenuBar();
     DrawLogo();
 }
 
+// The two-colour displays have no palette to set: their one scheme is black and white.
 void ApplyColourScheme() {
-    DrawMenuBar();
+    if (kBuild.colourSchemes < 2) return;
+    const Scheme& scheme = kSchemes[std::clamp(S.ColourScheme, 1, kBuild.colourSchemes) - 1];
+    graph::PaletteType palette = graph::getDefaultPalette();
+    palette.colors[kBarColour] = scheme.bar;
+    palette.colors[kBackgroundColour] = scheme.background;
+    palette.colors[kShadowColour] = scheme.shadow;
+    palette.colors[kFaceColour] = scheme.face;
+    graph::setAllPalette(palette);
 }
 
 void SignalError() {

@@ -81,6 +81,55 @@ TEST(MenuCommand, ClockItemSwitchesTheStyleAndOnlyAChangeIsSaved) {
     EXPECT_EQ(Inode(zb, "ZB01.DAT"), before);
 }
 
+TEST(MenuCommand, SetColorsCyclesFiveSchemesThroughThePalette) {
+    Installation zb;
+    zb.page("01", {{"B01S", "One"}, {"S02S", "Sub"}});
+    // Each press recolours the screen at once, pull-down included; the pixels keep their colour
+    // numbers and the palette of the snapshot changes.
+    zb.run("zb_c", {"E"},
+           Join({{"wait 100"},
+                 Item('A', 5),
+                 {"snap s1.png", "key Enter", "snap s2.png", "key Enter", "snap s3.png",
+                  "key Enter", "snap s4.png", "key Enter", "snap s5.png", "key F10"}}));
+    EXPECT_EQ(Header(zb), "AT500N230");
+    const std::vector<int> standard = zb.snap("s1.png").palette;
+    for (int k = 2; k <= 5; ++k) {
+        SCOPED_TRACE(k);
+        const Png scheme = zb.snap("s" + std::to_string(k) + ".png");
+        EXPECT_EQ(scheme.pixels, zb.snap("s1.png").pixels);
+        ASSERT_EQ(scheme.palette.size(), 16u);
+        for (int c = 0; c < 16; ++c) {
+            const bool schemed = c == 1 || c == 7 || c == 8 || c == 14;
+            EXPECT_EQ(scheme.palette[c] != standard[c], schemed) << "colour " << c;
+        }
+        ExpectScreen(zb, "s" + std::to_string(k) + ".png", "e_scheme_" + std::to_string(k));
+    }
+    // The scheme is back after a restart, in every pass of the loop.
+    zb.run("zb_c", {"E"}, {"wait 100", "snap again.png", "key F10"});
+    EXPECT_EQ(zb.snap("again.png").palette, zb.snap("s5.png").palette);
+    // Five presses come back to the scheme loaded: nothing is written.
+    const ino_t before = Inode(zb, "ZB01.DAT");
+    zb.run("zb_c", {"E"},
+           Join({{"wait 100"},
+                 Item('A', 5),
+                 {"key Enter", "key Enter", "key Enter", "key Enter", "key Enter", "key F10"}}));
+    EXPECT_EQ(Header(zb), "AT500N230");
+    EXPECT_EQ(Inode(zb, "ZB01.DAT"), before);
+    // VGA takes the same schemes; its screens are kept too.
+    Installation v;
+    v.page("01", {{"B01S", "One"}, {"S02S", "Sub"}}, "AT200N");
+    std::vector<std::string> script = {"wait 100"};
+    const auto open = Item('A', 5);
+    script.insert(script.end(), open.begin(), open.end());
+    for (int k = 2; k <= 5; ++k) {
+        script.push_back("snap v" + std::to_string(k) + ".png");
+        script.push_back("key Enter");
+    }
+    v.run("zb_c", {"V"}, script);
+    for (int k = 2; k <= 5; ++k)
+        ExpectScreen(v, "v" + std::to_string(k) + ".png", "v_scheme_" + std::to_string(k));
+}
+
 // A protected application with the password "XY", a plain one, and a sub-menu.
 void RefusalPage(const Installation& zb, std::vector<Position> more = {}) {
     std::vector<Position> page = {

@@ -81,6 +81,51 @@ void writeFullDatabase(const zbtest::Installation& inst) {
         {all, all, std::string(kSubPages + 1, 'X') + std::string(254 - kSubPages - 1, '0')});
 }
 
+// 10,000 keys that differ: a letter that is no type letter, then two printable characters.
+std::vector<std::string> tenThousandKeys() {
+    std::vector<std::string> keys;
+    for (char first : std::string("ACDEFGHIJKLMNOQTUVWXYZ"))
+        for (char a = '!'; a <= '~'; ++a)
+            for (char b = '!'; b <= '~' && keys.size() < 10000; ++b)
+                if (a != ':' && b != ':') keys.push_back({first, a, b});
+    keys.resize(10000);
+    return keys;
+}
+
+// A small consistent database with 10,000 sections in one file: "ZB.USR", "ZB.CMD", "ZB.BAT"
+// (labels), or "page" (10,000 entries on the root page, each with its ZB.USR section).
+void writeTenThousand(const zbtest::Installation& inst, const std::string& where) {
+    Lines usr = {":B01", "zbedit E"}, cmd, root = {"A10N03230", "B01SE", "Icon", "editor", ""};
+    Lines bat = {":top",
+                 "echo off",
+                 "cls",
+                 "C:",
+                 "cd \\ZB",
+                 "zb_c E",
+                 "if errorlevel 255 goto ZBFF",
+                 "if errorlevel 1 goto ZB01",
+                 "goto ZBFF",
+                 ":ZB01",
+                 "zbedit E",
+                 "goto top"};
+    for (const std::string& key : tenThousandKeys()) {
+        if (where == "ZB.USR" || where == "page") usr.insert(usr.end(), {":" + key, "dir"});
+        if (where == "ZB.CMD") cmd.insert(cmd.end(), {":" + key, "&dir"});
+        if (where == "ZB.BAT") bat.insert(bat.end(), {":" + key + "Q", "dir", "goto top"});
+        if (where == "page") root.insert(root.end(), {key + "S", "Label", "", ""});
+    }
+    usr.push_back(":");
+    cmd.push_back(":");
+    bat.insert(bat.end(), {":ZBFF", "cd \\"});
+    inst.writeLines("ZB.USR", usr);
+    inst.writeLines("ZB.CMD", cmd);
+    inst.writeLines("ZB.BAT", bat);
+    inst.writeLines("ZB01.DAT", root);
+    const std::string first(1, 'X');
+    inst.writeLines("ZBFREE.DAT", {std::string(254, '0'), first + std::string(253, '0'),
+                                   first + std::string(253, '0')});
+}
+
 struct Figures {
     std::vector<double> wall_ms;  // sorted
     double cpu_ms_per_run = 0;    // user + system time of the runs
@@ -136,5 +181,20 @@ int main(int argc, char** argv) {
     // The drive root holds no database: only the start, the title and the verdict.
     printFigures("outside the database (process start)", measure(inst, inst.drive(), runs));
     std::printf("target: under 5 ms per run on the full database\n");
+
+    // The work grows with the lines read: 10,000 sections in one file are checked at once.
+    std::printf("CHKZB over 10,000 sections in one file, %d runs each:\n", runs / 10 + 1);
+    for (const char* where : {"ZB.USR", "ZB.CMD", "ZB.BAT", "page"}) {
+        zbtest::Installation large;
+        writeTenThousand(large, where);
+        const Lines verdict = zbtest::splitLines(large.run("chkzb").out);
+        if (verdict.empty() || verdict.back() != "No errors found.") {
+            std::printf("CHKZB found errors in the database of 10,000 in %s\n", where);
+            return 1;
+        }
+        const std::string what = std::string("10,000 in ") + where;
+        printFigures(what.c_str(), measure(large, large.dir(), runs / 10 + 1));
+    }
+    std::printf("target: under 1 s per run\n");
     return 0;
 }

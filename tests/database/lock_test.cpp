@@ -23,58 +23,8 @@ namespace {
 namespace fs = std::filesystem;
 using zbtest::hex2;
 using zbtest::Installation;
+using zbtest::Menu;
 using Lines = std::vector<std::string>;
-
-// The root page holds the icon editor B01, batch icons B02..B06, resident icons R01..R04,
-// P05, P06 and the empty sub-menus S02 and S03: 14 icons, room for the 20 that may come.
-struct Menu {
-    std::vector<std::string> rootIds = {"B01", "B02", "B03", "B04", "B05", "B06", "R01",
-                                        "R02", "R03", "R04", "P05", "P06", "S02", "S03"};
-
-    void write(const Installation& inst) const {
-        Lines root = {"A10N03230"}, usr, cmd, chain, sections;
-        std::set<int> batch, resident, pages = {1};
-        for (const std::string& id : rootIds) {
-            root.insert(root.end(), {id + "S", "Label", "", ""});
-            const int code = std::stoi(id.substr(1), nullptr, 16);
-            if (id[0] == 'S') {
-                pages.insert(code);
-                inst.writeLines("ZB" + id.substr(1) + ".DAT",
-                                {"S01S", "Go to", "previous", "menu"});
-                continue;
-            }
-            usr.insert(usr.end(), {":" + id, "echo " + id});
-            if (id[0] == 'B') {
-                batch.insert(code);
-            } else {
-                resident.insert(code);
-                cmd.insert(cmd.end(), {":" + id, "&echo " + id});
-            }
-        }
-        for (auto code = batch.rbegin(); code != batch.rend(); ++code)
-            chain.push_back("if errorlevel " + std::to_string(*code) + " goto ZB" + hex2(*code));
-        for (int code : batch)
-            sections.insert(sections.end(),
-                            {":ZB" + hex2(code), "echo B" + hex2(code), "goto top"});
-        usr.push_back(":");
-        cmd.push_back(":");
-        Lines bat = {
-            ":top", "echo off", "cls", "C:", "cd \\ZB", "zb_c E", "if errorlevel 255 goto ZBFF"};
-        bat.insert(bat.end(), chain.begin(), chain.end());
-        bat.push_back("goto ZBFF");
-        bat.insert(bat.end(), sections.begin(), sections.end());
-        bat.insert(bat.end(), {":ZBFF", "cd \\"});
-        const auto line = [](const std::set<int>& used) {
-            return zbtest::slotLine({used.begin(), used.end()});
-        };
-        inst.writeLines("ZB01.DAT", root);
-        inst.writeLines("ZB.USR", usr);
-        inst.writeLines("ZB.CMD", cmd);
-        inst.writeLines("ZB.BAT", bat);
-        inst.writeLines("ZBFREE.DAT", {line(resident), line(batch), line(pages)});
-        inst.writeLines("ZB.TMP", {"echo new icon", "dir"});
-    }
-};
 
 struct ToolRun {
     std::string program;

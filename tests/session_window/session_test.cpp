@@ -129,8 +129,8 @@ TEST_F(SessionWindow, ShellChkzbPauseAndResidentRunShareOneWindowUntilItIsClosed
     const int checks = Count("end CHKZB 0"), residents = Count("end ZBCMD 0");
     Start();
 
-    // "Check menus" (right column, third row; Enter twice): the shell ends with 2, ZB.BAT runs
-    // CHKZB and `pause` - all in the same window, which now shows the text screen.
+    // "Check menus" (right column, third row; Enter twice), a resident icon: the shell runs
+    // CHKZB and `pause` itself - all in the same window, which now shows the text screen.
     Xdotool({"key", "--delay", "40", "g", "3", "Return", "Return"});
     ASSERT_TRUE(Eventually(10000, [&] { return ShowsLine("Press any key to continue . . ."); }))
         << "no pause in the window:\n"
@@ -141,16 +141,17 @@ TEST_F(SessionWindow, ShellChkzbPauseAndResidentRunShareOneWindowUntilItIsClosed
     EXPECT_EQ(reader_.findWindow("ZENOBAR - ZBCMD"), window_) << "the same window, retitled";
     EXPECT_EQ(Count("end CHKZB 0"), checks + 1);
 
-    // A key in the window ends `pause`; ZB.BAT goes round and the shell's page comes back.
+    // A key in the window ends `pause`; the shell's page comes back.
     Xdotool({"key", "space"});
-    ASSERT_TRUE(Eventually(10000, [&] { return Count("start ZB_C E") == 2 && ShowsPage(); }));
+    ASSERT_TRUE(
+        Eventually(10000, [&] { return Count("end ZBCMD 0") == residents + 1 && ShowsPage(); }));
     EXPECT_EQ(reader_.findWindow("ZENOBAR - ZB_C"), window_);
 
     // A resident run (the marker icon) leaves the window up while its child runs.
     Xdotool({"key", "--delay", "40", "g", "5", "Return", "Return"});
     ASSERT_TRUE(Eventually(10000, [&] { return fs::exists(zb_.marker()); }));
     ASSERT_TRUE(
-        Eventually(10000, [&] { return Count("end ZBCMD 0") == residents + 1 && ShowsPage(); }));
+        Eventually(10000, [&] { return Count("end ZBCMD 0") == residents + 2 && ShowsPage(); }));
     EXPECT_FALSE(watcher_.wentAway()) << "the window was unmapped on the way";
 
     // Closing the window ends the session: the shell and zbcmd are powered off, and ZB.BAT does
@@ -163,7 +164,7 @@ TEST_F(SessionWindow, ShellChkzbPauseAndResidentRunShareOneWindowUntilItIsClosed
     started_ = false;
     EXPECT_EQ(r.code, 255) << r.err;
     EXPECT_NE(r.err.find("the window was closed"), std::string::npos) << r.err;
-    EXPECT_EQ(Count("start ZB_C E"), 2);
+    EXPECT_EQ(Count("start ZB_C E"), 1);
     const auto trace = Trace();
     ASSERT_GE(trace.size(), 2u);
     EXPECT_EQ(trace[trace.size() - 2], "end ZB_C 255");

@@ -26,12 +26,12 @@ void mergeBatchHead() {
     // The loop head, up to and including "if errorlevel 255 goto ZBFF".
     while (next(line)) {
         put(add.batOut, line);
-        if (line.find("ZBFF") != std::string::npos) break;
+        if (zb::endsLoopHead(line)) break;
     }
     // Chain lines of higher codes stay in front; an old line of this code is dropped.
     add.held.reset();
     while (next(line)) {
-        if (line.find("level") == std::string::npos) {
+        if (!zb::isChainLine(line)) {
             add.held = line;
             break;
         }

@@ -93,7 +93,7 @@ bool removeBatchEntry(const std::string& code, zb::FileRewrite& out) {
     std::string line;
     bool more = in.readLine(line, zb::bound::kTools);
     while (more) {
-        if (line.find("errorlevel") != std::string::npos && zb::chainLineEndsIn(line, code)) {
+        if (zb::isErrorlevelLine(line) && zb::chainLineEndsIn(line, code)) {
             more = in.readLine(line, zb::bound::kTools);
             if (!more) break;
         }
@@ -135,11 +135,13 @@ int FreeIconSlot(const std::string& arg) {
     zb::FileRewrite slots;
     releaseCode(kind, zb::codeNumber(code), slots);
     if (type == 'S') {
+        // The page goes after its code: a run stopped between the two leaves a page file under
+        // a free code, which is never looked at and which the next sub-menu of that code
+        // replaces; the other way round the code would name a missing page.
         dos::check(slots.finish());
-        dos::check(zb::checkReplaceable(zb::kSlotTableFile));
         dos::check(zb::checkReplaceable(pageName));
-        dos::check(dos::erase(pageName));
         dos::check(slots.commit(slotTablePath()));
+        dos::check(dos::erase(pageName));
         return kDone;
     }
     zb::FileRewrite usr, second;

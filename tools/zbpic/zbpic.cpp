@@ -130,18 +130,6 @@ void toPng(const std::string& file, const std::string& png, const Display& d) {
     if (!console::writeSnapshot(png, picture, error)) fail(png + ": " + error);
 }
 
-// The colour number whose palette colour lies nearest (the lowest number on a tie).
-int nearestColour(const uint8_t rgb[3], int colours) {
-    int best = 0, bestDistance = 1 << 30;
-    for (int c = 0; c < colours; ++c) {
-        const console::Rgb p = console::paletteColour(colours, static_cast<uint8_t>(c));
-        const int dr = rgb[0] - p.r, dg = rgb[1] - p.g, db = rgb[2] - p.b;
-        const int distance = dr * dr + dg * dg + db * db;
-        if (distance < bestDistance) best = c, bestDistance = distance;
-    }
-    return best;
-}
-
 void fromPng(const std::string& png, const std::string& file, const Display& d) {
     zbpic::RgbImage image;
     std::string error;
@@ -153,8 +141,8 @@ void fromPng(const std::string& png, const std::string& file, const Display& d) 
     const int colours = graph::getMaxColor() + 1;
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x)
-            graph::putPixel(x, y,
-                            nearestColour(&image.rgb[(size_t(y) * image.width + x) * 3], colours));
+            graph::putPixel(
+                x, y, zbpic::nearestColour(&image.rgb[(size_t(y) * image.width + x) * 3], colours));
     // Through a temporary beside it, as every picture file is written: a failed write keeps
     // the old picture.
     if (const dos::Error err = zb::writeImageFile(file, 0, 0, image.width - 1, image.height - 1);

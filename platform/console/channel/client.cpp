@@ -218,7 +218,7 @@ class WindowClient final : public Backend {
             f.height_px = h;
             f.colours = d.page.colours;
             for (int i = 0; i < 16; ++i) {
-                const Rgb c = paletteColour(d.page.colours, static_cast<uint8_t>(i));
+                const Rgb c = shownColour(d.page, static_cast<uint8_t>(i));
                 f.palette[i][0] = c.r;
                 f.palette[i][1] = c.g;
                 f.palette[i][2] = c.b;

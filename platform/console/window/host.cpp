@@ -334,7 +334,7 @@ void Host::snapshot() {
     const Frame& f = *stack_.back().frame;
     if (!graphicsShown()) std::memcpy(page.data(), f.text_page, page.size());
     const Screen screen{page.data(), view_.width_px, view_.height_px,
-                        graphicsShown() && f.colours == 2 ? 2 : 16};
+                        graphicsShown() && f.colours == 2 ? 2 : 16, view_.palette};
     for (int n = 1; n < 10000; ++n) {
         char name[32];
         std::snprintf(name, sizeof name, "-%04d.png", n);

@@ -1,5 +1,6 @@
-// A program that draws on both EGA pages and shows them in turn, for graph_present_test: each
-// wait hands the headless script its next command (a snapshot of what is on view).
+// A program that draws on both EGA pages and shows them in turn, then changes the palette, for
+// graph_present_test: each wait hands the headless script its next command (a snapshot of
+// what is on view).
 #include "platform/console/console.h"
 #include "platform/graphics/graph.h"
 
@@ -17,6 +18,8 @@ int main() {
     console::waitEvent(10);  // page 1
     graph::putPixel(0, 0, 15);
     console::waitEvent(10);  // page 1, changed
+    graph::setPalette(15, 35);
+    console::waitEvent(10);  // the same pixels in another colour
     graph::closeGraph();
     console::endProgram(0);
 }

@@ -13,8 +13,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The colour numbers of an indexed snapshot.
-std::vector<uint8_t> indices(const fs::path& path, int& width) {
+// The colour numbers of an indexed snapshot, and its palette (three bytes a colour).
+std::vector<uint8_t> indices(const fs::path& path, int& width,
+                             std::vector<uint8_t>* palette = nullptr) {
     png_image png;
     std::memset(&png, 0, sizeof png);
     png.version = PNG_IMAGE_VERSION;
@@ -28,6 +29,7 @@ std::vector<uint8_t> indices(const fs::path& path, int& width) {
     pixels.resize(PNG_IMAGE_SIZE(png));
     std::vector<uint8_t> colormap(PNG_IMAGE_COLORMAP_SIZE(png));
     EXPECT_TRUE(png_image_finish_read(&png, nullptr, pixels.data(), 0, colormap.data()));
+    if (palette != nullptr) *palette = colormap;
     return pixels;
 }
 
@@ -36,7 +38,7 @@ TEST(Presenting, TheConsoleShowsTheVisualPageAndItsChanges) {
     fs::create_directories(dir);
     // Each wait of the program takes the commands up to the next key.
     std::ofstream(dir / "script.txt")
-        << "snap 0.png\nkey a\nsnap 1.png\nkey b\nsnap 2.png\nkey c\n";
+        << "snap 0.png\nkey a\nsnap 1.png\nkey b\nsnap 2.png\nkey c\nsnap 3.png\nkey d\n";
     const std::string command = "cd " + dir.string() +
                                 " && ZB_VIDEO=headless ZB_SCRIPT=" + (dir / "script.txt").string() +
                                 " " + ZB_TEST_BIN_DIR + "/graph_present_probe";
@@ -54,6 +56,17 @@ TEST(Presenting, TheConsoleShowsTheVisualPageAndItsChanges) {
     EXPECT_EQ(page1[35 * w + 35], 2);
     EXPECT_EQ(page1[0], 0);
     EXPECT_EQ(changed[0], 15);
+    // A palette change keeps the colour numbers and goes with the page: colour 15 now shows
+    // EGA colour 35 (0x55, 0xAA, 0xAA) instead of white.
+    std::vector<uint8_t> before, after;
+    indices(dir / "2.png", w, &before);
+    const auto recoloured = indices(dir / "3.png", w, &after);
+    EXPECT_EQ(recoloured[0], 15);
+    ASSERT_GE(after.size(), 48u);
+    EXPECT_EQ(std::vector<uint8_t>(before.begin() + 45, before.begin() + 48),
+              (std::vector<uint8_t>{0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(std::vector<uint8_t>(after.begin() + 45, after.begin() + 48),
+              (std::vector<uint8_t>{0x55, 0xAA, 0xAA}));
     fs::remove_all(dir);
 }
 

@@ -1,0 +1,35 @@
+// ZBINST: the answers to the installation questions, shared by the installation flow, the
+// start-up batch files and the update of an older installation.
+#pragma once
+
+#include <string>
+
+namespace install {
+
+struct InstallState {
+    std::string destDrive = "C:";        // DestDrive: letter and colon
+    std::string installSubdir = "\\ZB";  // InstallSubdir: always begins with a backslash
+    char autoexecAnswer = 'Y';           // AutoexecAnswer: 'Y' or 'N'
+    std::string sourcePath = "A:\\";  // SourcePath: the distribution disk, letter, colon, backslash
+    int displayNumber = 0;            // DisplayNumber: 1 Hercules, 2 CGA, 3 EGA, 4 VGA
+    int installOption = 0;            // InstallOption: 1 complete, 2 reinstall, 3 update, 4 quit
+};
+extern InstallState Installer;
+
+// The display letter of DisplayNumber: H, G, E, V.
+char displayLetter();
+// DestDrive + InstallSubdir: "C:\ZB".
+std::string installationDir();
+// Makes a directory current; a failure ends ZBINST with the run-time error report.
+void enterDirectory(const std::string& dir);
+
+// Start-up batch files.
+void CreateStartupBatch();  // ZB.BAT in the current (installation) directory
+void EditAutoexec();        // DestDrive + "\AUTOEXEC.BAT"
+void WriteAutoexecAdvice();
+
+// Update of an older installation, with the installation directory current.
+void UpdateInstallation();  // option 3
+void ConvertOldBatch();     // option 2, and the 2.1 update: a ZB.BAT in DestDrive's root
+
+}  // namespace install

@@ -1,0 +1,216 @@
+// Option 3 on installations of versions 2.1 and 2.2 written here from what those versions kept
+// (2.1: decimal codes 01 to 99 with 99 for leaving, ZB.BAT in the drive's root; 2.2:
+// hexadecimal codes, entries without the one-key letter), and on one that is already 2.3.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "install/tests/zbinst_fixture.h"
+
+namespace zbinst_test {
+namespace {
+
+using zbtest::joinDosLines;
+using zbtest::splitLines;
+
+const std::string kArrow = std::string(1, static_cast<char>(196)) + ">";
+
+void Lines(const fs::path& path, const std::vector<std::string>& lines) {
+    WriteHost(path, joinDosLines(lines));
+}
+std::vector<std::string> Lines(const fs::path& path) {
+    return splitLines(ReadHost(path));
+}
+
+// `width` slot characters, "X" at the codes given.
+std::string Slots(std::initializer_list<int> used, int width) {
+    std::string line(static_cast<size_t>(width), '0');
+    for (int code : used) line[static_cast<size_t>(code - 1)] = 'X';
+    return line;
+}
+
+// A 2.1 installation in C:\ZB for EGA: root page with a sub-menu (page 10, which holds page
+// 16), batch icons 12 and 16 (in page 10), the logo editor 01, resident R01 and P12.
+void Write21(const Drives& drives, bool damaged = false) {
+    const fs::path zb = drives.zb();
+    fs::create_directories(zb);
+    Lines(zb / "ZBFREE.DAT", {Slots({1, 12}, 99), Slots({1, 12, 16}, 99),
+                              damaged ? Slots({1, 5, 10, 16}, 99) : Slots({1, 10, 16}, 99)});
+    Lines(zb / "ZB01.DAT", {"AT100N", "S10S", "Tools", "",     "",     "B01S", "Logo", "editor",
+                            "",       "B12S", "Dir",   "",     "",     "0",    "",     "R01S",
+                            "Quit",   "",     "",      "P12S", "Echo", "",     ""});
+    Lines(zb / "ZB10.DAT",
+          {"S01S", "Go to", "previous", "menu", "S16S", "More", "", "", "B16S", "Version", "", ""});
+    Lines(zb / "ZB16.DAT", {"S10S", "Go to", "previous", "menu"});
+    Lines(zb / "ZB.CMD", {":R01", "&quit", ":P12", "&echo %1", ":"});
+    std::vector<std::string> usr = {":B01", "editlogo", ":B12", "dir",     ":B16", "ver",
+                                    ":R01", "quit",     ":P12", "echo %1", ":"};
+    if (damaged) usr.insert(usr.begin() + 4, {":B12", "dir /w"});
+    Lines(zb / "ZB.USR", usr);
+    std::vector<std::string> bat = {":top",
+                                    "echo off",
+                                    "cls",
+                                    "cd \\zb",
+                                    "zb_c E",
+                                    "if errorlevel 99 goto ZB99",
+                                    "if errorlevel 16 goto ZB16:",
+                                    "if errorlevel 12 goto ZB12",
+                                    "if errorlevel 1 goto ZB01",
+                                    "goto ZB99",
+                                    ":ZB01",
+                                    "cd \\zb",
+                                    "editlogo",
+                                    "goto top",
+                                    ":ZB12",
+                                    "dir",
+                                    "goto top",
+                                    ":ZB16",
+                                    "ver",
+                                    "goto top",
+                                    ":ZB99",
+                                    "cd \\"};
+    if (damaged) bat.erase(bat.begin() + 9);  // no "goto ZB99"
+    Lines(drives.c() / "ZB.BAT", bat);
+    for (const char* picture : {"B12E.ICN", "S10E.ICN", "S16E.ICN", "R01E.ICN", "P12E.ICN"})
+        WriteHost(zb / picture, picture);
+}
+
+TEST(Update21, ConvertsPagesSectionsBatchFilePicturesAndSlotTable) {
+    Drives drives;
+    Write21(drives);
+    const auto result = drives.run({"", "", "N", "", "3"}, {"E"});
+    ASSERT_EQ(result.exitCode, 0) << result.out;
+    const fs::path zb = drives.zb();
+
+    EXPECT_EQ(Lines(zb / "ZB01.DAT"),
+              (std::vector<std::string>{"AT100N230", "S0AS",   "Tools", "",     "",    "B01S",
+                                        "Logo",      "editor", "",      "B0CS", "Dir", "",
+                                        "",          "0",      "R01S",  "Quit", "",    "",
+                                        "P0CS",      "Echo",   "",      ""}));
+    // ZB16.DAT became ZB10.DAT after the old ZB10.DAT had become ZB0A.DAT.
+    EXPECT_EQ(Lines(zb / "ZB0A.DAT"),
+              (std::vector<std::string>{"S01S", "Go to", "previous", "menu", "S10S", "More", "", "",
+                                        "B10S", "Version", "", ""}));
+    EXPECT_EQ(Lines(zb / "ZB10.DAT"),
+              (std::vector<std::string>{"S0AS", "Go to", "previous", "menu"}));
+    EXPECT_FALSE(fs::exists(zb / "ZB16.DAT"));
+    EXPECT_EQ(Lines(zb / "ZB.CMD"),
+              (std::vector<std::string>{":R01", "&quit", ":P0C", "&echo %1", ":"}));
+    EXPECT_EQ(Lines(zb / "ZB.USR"),
+              (std::vector<std::string>{":B01", "zbedit E", ":B0C", "dir", ":B10", "ver", ":R01",
+                                        "quit", ":P0C", "echo %1", ":"}));
+    // The chain keeps its decimal tests; 99 becomes 255 and ZBFF.
+    EXPECT_EQ(Lines(zb / "ZB.BAT"), (std::vector<std::string>{":top",
+                                                              "echo off",
+                                                              "cls",
+                                                              "cd \\ZB",
+                                                              "zb_c E",
+                                                              "if errorlevel 255 goto ZBFF",
+                                                              "if errorlevel 16 goto ZB10",
+                                                              "if errorlevel 12 goto ZB0C",
+                                                              "if errorlevel 1 goto ZB01",
+                                                              "goto ZBFF",
+                                                              ":ZB01",
+                                                              "cd \\zb",
+                                                              "zbedit E",
+                                                              "goto top",
+                                                              ":ZB0C",
+                                                              "dir",
+                                                              "goto top",
+                                                              ":ZB10",
+                                                              "ver",
+                                                              "goto top",
+                                                              ":ZBFF",
+                                                              "cd \\"}));
+    EXPECT_FALSE(fs::exists(drives.c() / "ZB.BAT"));
+    for (const char* picture : {"B0CE.ICN", "S0AE.ICN", "S10E.ICN", "R01E.ICN", "P0CE.ICN"})
+        EXPECT_TRUE(fs::exists(zb / picture)) << picture;
+    EXPECT_EQ(ReadHost(zb / "S10E.ICN"), "S16E.ICN");
+    for (const char* gone : {"B12E.ICN", "S16E.ICN", "P12E.ICN"})
+        EXPECT_FALSE(fs::exists(zb / gone)) << gone;
+    EXPECT_EQ(zbtest::countLinesStartingWith(result.out, "Renamed"), 4) << result.out;
+    const auto slots = Lines(zb / "ZBFREE.DAT");
+    ASSERT_EQ(slots.size(), 3u);
+    EXPECT_EQ(slots[2], Slots({1, 10, 16}, 254));
+    EXPECT_FALSE(fs::exists(zb / "ZB.TMP"));
+    EXPECT_FALSE(fs::exists(zb / "ZBFREE.TMP"));
+
+    EXPECT_TRUE(InOrder(
+        result.out, {"Version 00N found.", "Updating ZB01.DAT...", "     B12S" + kArrow + "B0CS",
+                     "Updating ZB10.DAT...", "Updating ZB16.DAT...", "Updating ZB.CMD...",
+                     "     :P12" + kArrow + ":P0C", "Updating ZB.USR...", "Updating ZB.BAT",
+                     "     ZB16" + kArrow + "ZB10", "     ZB12" + kArrow + "ZB0C",
+                     "Renaming icons...", "ZBFREE.DAT updated...", "ZENOBAR updated."}));
+    EXPECT_EQ(drives.checkerVerdict(zb), "No errors found.");
+    EXPECT_TRUE(drives.shellStartsAndEnds(zb, "ZB_C E"));
+}
+
+// Pages missing, a section twice, and a ZB.BAT without "goto ZB99": the other pages are
+// converted, the duplicate shows in CHKZB, and no batch section is lost.
+TEST(Update21, DamagedInstallationsLoseNothing) {
+    Drives drives;
+    Write21(drives, true);
+    const auto result = drives.run({"", "", "N", "", "3"}, {"E"});
+    ASSERT_EQ(result.exitCode, 0) << result.out;
+    EXPECT_TRUE(
+        InOrder(result.out, {"Updating ZB01.DAT...", "Errors found- run complete reinstall.",
+                             "Updating ZB10.DAT...", "ZENOBAR updated."}));
+    const auto bat = Lines(drives.zb() / "ZB.BAT");
+    for (const char* line : {"goto ZBFF", ":ZB01", ":ZB0C", ":ZB10", ":ZBFF", "ver"})
+        EXPECT_NE(std::find(bat.begin(), bat.end(), line), bat.end()) << line;
+    EXPECT_TRUE(fs::exists(drives.zb() / "ZB10.DAT"));
+    const auto check = drives.run({}, {}, (drives.zb() / "CHKZB.EXE").string(), drives.zb());
+    EXPECT_NE(check.out.find("Duplicate B0C found in ZB.USR"), std::string::npos) << check.out;
+}
+
+TEST(Update22, GivesEveryEntryItsOneKeyPlace) {
+    Drives drives;
+    ASSERT_EQ(drives.run({"", "", "N", ""}, {"V"}).exitCode, 0);
+    const fs::path zb = drives.zb();
+    // A 2.2 root page and sub-menu over the 2.3 files: entries without the one-key letter.
+    Lines(zb / "ZB01.DAT", {"AT100N220", "S02S", "Programs", "", "", "B01S", "Logo", "editor", "",
+                            "", "R01SA12", "Quit", "ZENOBAR", ""});
+    Lines(zb / "ZB02.DAT", {"S01S", "Go to", "previous", "menu", "0", "R02SM", "Terminal", "", ""});
+    const auto result = drives.run({"", "", "N", "", "3"}, {"V"});
+    ASSERT_EQ(result.exitCode, 0);
+    EXPECT_EQ(Lines(zb / "ZB01.DAT"),
+              (std::vector<std::string>{"AT100N230", "S02S ", "Programs", "", "", "B01S ", "Logo",
+                                        "editor", "", "R01S A12", "Quit", "ZENOBAR", ""}));
+    EXPECT_EQ(Lines(zb / "ZB02.DAT"),
+              (std::vector<std::string>{"S01S ", "Go to", "previous", "menu", "0", "R02S M",
+                                        "Terminal", "", ""}));
+    EXPECT_TRUE(InOrder(result.out, {"Version 220 found.", "Updating ZB01.DAT...",
+                                     "     R01SA12" + kArrow + "R01S A12", "Updating ZB02.DAT...",
+                                     "ZENOBAR updated."}));
+    EXPECT_EQ(drives.checkerVerdict(zb), "No errors found.");
+    EXPECT_TRUE(drives.shellStartsAndEnds(zb, "ZB_C V"));
+}
+
+TEST(Update23, AnInstallationThatIsCurrentIsLeftAsItIs) {
+    Drives drives;
+    ASSERT_EQ(drives.run({"", "", "N", ""}, {"E"}).exitCode, 0);
+    const fs::path zb = drives.zb();
+    Lines(zb / "ZB0A.DAT", {"S01S", "Go to", "previous", "menu"});
+    Lines(zb / "ZBFREE.DAT",
+          {Slots({1, 2, 3, 4, 5}, 254), Slots({1}, 254), Slots({1, 2, 10}, 254)});
+    const Tree before = ReadTree(zb);
+    const auto result = drives.run({"", "", "N", "", "3"}, {"E"});
+    EXPECT_TRUE(InOrder(
+        result.out, {"Version 230 found.", "Installed version is 2.3 already, nothing to update.",
+                     "ZENOBAR updated."}));
+    Tree after = ReadTree(zb);
+    for (auto& [name, state] : after) state.attributes.clear();  // the hider's archive marks
+    Tree want = before;
+    for (auto& [name, state] : want) state.attributes.clear();
+    EXPECT_TRUE(after == want) << TreeDifference(after, want);
+
+    // No ZBFREE.DAT: no 2.X installation.
+    fs::remove(zb / "ZBFREE.DAT");
+    fs::remove(zb / "ZB01.DAT");
+    const auto none = drives.run({"", "", "N", "", "3"}, {"E"});
+    EXPECT_TRUE(InOrder(none.out, {"Installed version is not 2.X, must do complete reinstall.",
+                                   "ZENOBAR updated."}));
+}
+
+}  // namespace
+}  // namespace zbinst_test

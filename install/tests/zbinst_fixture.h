@@ -1,0 +1,186 @@
+// ZBINST from the built distribution disk, run as a user runs it: drive A: is build/disk,
+// drives C: and D: are temporary folders, the answers come on standard input, and the
+// installation is read back as a tree of names, bytes and DOS attributes.
+#pragma once
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/database/installation.h"
+
+namespace zbinst_test {
+
+namespace fs = std::filesystem;
+using zbtest::RunResult;
+
+inline std::string ReadHost(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+inline void WriteHost(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+inline std::string DosAttributes(const fs::path& path) {
+    char value[32] = {};
+    const ssize_t got = getxattr(path.c_str(), "user.DOSATTRIB", value, sizeof value - 1);
+    return got < 0 ? "" : std::string(value, static_cast<size_t>(got));
+}
+
+struct FileState {
+    std::string bytes, attributes;
+    bool operator==(const FileState&) const = default;
+};
+using Tree = std::map<std::string, FileState>;
+
+// Every file of a folder (no sub-folders are expected in an installation). A file without
+// recorded attributes is an archive file, as the DOS layer reads it.
+inline Tree ReadTree(const fs::path& dir) {
+    Tree tree;
+    for (const auto& e : fs::directory_iterator(dir))
+        tree[e.path().filename().string()] = {
+            e.is_directory() ? "<dir>" : ReadHost(e.path()),
+            DosAttributes(e.path()).empty() ? "0x20" : DosAttributes(e.path())};
+    return tree;
+}
+
+// The names in which two trees differ, for a readable failure.
+inline std::string TreeDifference(const Tree& got, const Tree& want) {
+    std::string text;
+    for (const auto& [name, state] : want) {
+        const auto it = got.find(name);
+        if (it == got.end())
+            text += " missing " + name;
+        else if (!(it->second == state))
+            text += " differs " + name + " (attributes '" + it->second.attributes + "' want '" +
+                    state.attributes + "')";
+    }
+    for (const auto& [name, state] : got)
+        if (!want.count(name)) text += " extra " + name;
+    return text;
+}
+
+// `want` appear among the lines of `out` in this order (other lines, the children's, between).
+inline ::testing::AssertionResult InOrder(const std::string& out,
+                                          const std::vector<std::string>& want) {
+    size_t at = 0;
+    for (const std::string& line : zbtest::splitLines(out))
+        if (at < want.size() && line == want[at]) ++at;
+    if (at == want.size()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "missing \"" << want[at] << "\" in:\n" << out;
+}
+
+const fs::path kDisk = fs::path(ZB_BIN_DIR) / ".." / "disk";
+const fs::path kStage = fs::path(ZB_BIN_DIR) / ".." / "disk-stage";
+
+class Drives {
+  public:
+    Drives() {
+        std::string pattern = (fs::temp_directory_path() / "zbinst-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        base_ = pattern;
+        fs::create_directories(c());
+        fs::create_directories(d());
+    }
+    ~Drives() {
+        std::error_code ignored;
+        fs::remove_all(base_, ignored);
+    }
+    Drives(const Drives&) = delete;
+    Drives& operator=(const Drives&) = delete;
+
+    fs::path base() const { return base_; }
+    fs::path c() const { return base_ / "C"; }
+    fs::path d() const { return base_ / "D"; }
+    fs::path zb() const { return c() / "ZB"; }
+
+    // Runs `program` (a host path; default the disk's ZBINST.EXE) with `args`, the answers on
+    // standard input one a line, drive C's root as the working directory, A: the disk.
+    RunResult run(const std::vector<std::string>& answers,
+                  const std::vector<std::string>& args = {},
+                  const std::string& program = (kDisk / "ZBINST.EXE").string(),
+                  const fs::path& cwd = {}, const std::string& diskDir = kDisk.string()) const {
+        std::string input;
+        for (const std::string& a : answers) input += a + "\r\n";
+        WriteHost(base_ / "answers.txt", input);
+        // A headless script only for the shell's session: with one, text programs would read
+        // their keys from it instead of standard input.
+        const fs::path script = base_ / "script.txt";
+        std::vector<std::string> argStrings{program};
+        argStrings.insert(argStrings.end(), args.begin(), args.end());
+        std::vector<std::string> envStrings{"ZB_DRIVE_A=" + diskDir,
+                                            "ZB_DRIVE_C=" + c().string(),
+                                            "ZB_DRIVE_D=" + d().string(),
+                                            "ZB_VIDEO=headless",
+                                            "ZB_TRACE=" + (base_ / "trace.txt").string(),
+                                            "ZB_CLOCK=1994-06-01 12:00:00",
+                                            "TMPDIR=" + base_.string(),
+                                            "PATH=/usr/bin:/bin"};
+        if (fs::exists(script)) envStrings.push_back("ZB_SCRIPT=" + script.string());
+        std::vector<char*> argv, envp;
+        for (auto& s : argStrings) argv.push_back(s.data());
+        for (auto& s : envStrings) envp.push_back(s.data());
+        argv.push_back(nullptr);
+        envp.push_back(nullptr);
+        const fs::path out = base_ / "stdout.txt", err = base_ / "stderr.txt";
+        const std::string workDir = (cwd.empty() ? c() : cwd).string();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
+        posix_spawn_file_actions_addopen(&actions, 0, (base_ / "answers.txt").c_str(), O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        pid_t pid = 0;
+        const int spawned =
+            posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) throw std::runtime_error("cannot start " + program);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        RunResult result;
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+        result.out = ReadHost(out);
+        result.err = ReadHost(err);
+        return result;
+    }
+
+    // A built program (build/bin) run in the installation directory `dir`.
+    RunResult runProgram(const std::string& program, const std::vector<std::string>& args,
+                         const fs::path& dir) const {
+        return run({}, args, (fs::path(ZB_BIN_DIR) / program).string(), dir);
+    }
+
+    // CHKZB's verdict on the installation in `dir`, and whether its shell starts and ends
+    // (255) on it through ZB.BAT.
+    std::string checkerVerdict(const fs::path& dir) const {
+        const auto lines = zbtest::splitLines(run({}, {}, (dir / "CHKZB.EXE").string(), dir).out);
+        return lines.empty() ? "" : lines.back();
+    }
+    bool shellStartsAndEnds(const fs::path& dir, const std::string& shellTrace) const {
+        WriteHost(base_ / "script.txt", "wait 100\nkey Alt+Q\n");
+        fs::remove(base_ / "trace.txt");
+        run({}, {"ZB.BAT"}, (dir / "ZBCMD.EXE").string(), dir);
+        fs::remove(base_ / "script.txt");
+        const std::string trace = ReadHost(base_ / "trace.txt");
+        return trace.find("start " + shellTrace) != std::string::npos &&
+               trace.find("end " + shellTrace.substr(0, 4) + " 255") != std::string::npos;
+    }
+
+  private:
+    fs::path base_;
+};
+
+}  // namespace zbinst_test

@@ -1,0 +1,297 @@
+// Update of a 2.1 or 2.2 installation to 2.3: page entries get the one-key letter's place,
+// 2.1's decimal codes become hexadecimal in pages, sections, labels and picture names, the
+// slot table grows to 254 codes, and a 2.1 ZB.BAT in the drive's root moves into the
+// installation directory. Every converted file replaces the old one through the installer's
+// temporary in one step, so an interrupted update never loses a file.
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "common/batch_file.h"
+#include "common/icon_code.h"
+#include "common/page_file.h"
+#include "common/sections.h"
+#include "common/slot_table.h"
+#include "common/text_lines.h"
+#include "install/installer.h"
+#include "platform/bios/bios.h"
+#include "platform/dos/dos.h"
+
+namespace install {
+namespace {
+
+constexpr const char* kScratch = "ZB.TMP";
+constexpr const char* kOldSlotScratch = "zbfree.tmp";
+constexpr int kLast21Code = 99;
+// The progress arrow: the PC character set's horizontal line and ">".
+const std::string kArrow = std::string(1, static_cast<char>(196)) + ">";
+const std::string kIndent = "     ";
+
+// The two decimal digits of a 2.1 code as its 2.3 IconCode ("12" -> "0C"); digits that are
+// no decimal number read as 0, as Pascal's Val left them.
+std::string DecimalToCode(const std::string& digits) {
+    if (digits.size() != 2 || !std::isdigit(static_cast<unsigned char>(digits[0])) ||
+        !std::isdigit(static_cast<unsigned char>(digits[1])))
+        return zb::iconCode(0);
+    return zb::iconCode((digits[0] - '0') * 10 + (digits[1] - '0'));
+}
+
+// Replaces the two characters at `at` (0-based) with their IconCode.
+void RecodeAt(std::string& line, size_t at) {
+    if (line.size() < at + 2) return;
+    line.replace(at, 2, DecimalToCode(line.substr(at, 2)));
+}
+
+std::string Decimal2(int i) {
+    return std::string(1, static_cast<char>('0' + i / 10)) + static_cast<char>('0' + i % 10);
+}
+
+bool Contains(const std::string& line, const std::string& text) {
+    return line.find(text) != std::string::npos;
+}
+
+// ZBFREE.DAT's three lines; false (with the Part's message) when there is none.
+bool ReadSlotLines(zb::SlotTable& table) {
+    enterDirectory(installationDir());
+    if (zb::readSlotTable(zb::kSlotTableFile, table) != dos::kOk) {
+        bios::writeLine("Installed version is not 2.X, must do complete reinstall.");
+        return false;
+    }
+    return true;
+}
+
+// One page file through the scratch file: the header (page 01) changed by `header`, then each
+// position, entries changed by `recode`. Ends with the new page under `newName` and the old
+// one gone.
+template <typename Header, typename Recode>
+void ConvertPage(const std::string& oldName, const std::string& newName, bool root, Header header,
+                 Recode recode) {
+    dos::TextFile in;
+    if (in.openRead(oldName) != dos::kOk) {
+        bios::writeLine("Errors found- run complete reinstall.");
+        return;
+    }
+    bios::writeLine("Updating " + oldName + "...");
+    zb::FileRewrite out;
+    dos::check(out.begin(kScratch));
+    std::string line;
+    if (root && in.readLine(line, zb::bound::kInstaller)) {
+        header(line);
+        dos::check(out.writeLine(line));
+    }
+    while (in.readLine(line, zb::bound::kInstaller)) {
+        if (line.empty()) continue;  // an empty position line is dropped
+        if (line != zb::kEmptyPosition) {
+            bios::write(kIndent + line + kArrow);
+            recode(line);
+            bios::writeLine(line);
+            dos::check(out.writeLine(line));
+            for (int label = 0; label < 3 && in.readLine(line, zb::bound::kInstaller); ++label)
+                dos::check(out.writeLine(line));
+            continue;
+        }
+        dos::check(out.writeLine(line));
+    }
+    dos::check(in.close());
+    dos::check(out.commit(newName));
+    if (oldName != newName && dos::exists(oldName)) dos::check(dos::erase(oldName));
+}
+
+// ZB.CMD or ZB.USR of 2.1: section headers (":" and a decimal code, four characters) recoded;
+// in ZB.USR the old logo editor's command becomes ZBEDIT's. A missing file ends ZBINST with the
+// run-time error report.
+void ConvertSections(const std::string& name, bool userFile) {
+    bios::writeLine("Updating " + name + "...");
+    std::vector<std::string> lines;
+    dos::check(zb::readAllLines(name, 255, lines));
+    for (std::string& line : lines) {
+        if (line.size() == 4 && line[0] == ':') {
+            bios::write(kIndent + line + kArrow);
+            RecodeAt(line, 2);
+            bios::writeLine(line);
+        } else if (userFile && Contains(line, "editlogo")) {
+            line = std::string("zbedit ") + displayLetter();
+        }
+    }
+    dos::check(zb::rewriteFile(name, kScratch, lines));
+}
+
+// 2.1 picture names: letter + decimal code + display letter + ".ICN" renamed to the IconCode.
+// A picture whose new name is taken (codes 1 to 9 keep theirs) stays as it is, unannounced.
+void RenamePictures() {
+    bios::writeLine("Renaming icons...");
+    const char display = displayLetter();
+    auto pass = [&](const char* letters) {
+        for (int i = 1; i <= kLast21Code; ++i) {
+            for (const char* letter = letters; *letter != 0; ++letter) {
+                const std::string from = *letter + Decimal2(i) + display + ".ICN";
+                const std::string to = *letter + zb::iconCode(i) + display + ".ICN";
+                if (!dos::exists(from) || dos::exists(to)) continue;
+                if (dos::rename(from, to) == dos::kOk) bios::writeLine("Renamed");
+            }
+        }
+    };
+    pass("RP");
+    pass("B");
+    pass("S");
+}
+
+// The slot table grows from 99 to 254 codes per line.
+void WidenSlotTable(const zb::SlotTable& old) {
+    std::vector<std::string> lines;
+    for (const std::string& line : old.lines) lines.push_back(line + std::string(155, '0'));
+    dos::check(zb::rewriteFile(zb::kSlotTableFile, kOldSlotScratch, lines));
+    bios::writeLine("ZBFREE.DAT updated...");
+}
+
+const std::string& PageLine(const zb::SlotTable& table) {
+    return table.line(zb::CodeKind::kPage);
+}
+
+bool Marked(const std::string& line, int code) {
+    return static_cast<size_t>(code) <= line.size() && line[code - 1] == zb::kSlotUsed;
+}
+
+void Update22() {
+    zb::SlotTable table;
+    if (!ReadSlotLines(table)) return;
+    const std::string pageLine = PageLine(table);
+    for (int i = zb::kFirstCode; i <= zb::kLastCode; ++i) {
+        if (!Marked(pageLine, i)) continue;
+        const std::string name = zb::pageFileName(i);
+        ConvertPage(
+            name, name, i == zb::kRootPage,
+            [](std::string& header) {
+                if (header.size() >= 8 && header[7] == '2') header[7] = '3';
+            },
+            [](std::string& entry) { entry.insert(std::min<size_t>(4, entry.size()), " "); });
+    }
+}
+
+void Update21() {
+    zb::SlotTable table;
+    if (!ReadSlotLines(table)) return;
+    const std::string pageLine = PageLine(table);
+    // Rising codes: a page's new name (ZB10.DAT for 16) never meets an old page still to be
+    // converted, because the old page of that number (10) has already become ZB0A.DAT.
+    for (int i = zb::kFirstCode; i <= kLast21Code; ++i) {
+        if (!Marked(pageLine, i)) continue;
+        ConvertPage(
+            "ZB" + Decimal2(i) + ".DAT", zb::pageFileName(i), i == zb::kRootPage,
+            [](std::string& header) {
+                if (header.size() == zb::kSettingsLength) {
+                    header += zb::kVersionDigits;
+                } else if (header.size() == zb::kSettingsLength + 3) {
+                    header[7] = '3';
+                }
+            },
+            [](std::string& entry) { RecodeAt(entry, 1); });
+    }
+    ConvertSections(zb::kResidentCommandsFile, false);
+    ConvertSections(zb::kUserCommandsFile, true);
+    ConvertOldBatch();
+    RenamePictures();
+    WidenSlotTable(table);
+}
+
+// The first line of ZB01.DAT: its last three characters are the version ("" without one).
+bool ReadVersion(std::string& header) {
+    dos::TextFile root;
+    if (root.openRead(zb::pageFileName(zb::kRootPage)) != dos::kOk) return false;
+    if (!root.readLine(header, 255)) header.clear();
+    dos::check(root.close());
+    return true;
+}
+
+}  // namespace
+
+void UpdateInstallation() {
+    std::string header, version;
+    if (ReadVersion(header)) {
+        version = header.size() > 3 ? header.substr(header.size() - 3) : header;
+        bios::writeLine("Version " + version + " found.");
+    }
+    if (version == "220") {
+        Update22();
+    } else if (version == zb::kVersionDigits && header.size() == zb::kSettingsLength + 3) {
+        // Already current: 2.1's decimal reading would take its hexadecimal codes apart.
+        bios::writeLine("Installed version is 2.3 already, nothing to update.");
+    } else {
+        Update21();
+    }
+}
+
+void ConvertOldBatch() {
+    // The installation's own ZB.BAT when it lives in the root: nothing older to convert.
+    if (Installer.installSubdir == "\\") return;
+    enterDirectory(Installer.destDrive + "\\");
+    dos::TextFile in;
+    if (in.openRead(zb::kBatchFile) != dos::kOk) {
+        enterDirectory(installationDir());
+        return;
+    }
+    bios::writeLine("Updating ZB.BAT");
+    zb::FileRewrite out;
+    dos::check(out.begin(Installer.installSubdir + "\\" + kScratch));
+    const char display = displayLetter();
+    auto hasErrorlevelAfterFirst = [](const std::string& line) {
+        const size_t at = line.find("errorlevel");
+        return at != std::string::npos && at > 0;
+    };
+
+    // The head, up to the first chain line.
+    std::string line;
+    bool more = false;
+    while ((more = in.readLine(line, 255))) {
+        if (hasErrorlevelAfterFirst(line)) break;
+        if (line.rfind("errorlevel", 0) == 0) continue;
+        if (line == "cd \\zb") line = "cd " + Installer.installSubdir;
+        dos::check(out.writeLine(line));
+    }
+    // The first chain line: the old test for 99 becomes the test for 255.
+    if (more) {
+        const size_t at = line.find("99");
+        if (at != std::string::npos) line = line.substr(0, at) + "255 goto ZBFF";
+        dos::check(out.writeLine(line));
+    }
+    // The chain, to "goto ZB99": decimal targets recoded, the tests' numbers kept. A chain that
+    // has lost its "goto ZB99" ends at the first label, so the sections are not dropped with it.
+    bool label = false;
+    while (more && (more = in.readLine(line, 255))) {
+        if (line.rfind("goto ZB99", 0) == 0) break;
+        if ((label = !line.empty() && line[0] == ':')) break;
+        if (!hasErrorlevelAfterFirst(line)) continue;
+        if (!line.empty() && line.back() == ':') line.pop_back();
+        const size_t zb = line.find("ZB");
+        if (zb != std::string::npos) {
+            bios::write(kIndent + line.substr(zb, 4) + kArrow);
+            RecodeAt(line, zb + 2);
+            bios::writeLine(line.size() >= 4 ? line.substr(line.size() - 4) : line);
+        }
+        dos::check(out.writeLine(line));
+    }
+    // Written also when the chain ends without it: an exit code below the lowest test must end
+    // the loop rather than fall into the first section.
+    dos::check(out.writeLine("goto ZBFF"));
+    // The sections.
+    while (label || (more && (more = in.readLine(line, 255)))) {
+        label = false;
+        if (Contains(line, "editlogo")) {
+            line = std::string("zbedit ") + display;
+        } else if (line.size() == 5 && line[0] == ':') {
+            if (line == ":ZB99") {
+                line = ":ZBFF";
+            } else {
+                RecodeAt(line, 3);
+            }
+        }
+        dos::check(out.writeLine(line));
+    }
+    dos::check(in.close());
+    dos::check(out.commit(Installer.installSubdir + "\\" + zb::kBatchFile));
+    dos::check(dos::erase(zb::kBatchFile));
+    enterDirectory(installationDir());
+}
+
+}  // namespace install

@@ -1,0 +1,271 @@
+// ZBINST: installs ZENOBAR from the distribution disk, reinstalls it, or updates an older
+// installation.
+//
+//   ZBINST [H|G|E|V]   the display letter spares the display question
+//
+// It asks its questions one line at a time, creates the installation directory, unpacks the
+// archives with the disk's PKUNZIP, copies the display's data files through the command
+// processor, writes ZB.BAT and, when the user agrees, adds ZB to AUTOEXEC.BAT.
+#include <cctype>
+#include <string>
+
+#include "common/database_lock.h"
+#include "common/slot_table.h"
+#include "install/installer.h"
+#include "platform/bios/bios.h"
+#include "platform/dos/dos.h"
+
+namespace install {
+
+InstallState Installer;
+
+namespace {
+
+constexpr const char* kDisplayLetters = "HGEV";
+constexpr const char* kEscape = "\x1b";
+
+// The distribution files of one display (DisplayNumber 1 to 4).
+struct DisplayFiles {
+    const char* programArchive;
+    const char* iconArchive;
+    const char* logoFile;
+    const char* iconList;   // copy text: the display's icon list to ZB.USR
+    const char* pageFiles;  // copy text: the page files
+};
+constexpr DisplayFiles kDisplayFiles[4] = {
+    {"ZB_H.ZIP", "ICONS_H.ZIP", "ZB_H.LGO", "ZB_H.USR ZB.USR", "ZB0?.DAT"},
+    {"ZB_G.ZIP", "ICONS_G.ZIP", "ZB_G.LGO", "ZB_G.USR ZB.USR", "ZB0?_G.DAT ZB0?.DAT"},
+    {"ZB_C.ZIP", "ICONS_E.ZIP", "ZB_E.LGO", "ZB_E.USR ZB.USR", "ZB0?.DAT"},
+    {"ZB_C.ZIP", "ICONS_V.ZIP", "ZB_V.LGO", "ZB_V.USR ZB.USR", "ZB0?.DAT"},
+};
+
+// ---- Questions ----------------------------------------------------------------------------
+
+// One answer line, at most `bound` characters as typed (the rest is dropped); the end of the
+// input is an empty answer. The Escape character alone cancels the installation.
+std::string Ask(const std::string& question, size_t bound) {
+    bios::write(question);
+    std::string answer;
+    if (!bios::readLine(answer, bound)) answer.clear();
+    if (answer == kEscape) {
+        bios::writeLine("");
+        bios::writeLine("Not installed...");
+        dos::halt(0);
+    }
+    return answer;
+}
+
+// A decimal integer as Pascal's read took it: blank lines are passed over, a word that is no
+// number (or too large for an integer) ends the program with the run-time error report for
+// an invalid numeric format; the end of the input reads as 0.
+int AskNumber() {
+    constexpr auto kInvalidNumericFormat = static_cast<dos::Error>(106);
+    std::string line;
+    for (;;) {
+        if (!bios::readLine(line, 255)) return 0;
+        const size_t start = line.find_first_not_of(" \t");
+        if (start == std::string::npos) continue;
+        const size_t end = line.find_first_of(" \t", start);
+        const std::string word = line.substr(start, end - start);
+        size_t i = (word[0] == '+' || word[0] == '-') ? 1 : 0;
+        if (i == word.size()) dos::runtimeError(kInvalidNumericFormat);
+        long value = 0;
+        for (; i < word.size(); ++i) {
+            if (!std::isdigit(static_cast<unsigned char>(word[i])) || value > 32768)
+                dos::runtimeError(kInvalidNumericFormat);
+            value = value * 10 + (word[i] - '0');
+        }
+        if (word[0] == '-') value = -value;
+        if (value < -32768 || value > 32767) dos::runtimeError(kInvalidNumericFormat);
+        return static_cast<int>(value);
+    }
+}
+
+char Upper(char c) {
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+}
+
+// Questions 1 to 7; false when the display is not supported (the message is written).
+bool AskQuestions() {
+    bios::writeLine("ZENOBAR 2.3 Installation");
+
+    const std::string drive = Ask("Install ZENOBAR to which drive? [RETURN] for C: ", 6);
+    Installer.destDrive = drive.empty() ? "C:" : std::string(1, Upper(drive[0])) + ":";
+    bios::writeLine("");
+
+    std::string subdir = Ask("Install ZENOBAR to which subdirectory? [RETURN] for \\ZB ", 32);
+    if (subdir.empty()) subdir = "\\ZB";
+    const size_t colon = subdir.find(':');
+    if (colon != std::string::npos) subdir = subdir.substr(colon + 1);
+    if (subdir.empty() || subdir[0] != '\\') subdir = "\\" + subdir;
+    Installer.installSubdir = subdir;
+    bios::writeLine("");
+
+    const std::string autoexec = Ask("OK to add ZB to AUTOEXEC.BAT? (Y or N) ", 255);
+    Installer.autoexecAnswer = autoexec.find_first_of("nN") != std::string::npos ? 'N' : 'Y';
+    bios::writeLine("");
+
+    const std::string source = Ask("Install from which floppy drive? [RETURN] for A:", 32);
+    Installer.sourcePath = source.empty() ? "A:\\" : std::string(1, Upper(source[0])) + ":\\";
+    bios::writeLine("");
+
+    // Exactly one argument that occurs in "HGEV" names the display by its place there.
+    Installer.displayNumber = 0;
+    if (dos::paramCount() == 1) {
+        const size_t at = std::string(kDisplayLetters).find(dos::paramStr(1));
+        if (at != std::string::npos) Installer.displayNumber = static_cast<int>(at) + 1;
+    }
+    if (Installer.displayNumber < 1 || Installer.displayNumber > 4) {
+        bios::writeLine("Which graphics card does this computer use?");
+        bios::writeLine("");
+        bios::writeLine("  1. Monochrome graphics 720x348 (Hercules compatible)");
+        bios::writeLine("  2. CGA 640 x 200");
+        bios::writeLine("  3. EGA color 640x350");
+        bios::writeLine("  4. VGA color 640x480");
+        bios::writeLine("");
+        Installer.displayNumber = AskNumber();
+    }
+    if (Installer.displayNumber < 1 || Installer.displayNumber > 4) {
+        bios::writeLine("This version supports Hercules, CGA, EGA, or VGA only.  Not installed.");
+        return false;
+    }
+    return true;
+}
+
+// ---- Child programs -----------------------------------------------------------------------
+// Their results are not examined: a missing archive, archiver or command processor leaves the
+// files it would have made absent.
+
+void RunArchiver(const std::string& archive) {
+    (void)dos::exec(Installer.sourcePath + "PKUNZIP.EXE", " -o " + Installer.sourcePath + archive);
+}
+
+void RunCopy(const std::string& fileText) {
+    (void)dos::exec(dos::getEnv("COMSPEC"), "/C COPY " + Installer.sourcePath + fileText);
+}
+
+void RunHider() {
+    (void)dos::exec(Installer.sourcePath + "ZBHIDDEN.EXE", " ");
+}
+
+// ---- Installation -------------------------------------------------------------------------
+
+bool EnterDriveRoot() {
+    return dos::setDrive(Installer.destDrive[0]) == dos::kOk &&
+           dos::changeDir(Installer.destDrive + "\\") == dos::kOk;
+}
+
+// Steps 2 to 4: the installation directory made, or the option for an existing one. False
+// when nothing is to be installed.
+bool ChooseOption() {
+    if (!EnterDriveRoot()) {
+        bios::writeLine("Destination drive not found...");
+        Installer.installOption = 4;
+    } else {
+        bios::writeLine("Creating ZENOBAR subdirectory...");
+        if (dos::makeDir(Installer.installSubdir) == dos::kOk) {
+            Installer.installOption = 1;
+        } else {
+            bios::writeLine("ZENOBAR subdirectory exists, please choose option-");
+            bios::writeLine("");
+            bios::writeLine("  1. Complete install, erase icon data & logo files");
+            bios::writeLine("  2. Re-install ZENOBAR, use existing icon data & logo files");
+            bios::writeLine("  3. Update version 2.X to version 2.3");
+            bios::writeLine("  4. Quit");
+            Installer.installOption = AskNumber();
+            bios::writeLine("");
+            if (Installer.installOption >= 1 && Installer.installOption <= 3) {
+                // Pages hidden by ZBHIDDEN are made visible before they are copied over or
+                // converted.
+                enterDirectory(Installer.installSubdir);
+                dos::TextFile slots;
+                if (slots.openRead(zb::kSlotTableFile) == dos::kOk) {
+                    dos::check(slots.close());
+                    RunHider();
+                }
+                enterDirectory(Installer.destDrive + "\\");
+            }
+        }
+    }
+    if (Installer.installOption < 1 || Installer.installOption > 3) {
+        bios::writeLine("ZENOBAR not installed.");
+        return false;
+    }
+    return true;
+}
+
+void CopyFiles() {
+    const int option = Installer.installOption;
+    const DisplayFiles& files = kDisplayFiles[Installer.displayNumber - 1];
+    enterDirectory(Installer.installSubdir);
+    bios::writeLine("Copying program files...");
+    RunArchiver(files.programArchive);
+    if (option != 2) RunArchiver(files.iconArchive);
+    if (option == 1) {
+        RunCopy(files.logoFile);
+        RunCopy(files.iconList);
+        RunCopy(files.pageFiles);
+    }
+    for (const char* archive : {"OVERLAYS.ZIP", "CHKZB.ZIP", "ZBEDIT.ZIP"}) RunArchiver(archive);
+    RunArchiver(std::string("BITMAP_") + displayLetter() + ".ZIP");
+    RunCopy("ZBHELP.DAT");
+    if (option == 1) {
+        RunCopy("ZB.CMD");
+        RunCopy("ZBFREE.DAT");
+    }
+}
+
+void Install() {
+    if (Installer.autoexecAnswer == 'Y') EditAutoexec();
+    if (!ChooseOption()) return;
+    // The menu files are copied, written and converted under the installation's lock, which
+    // a shell or tool at work on the same installation holds too (the hider, which takes it
+    // itself, has run before).
+    const zb::DatabaseLock lock(installationDir());
+    if (!lock.held()) {
+        bios::writeLine(zb::kDatabaseBusy);
+        bios::writeLine("ZENOBAR not installed.");
+        return;
+    }
+    CopyFiles();
+    enterDirectory(installationDir());
+    switch (Installer.installOption) {
+        case 1:
+            CreateStartupBatch();
+            bios::writeLine("ZENOBAR installed.");
+            break;
+        case 3:
+            UpdateInstallation();
+            bios::writeLine("ZENOBAR updated.");
+            break;
+        default:
+            ConvertOldBatch();
+            bios::writeLine("ZENOBAR reinstalled.");
+            break;
+    }
+    if (Installer.autoexecAnswer == 'N') WriteAutoexecAdvice();
+    bios::writeLine("");
+    bios::writeLine("");
+}
+
+}  // namespace
+
+char displayLetter() {
+    return kDisplayLetters[Installer.displayNumber - 1];
+}
+
+std::string installationDir() {
+    return Installer.destDrive + Installer.installSubdir;
+}
+
+void enterDirectory(const std::string& dir) {
+    dos::check(dos::changeDir(dir));
+}
+
+}  // namespace install
+
+int main(int argc, char** argv) {
+    dos::init(argc, argv, "ZBINST");
+    if (install::AskQuestions()) install::Install();
+    dos::halt(0);
+}

@@ -1,0 +1,240 @@
+// Finding and reading the desktop entries of the XDG data folders (GLib's key file reader).
+#include <glib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/desktop/desktop.h"
+#include "platform/desktop/folders.h"
+
+namespace desktop {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kGroup = "Desktop Entry";
+constexpr std::uintmax_t kLargestEntry = 1u << 20;  // far beyond any real desktop entry
+constexpr int kDeepestFolder = 8;                   // subfolders of applications/
+
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+std::vector<std::string> splitList(const std::string& text, char separator) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(separator, start);
+        if (end == std::string::npos) end = text.size();
+        if (end > start) out.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::string> dataFolders() {
+    std::vector<std::string> folders;
+    std::string home = environment("XDG_DATA_HOME");
+    if (home.empty() || home[0] != '/') home = environment("HOME") + "/.local/share";
+    folders.push_back(home);
+    std::string dirs = environment("XDG_DATA_DIRS");
+    if (dirs.empty()) dirs = "/usr/local/share:/usr/share";
+    for (const std::string& d : splitList(dirs, ':'))
+        if (d[0] == '/') folders.push_back(d);
+    return folders;
+}
+
+std::string findProgram(const std::string& name) {
+    if (name.empty()) return "";
+    if (name.find('/') != std::string::npos) return ::access(name.c_str(), X_OK) == 0 ? name : "";
+    std::string path = environment("PATH");
+    if (path.empty()) path = "/usr/local/bin:/usr/bin:/bin";
+    for (const std::string& dir : splitList(path, ':')) {
+        const std::string candidate = dir + "/" + name;
+        struct stat st {};
+        if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+            ::access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+    }
+    return "";
+}
+
+namespace {
+
+// A string key, or "" when the entry has none. A value GLib finds fault with but still gives
+// (an unknown escape such as \" outside quotes) is taken as given, as desktops do.
+bool stringKey(GKeyFile* file, const char* key, bool localised, std::string& value,
+               std::string& error) {
+    GError* err = nullptr;
+    gchar* text = localised ? g_key_file_get_locale_string(file, kGroup, key, nullptr, &err)
+                            : g_key_file_get_string(file, kGroup, key, &err);
+    value = text ? text : "";
+    const bool missing = err && err->code == G_KEY_FILE_ERROR_KEY_NOT_FOUND;
+    if (!text && err && !missing) {
+        if (err->code == G_KEY_FILE_ERROR_UNKNOWN_ENCODING) {
+            error = std::string(key) + " is not UTF-8 text";
+        } else {
+            gchar* valid = g_utf8_make_valid(err->message, -1);
+            error = std::string(key) + ": " + valid;
+            g_free(valid);
+        }
+    }
+    if (err) g_error_free(err);
+    g_free(text);
+    return error.empty();
+}
+
+bool boolKey(GKeyFile* file, const char* key) {
+    GError* err = nullptr;
+    const gboolean value = g_key_file_get_boolean(file, kGroup, key, &err);
+    if (err) g_error_free(err);
+    return value;
+}
+
+std::vector<std::string> listKey(GKeyFile* file, const char* key) {
+    std::vector<std::string> out;
+    gchar** list = g_key_file_get_string_list(file, kGroup, key, nullptr, nullptr);
+    for (gchar** p = list; p && *p; ++p) out.push_back(*p);
+    g_strfreev(list);
+    return out;
+}
+
+bool meant(GKeyFile* file, const std::vector<std::string>& desktops) {
+    if (g_key_file_has_key(file, kGroup, "OnlyShowIn", nullptr)) {
+        const auto only = listKey(file, "OnlyShowIn");
+        if (std::none_of(only.begin(), only.end(), [&](const std::string& d) {
+                return std::find(desktops.begin(), desktops.end(), d) != desktops.end();
+            }))
+            return false;
+    }
+    for (const std::string& d : listKey(file, "NotShowIn"))
+        if (std::find(desktops.begin(), desktops.end(), d) != desktops.end()) return false;
+    return true;
+}
+
+enum class Verdict { kShown, kNotShown, kProblem };
+
+Verdict readEntry(const std::string& path, const std::vector<std::string>& desktops, Entry& entry,
+                  std::string& problem) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (ec || !fs::exists(status)) {
+        problem =
+            fs::is_symlink(fs::symlink_status(path, ec)) ? "a link to nothing" : "cannot be read";
+        return Verdict::kProblem;
+    }
+    if (fs::is_directory(status)) {
+        problem = "a folder, not a desktop entry";
+        return Verdict::kProblem;
+    }
+    if (!fs::is_regular_file(status) || fs::file_size(path, ec) > kLargestEntry) {
+        problem = "not a desktop entry file";
+        return Verdict::kProblem;
+    }
+    GKeyFile* file = g_key_file_new();
+    GError* err = nullptr;
+    Verdict verdict = Verdict::kProblem;
+    std::string type;
+    if (!g_key_file_load_from_file(file, path.c_str(), G_KEY_FILE_NONE, &err)) {
+        gchar* valid = g_utf8_make_valid(err->message, -1);
+        problem = valid;
+        g_free(valid);
+    } else if (!g_key_file_has_group(file, kGroup)) {
+        problem = "no [Desktop Entry] group";
+    } else if (!stringKey(file, "Type", false, type, problem)) {
+    } else if (type != "Application" || boolKey(file, "NoDisplay") || boolKey(file, "Hidden") ||
+               !meant(file, desktops)) {
+        verdict = Verdict::kNotShown;
+    } else {
+        std::string tryExec;
+        if (stringKey(file, "TryExec", false, tryExec, problem) && !tryExec.empty() &&
+            findProgram(tryExec).empty()) {
+            verdict = Verdict::kNotShown;
+        } else if (problem.empty() && stringKey(file, "Name", true, entry.name, problem) &&
+                   stringKey(file, "Exec", false, entry.exec, problem) &&
+                   stringKey(file, "Icon", false, entry.icon, problem)) {
+            if (entry.name.empty())
+                problem = "no Name";
+            else if (entry.exec.empty())
+                problem = "no Exec";
+            else
+                verdict = Verdict::kShown;
+            entry.terminal = boolKey(file, "Terminal");
+        }
+    }
+    if (err) g_error_free(err);
+    g_key_file_free(file);
+    return verdict;
+}
+
+// Every *.desktop under `folder`, with its id (the path below applications/, '/' -> '-').
+void collect(const fs::path& folder, const std::string& prefix, int depth,
+             std::vector<std::pair<std::string, std::string>>& found) {
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec), end;
+    std::vector<fs::directory_entry> entries;
+    for (; !ec && it != end; it.increment(ec)) entries.push_back(*it);
+    std::sort(entries.begin(), entries.end());
+    for (const fs::directory_entry& e : entries) {
+        const std::string name = e.path().filename().string();
+        std::error_code sec;
+        if (name.size() > 8 && name.ends_with(".desktop"))
+            found.emplace_back(prefix + name, e.path().string());
+        else if (depth < kDeepestFolder && e.is_directory(sec) && !e.is_symlink(sec))
+            collect(e.path(), prefix + name + "-", depth + 1, found);
+    }
+}
+
+}  // namespace
+
+Applications findApplications() {
+    Applications apps;
+    const std::vector<std::string> desktops = splitList(environment("XDG_CURRENT_DESKTOP"), ':');
+    std::set<std::string> seen;
+    for (const std::string& data : dataFolders()) {
+        std::vector<std::pair<std::string, std::string>> found;
+        collect(fs::path(data) / "applications", "", 0, found);
+        for (const auto& [id, path] : found) {
+            if (!seen.insert(id).second) continue;  // hidden by the same id higher up
+            Entry entry;
+            std::string problem;
+            switch (readEntry(path, desktops, entry, problem)) {
+                case Verdict::kShown:
+                    entry.id = id;
+                    entry.file = path;
+                    apps.shown.push_back(std::move(entry));
+                    break;
+                case Verdict::kNotShown:
+                    ++apps.notShown;
+                    break;
+                case Verdict::kProblem:
+                    apps.problems.push_back({path, problem});
+                    break;
+            }
+        }
+    }
+    std::sort(apps.shown.begin(), apps.shown.end(),
+              [](const Entry& a, const Entry& b) { return a.id < b.id; });
+    return apps;
+}
+
+std::string toAscii(const std::string& utf8) {
+    gchar* ascii = g_str_to_ascii(utf8.c_str(), "C");
+    std::string out;
+    for (const char* p = ascii; p && *p; ++p)
+        if (static_cast<unsigned char>(*p) >= 32 && *p != 127) out += *p;
+    g_free(ascii);
+    return out;
+}
+
+}  // namespace desktop

@@ -1,0 +1,58 @@
+// The host's applications: the XDG desktop entries of the machine, found, read and filtered
+// as the Desktop Entry Specification says, their Exec lines split into arguments, and their
+// icons looked up in the hicolor theme. Knows nothing of the menu.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace desktop {
+
+struct Entry {
+    std::string id;    // the desktop file id: "org.gnome.Terminal.desktop", "kde4-kate.desktop"
+    std::string file;  // the host file it was read from
+    std::string name;  // Name, in the user's language where the entry has it (UTF-8)
+    std::string exec;  // Exec, after the string escapes (\s, \n, \t, \r, \\)
+    std::string icon;  // Icon: a theme icon name or an absolute file
+    bool terminal = false;
+};
+
+// An entry file that could not be used, and why ("no Exec", "not UTF-8", ...).
+struct Problem {
+    std::string file;
+    std::string message;
+};
+
+struct Applications {
+    std::vector<Entry> shown;  // in id order
+    std::vector<Problem> problems;
+    int notShown = 0;  // NoDisplay, Hidden, OnlyShowIn/NotShowIn, TryExec, not an application
+};
+
+// The applications folders of XDG_DATA_HOME (default ~/.local/share) and then of every folder
+// of XDG_DATA_DIRS (default /usr/local/share:/usr/share); an id found first hides the same id
+// further down the list. Entries are filtered by NoDisplay, Hidden, OnlyShowIn and NotShowIn
+// (against XDG_CURRENT_DESKTOP) and TryExec (against PATH).
+Applications findApplications();
+
+// Splits an Exec line into arguments by the specification's quoting rules and expands its
+// field codes for a start without files: %f %F %u %U (and the deprecated %d %D %n %N %v %m)
+// go, %i becomes "--icon" and the icon, %c the name, %k the entry's file, %% a percent sign.
+// False with `error` set for an Exec that breaks the rules (an open quote, an unknown field
+// code, no program).
+bool execArguments(const Entry& entry, std::vector<std::string>& argv, std::string& error);
+
+// The host file of a program: `name` itself when it holds a slash, else the first executable
+// file of that name on PATH; "" when there is none.
+std::string findProgram(const std::string& name);
+
+// The PNG of an icon: an absolute .png file, or the theme name in the hicolor theme of the
+// data folders (XDG_DATA_HOME, XDG_DATA_DIRS; fixed sizes, the smallest at least `size_px`,
+// else the largest), else /usr/share/pixmaps. "" when there is none.
+std::string findIconPng(const std::string& icon, int size_px);
+
+// A UTF-8 text in ASCII: accented letters lose their accents, other characters become '?',
+// control characters go.
+std::string toAscii(const std::string& utf8);
+
+}  // namespace desktop

@@ -1,0 +1,20 @@
+// The custom pictures of host programs' icons.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zbapps {
+
+// The side of the square the host icon gets in a picture of the display (its PNG is looked
+// for at about this size).
+int pictureIconSide(char display);
+
+// The image block of an icon picture for `display`: the PNG `png` scaled onto a plate, with
+// the label. False with `error` set when the PNG cannot be read.
+bool composePicture(const std::string& png, const std::array<std::string, 3>& labels, char display,
+                    std::vector<uint8_t>& block, std::string& error);
+
+}  // namespace zbapps

@@ -1,0 +1,141 @@
+// From desktop entries to icons: labels, command lines, pictures.
+#include <algorithm>
+#include <cctype>
+
+#include "platform/command/command.h"
+#include "platform/dos/dos.h"
+#include "tools/zbapps/zbapps.h"
+
+namespace zbapps {
+namespace {
+
+constexpr size_t kLabelWidth = 10;
+// The menu itself: starting it from its own icon would open a second session in the first.
+constexpr const char* kOwnEntry = "zenobar.desktop";
+
+bool needsQuotes(const std::string& arg) {
+    return arg.empty() || arg.find_first_of(" \t<>|") != std::string::npos;
+}
+
+std::string lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The program as the command processor must see it. A bare name that the processor or the
+// installation directory would take for one of its own (cd, ZBADD, ZB.BAT, ...) is written
+// as the host file it names; so is one the processor would cut at a sign.
+bool programWord(const std::string& program, std::string& word, std::string& reason) {
+    word = program;
+    const bool absolute = program[0] == '/';
+    bool ownName = false;
+    if (!absolute) {
+        ownName = program.find_first_of("/\\:,;=") != std::string::npos ||
+                  command::isInternalCommand(program) || lower(program) == "zb";
+        for (const char* ext : {".BAT", ".EXE", ".COM"})
+            ownName = ownName || (dos::valid83(program + ext) && dos::exists(program + ext));
+    }
+    if (ownName) {
+        word = desktop::findProgram(program);
+        if (word.empty()) {
+            reason = "the program " + program + " is not on PATH";
+            return false;
+        }
+    }
+    if (word.find_first_of(" \t\"%<>|") != std::string::npos || word[0] == '@') {
+        reason = "the program's name cannot be written on a command line";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::array<std::string, 3> wrapLabel(const std::string& name) {
+    std::array<std::string, 3> lines;
+    size_t line = 0;
+    std::string word;
+    auto place = [&](std::string w) {
+        while (!w.empty() && line < lines.size()) {
+            std::string& l = lines[line];
+            const size_t room = kLabelWidth - l.size() - (l.empty() ? 0 : 1);
+            if (w.size() <= room) {
+                l += (l.empty() ? "" : " ") + w;
+                return;
+            }
+            if (l.empty()) {  // longer than a line: cut
+                l = w.substr(0, kLabelWidth);
+                w.erase(0, kLabelWidth);
+            }
+            ++line;
+        }
+    };
+    for (char c : name) {
+        if (c == ' ' || c == '\t') {
+            place(word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    place(word);
+    return lines;
+}
+
+bool commandLine(const std::vector<std::string>& argv, std::string& line, std::string& reason) {
+    line.clear();
+    if (argv.empty() || argv[0].empty()) {
+        reason = "no program";
+        return false;
+    }
+    std::string word;
+    if (!programWord(argv[0], word, reason)) return false;
+    line = word;
+    for (size_t i = 1; i < argv.size(); ++i) {
+        const std::string& arg = argv[i];
+        if (arg.find_first_of("\"%") != std::string::npos) {
+            reason = "an argument holds a double quote or a percent sign";
+            return false;
+        }
+        line += " " + (needsQuotes(arg) ? "\"" + arg + "\"" : arg);
+    }
+    if (line.size() > kLongestCommand) {
+        reason = "the command is longer than " + std::to_string(kLongestCommand) + " characters";
+        return false;
+    }
+    return true;
+}
+
+Plan planIcons(const desktop::Applications& apps, int iconSize_px) {
+    Plan plan;
+    for (const desktop::Entry& entry : apps.shown) {
+        if (entry.id == kOwnEntry) continue;
+        std::vector<std::string> argv;
+        std::string error;
+        if (!desktop::execArguments(entry, argv, error)) {
+            plan.leftOut.push_back({entry.id, error});
+            continue;
+        }
+        // A terminal program gets a terminal of its own: the menu's text screen is none.
+        if (entry.terminal) argv.insert(argv.begin(), {"x-terminal-emulator", "-e"});
+        HostIcon icon;
+        icon.desktopId = entry.id;
+        if (!commandLine(argv, icon.command, error)) {
+            plan.leftOut.push_back({entry.id, error});
+            continue;
+        }
+        icon.labels = wrapLabel(desktop::toAscii(entry.name));
+        if (icon.labels[0].empty())
+            icon.labels = wrapLabel(entry.id.substr(0, entry.id.size() - 8));
+        icon.png = desktop::findIconPng(entry.icon, iconSize_px);
+        plan.icons.push_back(std::move(icon));
+    }
+    auto key = [](const HostIcon& i) {
+        return lower(i.labels[0] + " " + i.labels[1] + " " + i.labels[2]) + "\n" + i.desktopId;
+    };
+    std::sort(plan.icons.begin(), plan.icons.end(),
+              [&](const HostIcon& a, const HostIcon& b) { return key(a) < key(b); });
+    return plan;
+}
+
+}  // namespace zbapps

@@ -1,0 +1,283 @@
+// ZBAPPS on the default installation and a fixture tree of desktop entries (good ones and the
+// bad inputs: no Exec, shell signs and quoting, a 5,000-character Name, bytes that are not
+// UTF-8, a folder, a dangling link, 2,000 entries): the database files and pictures it
+// leaves, CHKZB's verdict, and a second run that changes nothing.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+#include "tests/database/installation.h"
+
+namespace {
+
+using zbtest::Installation;
+namespace fs = std::filesystem;
+
+class HostPrograms : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const std::string command = "ZB_BUILD_DIR='" + std::string(ZB_BIN_DIR) + "/..' '" +
+                                    ZB_SOURCE_DIR + "/disk/make_install.sh' '" +
+                                    inst.drive().string() + "' E >/dev/null 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        fs::create_directories(home() / "applications");
+        fs::create_directories(system() / "applications");
+    }
+
+    fs::path base() const { return inst.drive().parent_path(); }
+    fs::path home() const { return base() / "xdg-home"; }
+    fs::path system() const { return base() / "xdg-system"; }
+
+    void entry(const fs::path& data, const std::string& name, const std::string& text) const {
+        const fs::path path = data / "applications" / name;
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << "[Desktop Entry]\n" << text;
+    }
+    void app(const std::string& name, const std::string& label, const std::string& exec,
+             const std::string& more = "") const {
+        entry(home(), name, "Type=Application\nName=" + label + "\nExec=" + exec + "\n" + more);
+    }
+
+    zbtest::RunResult zbapps(const fs::path& dir = {}) const {
+        const fs::path out = base() / "zbapps.out", err = base() / "zbapps.err";
+        const std::string command =
+            "cd '" + (dir.empty() ? inst.dir() : dir).string() + "' && env -i PATH=/usr/bin:/bin" +
+            " HOME='" + (base() / "home").string() + "' XDG_DATA_HOME='" + home().string() +
+            "' XDG_DATA_DIRS='" + system().string() + "' XDG_CURRENT_DESKTOP=KDE ZB_DRIVE_C='" +
+            inst.drive().string() + "' ZB_VIDEO=headless '" + ZB_BIN_DIR + "/zbapps' >'" +
+            out.string() + "' 2>'" + err.string() + "'";
+        const int status = std::system(command.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, inst.readBytes(out.string()),
+                inst.readBytes(err.string())};
+    }
+
+    // Every file of the installation directory with its bytes.
+    std::map<std::string, std::string> files() const {
+        std::map<std::string, std::string> all;
+        for (const auto& e : fs::directory_iterator(inst.dir()))
+            if (e.is_regular_file())
+                all[e.path().filename().string()] = inst.readBytes(e.path().string());
+        return all;
+    }
+
+    void expectSound() const {
+        const auto check = inst.run("chkzb");
+        EXPECT_NE(check.out.find("No errors found."), std::string::npos) << check.out;
+    }
+
+    // The page of the Host programs sub-menu, found through the root page.
+    std::vector<std::string> hostPage() const {
+        const auto root = inst.readLines("ZB01.DAT");
+        for (size_t i = 1; i + 2 < root.size(); ++i)
+            if (root[i].size() >= 4 && root[i][0] == 'S' && root[i + 1] == "Host" &&
+                root[i + 2] == "programs")
+                return inst.readLines("ZB" + root[i].substr(1, 2) + ".DAT");
+        return {};
+    }
+
+    // The icons of a page as entry + labels, and the ZB.CMD line of each resident one.
+    std::map<std::string, std::string> commands() const {
+        std::map<std::string, std::string> out;  // label line 1 -> command
+        const auto page = hostPage();
+        const auto cmd = inst.readLines("ZB.CMD");
+        for (size_t i = 4; i + 3 < page.size() + 3 && i < page.size(); ++i) {
+            if (page[i] == "0") continue;
+            const std::string header = ":" + page[i].substr(0, 3);
+            for (size_t c = 0; c + 1 < cmd.size(); ++c)
+                if (cmd[c] == header) out[page[i + 1]] = cmd[c + 1];
+            i += 3;
+        }
+        return out;
+    }
+
+    Installation inst;
+};
+
+// A 32x32 PNG: a red square with a transparent border.
+void WritePng(const fs::path& path) {
+    fs::create_directories(path.parent_path());
+    std::vector<uint8_t> rgba(32 * 32 * 4, 0);
+    for (int y = 6; y < 26; ++y)
+        for (int x = 6; x < 26; ++x) {
+            uint8_t* p = &rgba[(y * 32 + x) * 4];
+            p[0] = 255, p[1] = 85, p[2] = 85, p[3] = 255;
+        }
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = image.height = 32;
+    image.format = PNG_FORMAT_RGBA;
+    ASSERT_TRUE(png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr));
+}
+
+// The colours of a PNG (as 0xRRGGBB) and how often each occurs.
+std::map<int, int> Colours(const fs::path& png) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    std::map<int, int> count;
+    if (!png_image_begin_read_from_file(&image, png.c_str())) return count;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr);
+    for (size_t i = 0; i + 2 < pixels.size(); i += 3)
+        ++count[pixels[i] << 16 | pixels[i + 1] << 8 | pixels[i + 2]];
+    return count;
+}
+
+TEST_F(HostPrograms, ShowsTheMachinesApplicationsAndASecondRunChangesNothing) {
+    app("editor.desktop", "Text Editor", "gedit %U", "Icon=fixture\n");
+    WritePng(home() / "icons/hicolor/32x32/apps/fixture.png");
+    app("shell.desktop", "Shell thing", R"(sh -c "echo a > /tmp/x; ls | wc")");
+    app("quoted.desktop", "Quoted", R"(sh -c "echo \\"hi\\"")");
+    app("long.desktop", std::string(5000, 'N'), "longname");
+    app("term.desktop", "Top", "htop", "Terminal=true\n");
+    app("tryok.desktop", "Try OK", "sh", "TryExec=sh\n");
+    app("sub/nested.desktop", "Nested", "nested-app %f");
+    app("zenobar.desktop", "ZENOBAR", "zenobar");
+    // Not to be shown.
+    app("hidden.desktop", "Hidden", "x", "Hidden=true\n");
+    app("nodisplay.desktop", "NoDisplay", "x", "NoDisplay=true\n");
+    app("gnome.desktop", "Gnome only", "x", "OnlyShowIn=GNOME;\n");
+    app("notkde.desktop", "Not KDE", "x", "NotShowIn=XFCE;KDE;\n");
+    app("tryexec.desktop", "Missing", "x", "TryExec=no-such-program-zb\n");
+    entry(home(), "link.desktop", "Type=Link\nName=Link\nURL=file:///\n");
+    entry(system(), "hidden.desktop", "Type=Application\nName=Shadowed\nExec=shadowed\n");
+    entry(system(), "editor.desktop", "Type=Application\nName=Other Editor\nExec=other\n");
+    entry(system(), "sysapp.desktop", "Type=Application\nName=System App\nExec=sysapp --flag %F\n");
+    // Bad ones.
+    entry(home(), "noexec.desktop", "Type=Application\nName=No Exec\n");
+    entry(home(), "badutf.desktop", "Type=Application\nName=Bad \xff\xfe\nExec=bad\n");
+    fs::create_directories(home() / "applications/dir.desktop");
+    fs::create_symlink(base() / "nowhere.desktop", home() / "applications/dangling.desktop");
+
+    const zbtest::RunResult first = zbapps();
+    ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
+    for (const char* message : {"noexec.desktop: no Exec", "badutf.desktop: Name is not UTF-8",
+                                "dir.desktop: a folder", "dangling.desktop: a link to nothing",
+                                "quoted.desktop left out: an argument holds a double quote"})
+        EXPECT_NE(first.out.find(message), std::string::npos) << message << "\n" << first.out;
+    EXPECT_NE(first.out.find("Host programs: 7 added, 0 removed, 0 kept, 1 left out."),
+              std::string::npos)
+        << first.out;
+
+    const std::map<std::string, std::string> want{
+        {"Nested", "&nested-app"},
+        {std::string(10, 'N'), "&longname"},
+        {"Shell", R"(&sh -c "echo a > /tmp/x; ls | wc")"},
+        {"System App", "&sysapp --flag"},
+        {"Text", "&gedit"},
+        {"Top", "&x-terminal-emulator -e htop"},
+        {"Try OK", "&sh"},
+    };
+    EXPECT_EQ(commands(), want);
+    const auto page = hostPage();
+    ASSERT_GE(page.size(), 8u);
+    EXPECT_EQ(std::vector<std::string>(page.begin(), page.begin() + 4),
+              (std::vector<std::string>{"S01S", "Go to", "previous", "menu"}));
+    EXPECT_EQ(std::vector<std::string>(page.begin() + 8, page.begin() + 12),
+              (std::vector<std::string>{page[8].substr(0, 3) + "S", std::string(10, 'N'),
+                                        std::string(10, 'N'), std::string(10, 'N')}));
+
+    // The editor's icon shows its own picture: the PNG's red on the plate, and lettering.
+    std::string editor;
+    for (size_t i = 4; i + 3 < page.size(); i += 4)
+        if (page[i + 1] == "Text") editor = page[i];
+    ASSERT_EQ(editor.size(), 4u);
+    EXPECT_EQ(editor[3], 'C');
+    const std::string picture = editor.substr(0, 3) + "E.ICN";
+    EXPECT_EQ(inst.readBytes(picture).size(), 1062u);
+    ASSERT_EQ(inst.run("zbpic", {"topng", picture, (base() / "editor.png").string()}).exitCode, 0);
+    const auto colours = Colours(base() / "editor.png");
+    EXPECT_GT(colours.count(0xFF5555) ? colours.at(0xFF5555) : 0, 100) << "the icon's light red";
+    EXPECT_GT(colours.count(0) ? colours.at(0) : 0, 50) << "outline and lettering";
+    expectSound();
+
+    const auto before = files();
+    const zbtest::RunResult second = zbapps();
+    ASSERT_EQ(second.exitCode, 0) << second.out << second.err;
+    EXPECT_NE(second.out.find("0 added, 0 removed, 7 kept"), std::string::npos) << second.out;
+    EXPECT_EQ(files(), before);
+}
+
+TEST_F(HostPrograms, FollowsTheMachineAndKeepsTheUsersIcons) {
+    app("a.desktop", "Alpha", "alpha");
+    app("b.desktop", "Beta", "beta");
+    app("c.desktop", "Gamma", "gamma");
+    ASSERT_EQ(zbapps().exitCode, 0);
+
+    // The user adds an icon of their own to the sub-menu, as the shell does.
+    inst.writeLines("ZB.TMP", {"mine --here"});
+    const int code = inst.run("zbadd", {"R"}).exitCode;
+    ASSERT_GT(code, 0);
+    auto page = hostPage();
+    const std::string own = "R" + zbtest::hex2(code) + "S";
+    page.insert(page.end(), {own, "Mine", "", ""});
+    const std::string pageFile = "ZB" + inst.readLines("ZBAPPS.DAT")[0].substr(1) + ".DAT";
+    inst.writeLines(pageFile, page);
+
+    fs::remove(home() / "applications/a.desktop");
+    app("b.desktop", "Beta", "beta --new");
+    app("d.desktop", "Delta", "delta");
+    const zbtest::RunResult run = zbapps();
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("2 added, 2 removed, 1 kept"), std::string::npos) << run.out;
+    const std::map<std::string, std::string> want{{"Beta", "&beta --new"},
+                                                  {"Gamma", "&gamma"},
+                                                  {"Delta", "&delta"},
+                                                  {"Mine", "&mine --here"}};
+    EXPECT_EQ(commands(), want);
+    EXPECT_EQ(inst.readBytes("ZB.CMD").find("alpha"), std::string::npos);
+    expectSound();
+}
+
+TEST_F(HostPrograms, TakesWhatFitsOfTwoThousandEntries) {
+    for (int i = 0; i < 2000; ++i) {
+        const std::string n = std::to_string(10000 + i).substr(1);
+        app("app" + n + ".desktop", "App " + n, "app" + n + " %U");
+    }
+    const zbtest::RunResult run = zbapps();
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("1960 programs left out: the page is full"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("40 added"), std::string::npos) << run.out;
+    EXPECT_EQ(commands().size(), 40u);
+    const auto page = hostPage();
+    for (size_t position : {39u, 40u, 41u, 42u}) {  // under the clock
+        size_t line = 0, p = 1;
+        while (p < position && line < page.size()) line += page[line] == "0" ? 1 : 4, ++p;
+        ASSERT_LT(line, page.size());
+        EXPECT_EQ(page[line], "0") << "position " << position;
+    }
+    expectSound();
+}
+
+TEST_F(HostPrograms, RefusesAFolderThatIsNoInstallation) {
+    const fs::path empty = base() / "empty";
+    fs::create_directories(empty);
+    const zbtest::RunResult run = zbapps(empty);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("no ZB.BAT in "), std::string::npos) << run.err;
+    EXPECT_TRUE(fs::is_empty(empty));
+}
+
+TEST_F(HostPrograms, LeavesAnInstallationItCannotWriteWhole) {
+    app("a.desktop", "Alpha", "alpha");
+    // As root a folder without write permission is still written; a folder where zbapps's
+    // temporary has to go stops it just the same.
+    const bool root = geteuid() == 0;
+    if (root) fs::create_directory(inst.dir() / "ZBAPPS.TMP");
+    const auto before = files();
+    if (!root) fs::permissions(inst.dir(), fs::perms::owner_write, fs::perm_options::remove);
+    const zbtest::RunResult run = zbapps();
+    if (!root) fs::permissions(inst.dir(), fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("cannot be written"), std::string::npos) << run.err;
+    EXPECT_EQ(files(), before);
+}
+
+}  // namespace

@@ -1,0 +1,47 @@
+// ZBAPPS: the host's applications as resident icons of the "Host programs" sub-menu.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/desktop/desktop.h"
+
+namespace zbapps {
+
+// The longest command line an icon can have: the shell reads ZB.CMD lines cut to 50
+// characters, and ZBADD puts "&" in front.
+constexpr size_t kLongestCommand = 49;
+
+// One application as an icon: what ZBADD gets in ZB.TMP and what the page shows.
+struct HostIcon {
+    std::string desktopId;
+    std::string command;                // the one command line
+    std::array<std::string, 3> labels;  // three lines of at most 10 characters
+    std::string png;                    // the host icon for the custom picture, or ""
+};
+
+struct LeftOut {
+    std::string desktopId;
+    std::string reason;
+};
+
+struct Plan {
+    std::vector<HostIcon> icons;  // in label order
+    std::vector<LeftOut> leftOut;
+};
+
+// The icons of the applications, each with its command written for the command processor.
+Plan planIcons(const desktop::Applications& apps, int iconSize_px);
+
+// The name in three lines of at most 10 characters: words kept whole where they fit, longer
+// ones cut; what does not fit in three lines is dropped.
+std::array<std::string, 3> wrapLabel(const std::string& name);
+
+// The command processor's line for an argument vector, started without a shell: arguments
+// with blanks or the signs < > | in double quotes. False with `reason` when the vector cannot
+// be written so: a double quote or a percent sign in an argument, or a line longer than
+// kLongestCommand.
+bool commandLine(const std::vector<std::string>& argv, std::string& line, std::string& reason);
+
+}  // namespace zbapps
