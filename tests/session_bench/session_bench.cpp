@@ -70,10 +70,9 @@ class Session {
     // Started to its page in the window: the milliseconds it took, -1 when it never came.
     double start() {
         const double t0 = NowMs();
-        process_ = console_test::start(
-            {ZB_BIN_DIR "/zbcmd", "ZB.BAT"},
-            zb_.environment("sdl", {{"DISPLAY", display_}, {"SDL_AUDIODRIVER", "dummy"}}),
-            zb_.zbDir());
+        process_ =
+            console_test::start({ZB_BIN_DIR "/zbcmd", "ZB.BAT"},
+                                zb_.environment("sdl", {{"DISPLAY", display_}}), zb_.zbDir());
         running_ = true;
         while (NowMs() - t0 < 10000) {
             window_ = reader_.findWindow(kTitle);

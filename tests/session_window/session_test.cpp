@@ -37,10 +37,9 @@ class SessionWindow : public ::testing::Test {
     }
 
     void Start() {
-        session_ = console_test::start(
-            {ZB_BIN_DIR "/zbcmd", "ZB.BAT"},
-            zb_.environment("sdl", {{"DISPLAY", x_.display()}, {"SDL_AUDIODRIVER", "dummy"}}),
-            zb_.zbDir());
+        session_ =
+            console_test::start({ZB_BIN_DIR "/zbcmd", "ZB.BAT"},
+                                zb_.environment("sdl", {{"DISPLAY", x_.display()}}), zb_.zbDir());
         started_ = true;
         ASSERT_TRUE(Eventually(10000, [&] {
             window_ = reader_.findWindow("ZENOBAR - ZB_C");

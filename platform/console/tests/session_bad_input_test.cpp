@@ -1,6 +1,7 @@
 // The session's window when things go wrong, with the console's probe on a virtual X server:
 // a child killed while it draws, a host that dies, a stale or foreign socket where the host
 // should listen, a window resized to 1x1 and to 8K. Skipped when Xvfb or xdotool is missing.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 
 #include "platform/console/channel/protocol.h"
@@ -39,7 +41,6 @@ class SessionTrouble : public ::testing::Test {
         std::map<std::string, std::string> env = {{"ZB_VIDEO", "sdl"},
                                                   {"DISPLAY", x.display()},
                                                   {"XDG_RUNTIME_DIR", runtime},
-                                                  {"SDL_AUDIODRIVER", "dummy"},
                                                   {"ZB_SNAPDIR", dir.path().string()}};
         if (!id.empty()) env["ZB_SESSION"] = id;
         return start({probePath(), name}, env, dir.path().string());
@@ -67,17 +68,26 @@ class SessionTrouble : public ::testing::Test {
         }
         return false;
     }
+    // Snapshots named after the program `base` so far.
+    int snapCount(const std::string& base) const {
+        int count = 0;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+            count += e.path().filename().string().rfind(base + "-", 0) == 0;
+        return count;
+    }
     // F12 until a snapshot (named after the program on top, `base`) shows `colour` in its
     // middle: the keys before may still be on their way to the program when F12 comes.
     bool snapShows(const std::string& base, int colour) {
         for (int attempt = 0; attempt < 20; ++attempt) {
+            const int before = snapCount(base);
             xdotool({"key", "F12"});
-            char name[64];
-            std::snprintf(name, sizeof name, "%s-%04d.png", base.c_str(), ++snaps_[base]);
-            Png png;
-            for (int i = 0; i < 250 && !readPng(dir.file(name), png); ++i)
+            for (int i = 0; i < 150 && snapCount(base) == before; ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            if (png.width > 0 && png.at(png.width / 2, png.height / 2) == colour) return true;
+            char name[64];
+            std::snprintf(name, sizeof name, "%s-%04d.png", base.c_str(), before + 1);
+            Png png;
+            if (readPng(dir.file(name), png) && png.at(png.width / 2, png.height / 2) == colour)
+                return true;
         }
         return false;
     }
@@ -86,7 +96,6 @@ class SessionTrouble : public ::testing::Test {
     XServer x;
     TempDir dir;
     std::string runtime;
-    std::map<std::string, int> snaps_;
 };
 
 TEST_F(SessionTrouble, AChildOnTopAndKilledWhileItDrawsGivesTheScreenBack) {
@@ -121,6 +130,65 @@ TEST_F(SessionTrouble, AHostThatDiesPowersTheProgramOff) {
     const Outcome r = finish(p);
     EXPECT_EQ(r.code, 255);
     EXPECT_NE(r.err.find("SMOKE: the session's window has gone"), std::string::npos) << r.err;
+}
+
+// Whether process `pid` (not a child of the test) has ended within `timeout_ms`.
+bool EndsWithin(pid_t pid, int timeout_ms) {
+    for (int waited = 0; waited < timeout_ms; waited += 20) {
+        const std::string stat = slurp("/proc/" + std::to_string(pid) + "/stat");
+        const size_t name_end = stat.rfind(')');
+        if (name_end == std::string::npos || stat.compare(name_end + 2, 1, "Z") == 0) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+TEST_F(SessionTrouble, TheHostEndsWithItsSessionAndHoldsNothingOfItsStarters) {
+    // A descriptor of the test's own, open across exec, as a caller's lock is.
+    const std::string marker = dir.file("lock");
+    const int held = ::open(marker.c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(held, 0);
+    const Process p = probe("SMOKE");
+    ::close(held);
+    ASSERT_TRUE(saw(p, "mouse -1 2"));
+    const pid_t host = std::stoi(xdotool({"getwindowpid", window("ZENOBAR - SMOKE")}));
+    const std::string fds = "/proc/" + std::to_string(host) + "/fd";
+    for (const auto& e : std::filesystem::directory_iterator(fds))
+        EXPECT_NE(std::filesystem::read_symlink(e.path()).string(), marker) << "held by the host";
+    // The session's first (and only) program killed: the host ends with it.
+    ::kill(p.pid, SIGKILL);
+    finish(p);
+    EXPECT_TRUE(EndsWithin(host, 5000)) << "the host outlived its session";
+}
+
+TEST_F(SessionTrouble, AHostWhoseFirstProgramDiesBeforeAttachingEnds) {
+    // The host as a program starts it, for a session whose first program dies before it could
+    // attach.
+    const Process first = start({"/bin/sleep", "30"}, {}, dir.path().string());
+    const auto now_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::system_clock::now().time_since_epoch())
+                            .count();
+    const std::string id = std::to_string(first.pid) + "-" + std::to_string(now_ms);
+    const Process host =
+        start({ZB_BIN_DIR "/zbwindow", socketFor(id), id},
+              {{"DISPLAY", x.display()}, {"XDG_RUNTIME_DIR", runtime}}, dir.path().string());
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ::kill(first.pid, SIGKILL);
+    finish(first);
+    EXPECT_TRUE(EndsWithin(host.pid, 5000)) << "the host outlived its session";
+    ::kill(host.pid, SIGKILL);
+    finish(host);
+}
+
+TEST_F(SessionTrouble, AnXServerThatGoesAwayEndsTheHostAndItsPrograms) {
+    const Process p = probe("SMOKE");
+    ASSERT_TRUE(saw(p, "mouse -1 2"));
+    const pid_t host = std::stoi(xdotool({"getwindowpid", window("ZENOBAR - SMOKE")}));
+    x.stop();
+    EXPECT_TRUE(EndsWithin(host, 5000)) << "the host outlived its display";
+    const Outcome r = finish(p);
+    EXPECT_EQ(r.code, 255);
+    EXPECT_NE(r.err.find("the session's display has gone"), std::string::npos) << r.err;
 }
 
 TEST_F(SessionTrouble, AStaleSocketIsReplacedAndAStrangersHostIsRefused) {
@@ -168,7 +236,7 @@ TEST_F(SessionTrouble, AStaleSocketIsReplacedAndAStrangersHostIsRefused) {
     EXPECT_NE(r.err.find("is another session's window"), std::string::npos) << r.err;
 }
 
-TEST_F(SessionTrouble, AWindowResizedTo1x1AndTo8KKeepsWorking) {
+TEST_F(SessionTrouble, AWindowResizedTo1x1AndTo8KKeepsWorkingAndTonesPrintNothing) {
     const Process p = probe("SMOKE");
     ASSERT_TRUE(saw(p, "mouse -1 2"));
     const std::string w = window("ZENOBAR - SMOKE");
@@ -179,8 +247,12 @@ TEST_F(SessionTrouble, AWindowResizedTo1x1AndTo8KKeepsWorking) {
     xdotool({"windowsize", w, "7680", "4320"});
     xdotool({"key", "6"});
     EXPECT_TRUE(snapShows("smoke", 6));
+    // A tone: heard where there is a sound card; without one silent, and nothing is printed.
+    xdotool({"key", "t"});
     xdotool({"key", "q"});
-    EXPECT_EQ(finish(p).code, 0);
+    const Outcome r = finish(p);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.err, "");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -30,6 +31,14 @@ using channel::Frame;
 using channel::Message;
 
 namespace {
+// A host whose session's first program is not known waits this long for a first program.
+constexpr int64_t kFirstProgram_ms = 10000;
+
+int64_t NowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
 volatile sig_atomic_t g_terminated = 0;
 void onTerminate(int) {
     g_terminated = 1;
@@ -48,11 +57,11 @@ bool Host::listen(const std::string& path, std::string& error) {
         return false;
     }
     if (creator_ > 0) creator_fd_ = static_cast<int>(::syscall(SYS_pidfd_open, creator_, 0));
-    if (creator_fd_ < 0) creator_alive_ = false;
     return true;
 }
 
 int Host::run(const std::string& path, int ready_fd) {
+    started_ms_ = NowMs();
     // SIGTERM is taken only inside the poll, so it is never lost between two looks.
     sigset_t term, waiting;
     sigemptyset(&term);
@@ -80,11 +89,14 @@ int Host::run(const std::string& path, int ready_fd) {
     while (!finished()) {
         Event e;
         while (presenter_.next(e)) window(e);
+        if (presenter_.lost()) closed("the session's display has gone");
         present();
         speaker_.idle();
         if (finished()) break;
         presenter_.flush();
         fds.assign({{listen_, POLLIN, 0}, {presenter_.fd(), POLLIN, 0}, {creator_fd_, POLLIN, 0}});
+        // A display connection that has gone ends the host (Xlib's end of a lost display):
+        // the programs see their connections close and power off.
         for (const int c : connections_) fds.push_back({c, POLLIN, 0});
         // An open sound device is let go after a while of silence: wake up to see to it.
         timespec second{1, 0};
@@ -104,8 +116,8 @@ void Host::serve(const std::vector<pollfd>& fds) {
         const int s = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
         if (s >= 0) connections_.push_back(s);
     }
+    if (fds[1].fd >= 0 && (fds[1].revents & (POLLHUP | POLLERR)) != 0) presenter_.hungUp();
     if (fds[2].fd >= 0 && fds[2].revents != 0) {
-        creator_alive_ = false;
         ::close(creator_fd_);
         creator_fd_ = -1;
     }
@@ -130,8 +142,13 @@ void Host::serve(const std::vector<pollfd>& fds) {
     }
 }
 
+// The session has ended when its first program has gone and no program is attached or on its
+// way. A session whose first program is not known (an id set by hand) ends with its last
+// program, or when none has come within a while of the host's start.
 bool Host::finished() const {
-    return served_ && stack_.empty() && !creator_alive_;
+    if (!stack_.empty() || !connections_.empty()) return false;
+    if (creator_fd_ >= 0) return false;
+    return served_ || creator_ > 0 || NowMs() - started_ms_ >= kFirstProgram_ms;
 }
 
 Program* Host::find(int socket) {
@@ -398,8 +415,11 @@ void Host::button(int bit, bool down) {
 void Host::closed(const std::string& why) {
     powerOffAll(why);
     presenter_.close();
-    creator_alive_ = false;
+    if (creator_fd_ >= 0) ::close(creator_fd_);
+    creator_fd_ = -1;
     stack_.clear();  // the programs end on their own
+    for (const int c : connections_) ::close(c);
+    connections_.clear();
     served_ = true;
 }
 
@@ -485,10 +505,13 @@ int main(int argc, char** argv) {
     }
     // One host a session: the lock beside the socket is held for the host's life; a second
     // host started at the same moment leaves, and its programs attach to the first.
+    // Nothing the starting program had open stays open here (a lock of its caller held by a
+    // host that outlives it would block the caller's next run).
+    const int ready = ::fcntl(3, F_GETFD) >= 0 ? 3 : -1;
+    ::syscall(SYS_close_range, 4u, ~0u, 0u);
     const std::string lock = std::string(argv[1]) + ".lock";
     const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) return 0;
-    const int ready = ::fcntl(3, F_GETFD) >= 0 ? 3 : -1;
     console::window::Host host(argv[2], creatorOf(argv[2]));
     const int code = host.run(argv[1], ready);
     ::unlink(lock.c_str());

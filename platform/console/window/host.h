@@ -61,8 +61,8 @@ class Host {
 
     std::string session_;
     pid_t creator_;
-    bool creator_alive_ = true;
     bool served_ = false;  // some program attached at some time
+    int64_t started_ms_ = 0;
     int listen_ = -1;
     int creator_fd_ = -1;           // pidfd of the session's first program
     std::vector<int> connections_;  // every accepted socket still open

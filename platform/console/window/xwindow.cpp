@@ -39,7 +39,7 @@ int shiftOf(unsigned long mask) {
 
 XWindow::~XWindow() {
     close();
-    if (display_ != nullptr) XCloseDisplay(D(display_));
+    if (display_ != nullptr && !lost_) XCloseDisplay(D(display_));
 }
 
 bool XWindow::connect(std::string& error) {
@@ -62,7 +62,7 @@ bool XWindow::connect(std::string& error) {
 }
 
 int XWindow::fd() const {
-    return display_ != nullptr ? ConnectionNumber(D(display_)) : -1;
+    return display_ != nullptr && !lost_ ? ConnectionNumber(D(display_)) : -1;
 }
 
 bool XWindow::open(const std::string& title, int page_w, std::string& error) {
@@ -115,6 +115,10 @@ bool XWindow::open(const std::string& title, int page_w, std::string& error) {
 
 void XWindow::close() {
     if (window_ == 0) return;
+    if (lost_) {
+        window_ = 0;
+        return;
+    }
     capture(false);
     freeImage();
     Display* d = D(display_);
@@ -254,7 +258,7 @@ void XWindow::put(int x, int y, int w, int h) {
 }
 
 void XWindow::show(const View& view) {
-    if (window_ == 0 || view.width_px <= 0 || view.height_px <= 0) return;
+    if (window_ == 0 || lost_ || view.width_px <= 0 || view.height_px <= 0) return;
     XWindowAttributes a;
     if (XGetWindowAttributes(D(display_), window_, &a) == 0) return;
     const bool resized = a.width != image_w_ || a.height != image_h_;
@@ -367,11 +371,11 @@ bool XWindow::capture(bool on) {
 }
 
 void XWindow::flush() {
-    if (display_ != nullptr) XFlush(D(display_));
+    if (display_ != nullptr && !lost_) XFlush(D(display_));
 }
 
 bool XWindow::next(Event& e) {
-    if (display_ == nullptr) return false;
+    if (display_ == nullptr || lost_) return false;
     while (XPending(D(display_)) > 0) {
         XEvent x;
         XNextEvent(D(display_), &x);

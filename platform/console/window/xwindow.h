@@ -66,6 +66,10 @@ class XWindow {
     bool next(Event& e);
     // Sends what is buffered to the display.
     void flush();
+    // The display's connection has closed (the X server has gone): the window is given up
+    // without another word to the display.
+    void hungUp() { lost_ = display_ != nullptr; }
+    bool lost() const { return lost_; }
     const Rect& place() const { return place_; }
     int pageWidth() const { return last_.width_px; }
     int pageHeight() const { return last_.height_px; }
@@ -88,7 +92,7 @@ class XWindow {
     int xi_opcode_ = -1;
     int image_w_ = 0, image_h_ = 0;
     int red_shift_ = 16, green_shift_ = 8, blue_shift_ = 0;
-    bool whole_ = true, captured_ = false, full_ = false;
+    bool whole_ = true, captured_ = false, full_ = false, lost_ = false;
     int saved_x_ = 0, saved_y_ = 0, saved_w_ = 0, saved_h_ = 0;
     std::vector<unsigned int> down_;  // keycodes held (a press of one is a repeat)
     View last_;                       // what the window shows
