@@ -2,7 +2,9 @@
 // a child killed while it draws, a host that dies, a stale or foreign socket where the host
 // should listen, a window resized to 1x1 and to 8K. Skipped when Xvfb or xdotool is missing.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -13,6 +15,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <thread>
 
 #include "platform/console/channel/protocol.h"
@@ -176,6 +179,74 @@ TEST_F(SessionTrouble, AHostWhoseFirstProgramDiesBeforeAttachingEnds) {
     ::kill(first.pid, SIGKILL);
     finish(first);
     EXPECT_TRUE(EndsWithin(host.pid, 5000)) << "the host outlived its session";
+    ::kill(host.pid, SIGKILL);
+    finish(host);
+}
+
+// A program whose frame says nonsense (a page of no size, or larger than any display mode)
+// is not shown; the host goes on serving and opens the window with the first real page.
+TEST_F(SessionTrouble, AFrameThatSaysNonsenseIsNotShown) {
+    using console::channel::Frame;
+    using console::channel::Message;
+    const Process first = start({"/bin/sleep", "30"}, {}, dir.path().string());
+    const auto now_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::system_clock::now().time_since_epoch())
+                            .count();
+    const std::string id = std::to_string(first.pid) + "-" + std::to_string(now_ms);
+    const Process host =
+        start({ZB_BIN_DIR "/zbwindow", socketFor(id), id},
+              {{"DISPLAY", x.display()}, {"XDG_RUNTIME_DIR", runtime}}, dir.path().string());
+    int s = -1;
+    for (int i = 0; i < 250 && s < 0; ++i) {
+        s = ::socket(AF_UNIX, SOCK_SEQPACKET, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::strcpy(addr.sun_path, socketFor(id).c_str());
+        if (::connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+            ::close(s);
+            s = -1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    ASSERT_GE(s, 0) << "the host does not listen";
+    const int fd = ::memfd_create("frame", 0);
+    ASSERT_EQ(::ftruncate(fd, sizeof(Frame)), 0);
+    void* memory = ::mmap(nullptr, sizeof(Frame), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    ASSERT_NE(memory, MAP_FAILED);
+    auto* frame = new (memory) Frame();
+    Message m;
+    m.type = Message::kHello;
+    console::channel::setText(m.name, "LIAR");
+    console::channel::setText(m.session, id);
+    ASSERT_TRUE(console::channel::send(s, m, fd));
+    ASSERT_EQ(console::channel::receive(s, m, nullptr, true), 1);
+    ASSERT_EQ(m.type, Message::kWelcome);
+    const std::pair<int, int> sizes[] = {{0, 350}, {640, 0}, {-5, -5}, {1 << 30, 350}};
+    for (const auto& [w, h] : sizes) {
+        frame->graphics = 1;
+        frame->width_px = w;
+        frame->height_px = h;
+        m = Message{};
+        m.type = Message::kFrame;
+        ASSERT_TRUE(console::channel::send(s, m));
+    }
+    // A real page: the window opens and says so.
+    frame->width_px = 640;
+    frame->height_px = 350;
+    ASSERT_TRUE(console::channel::send(s, m));
+    bool opened = false;
+    for (int i = 0; i < 50 && !opened; ++i) {
+        pollfd p{s, POLLIN, 0};
+        if (::poll(&p, 1, 100) == 1 && console::channel::receive(s, m) == 1)
+            opened = m.type == Message::kWindowOpen;
+    }
+    EXPECT_TRUE(opened) << "the host stopped serving";
+    ::close(s);
+    ::munmap(memory, sizeof(Frame));
+    ::close(fd);
+    ::kill(first.pid, SIGKILL);
+    finish(first);
+    EXPECT_TRUE(EndsWithin(host.pid, 5000));
     ::kill(host.pid, SIGKILL);
     finish(host);
 }

@@ -264,21 +264,26 @@ bool Host::graphicsShown() const {
     return !stack_.empty() && stack_.back().frame->graphics && !stack_.back().child;
 }
 
-// The top program's visible page as the window is to show it.
-void Host::compose() {
+// The top program's visible page as the window is to show it, into view_; `graphics` tells
+// which page it is. False when the frame holds no picture that can be shown: it is being
+// written (its kFrame follows) or says nonsense (the frame is another process's memory: every
+// field is checked before it is used).
+bool Host::compose(bool& graphics) {
     const Frame& f = *stack_.back().frame;
     for (int attempt = 0; attempt < 3; ++attempt) {
         const uint32_t seq = f.seq.load();
-        if (seq & 1) continue;  // being written: its kFrame follows
-        const bool graphics = f.graphics && !stack_.back().child;
-        const int w =
-            graphics ? std::clamp<int>(f.width_px, 1, Frame::kMaxWidth_px) : TextScreen::kWidth_px;
-        const int h = graphics ? std::clamp<int>(f.height_px, 1, Frame::kMaxHeight_px)
-                               : TextScreen::kHeight_px;
+        if (seq & 1) continue;
+        graphics = f.graphics != 0 && !stack_.back().child;
+        const int width = f.width_px, height = f.height_px;
+        if (graphics && (width < 1 || width > Frame::kMaxWidth_px || height < 1 ||
+                         height > Frame::kMaxHeight_px))
+            return false;
+        const int w = graphics ? width : TextScreen::kWidth_px;
+        const int h = graphics ? height : TextScreen::kHeight_px;
+        const uint8_t* from = graphics ? f.page : f.text_page;
         view_.width_px = w;
         view_.height_px = h;
-        view_.pixels.assign(graphics ? f.page : f.text_page,
-                            (graphics ? f.page : f.text_page) + static_cast<size_t>(w) * h);
+        view_.pixels.assign(from, from + static_cast<size_t>(w) * h);
         if (graphics) {
             for (int i = 0; i < 16; ++i)
                 view_.palette[i] = Rgb{f.palette[i][0], f.palette[i][1], f.palette[i][2]};
@@ -292,30 +297,31 @@ void Host::compose() {
                             column * TextScreen::kCell_px;
             std::fill(line, line + TextScreen::kCell_px, TextScreen::kForeground);
         }
-        if (f.seq.load() == seq) return;
+        if (f.seq.load() == seq) return true;
     }
+    return false;
 }
 
 void Host::present() {
     if (!dirty_ || stack_.empty()) return;
+    dirty_ = false;
+    bool graphics = false;
+    if (!compose(graphics)) return;
     Program& t = stack_.back();
     if (!presenter_.isOpen()) {
-        if (!t.frame->graphics) return;  // the window comes up with the first page
+        if (!graphics) return;  // the window comes up with the first page
         std::string error = video_error_;
-        if (!video_ || !presenter_.open("ZENOBAR - " + t.name, t.frame->width_px, error)) {
+        if (!video_ || !presenter_.open("ZENOBAR - " + t.name, view_.width_px, error)) {
             Message m;
             m.type = Message::kPowerOff;
             channel::setText(m.session, "cannot open a window: " + error);
             channel::send(t.socket, m);
-            dirty_ = false;
             return;
         }
         for (const Program& p : stack_) p.frame->window_open = 1;
         sendTo(t, Message::kWindowOpen);
         title();
     }
-    dirty_ = false;
-    compose();
     presenter_.show(view_);
 }
 
@@ -340,18 +346,19 @@ void Host::capture(bool on) {
 }
 
 void Host::snapshot() {
-    if (stack_.empty() || view_.pixels.empty()) return;
+    if (stack_.empty()) return;
     const std::string& dir = config::get().snap_dir;
     const std::string folder = dir.empty() ? "." : dir;
     std::string base = stack_.back().name;
     for (char& c : base) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    bool graphics = false;
+    if (!compose(graphics)) return;
     // The page as the program drew it, without the cursor.
-    compose();
-    std::vector<uint8_t> page = view_.pixels;
     const Frame& f = *stack_.back().frame;
-    if (!graphicsShown()) std::memcpy(page.data(), f.text_page, page.size());
+    std::vector<uint8_t> page = view_.pixels;
+    if (!graphics) std::memcpy(page.data(), f.text_page, page.size());
     const Screen screen{page.data(), view_.width_px, view_.height_px,
-                        graphicsShown() && f.colours == 2 ? 2 : 16, view_.palette};
+                        graphics && f.colours == 2 ? 2 : 16};
     for (int n = 1; n < 10000; ++n) {
         char name[32];
         std::snprintf(name, sizeof name, "-%04d.png", n);

@@ -49,7 +49,7 @@ class Host {
     // The window.
     void window(const Event& e);
     void closed(const std::string& why);
-    void compose();
+    bool compose(bool& graphics);
     void present();
     void title();
     void key(const Event& e);

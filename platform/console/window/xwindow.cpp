@@ -72,8 +72,9 @@ bool XWindow::open(const std::string& title, int page_w, std::string& error) {
     const int screen = DefaultScreen(d);
     const int sw = DisplayWidth(d, screen), sh = DisplayHeight(d, screen);
     // The largest whole scale that leaves room for the desktop's panels.
+    page_w = std::clamp(page_w, 1, 4096);
     int scale = 1;
-    while (pageAtScale(page_w, scale + 1).w <= sw * 9 / 10 &&
+    while (scale < 64 && pageAtScale(page_w, scale + 1).w <= sw * 9 / 10 &&
            pageAtScale(page_w, scale + 1).h <= sh * 9 / 10)
         ++scale;
     const Rect size = pageAtScale(page_w, scale);
