@@ -86,7 +86,7 @@ dos::Error writeImageBlock(const std::string& path, std::span<const uint8_t> blo
     const size_t nameAt = path.find_last_of("\\/:") + 1;  // 0 when the path is a bare name
     const std::string temp = path.substr(0, path.find('.', nameAt)) + ".TMP";
     dos::BlockFile file;
-    dos::Error error = file.create(temp);
+    dos::Error error = file.createNew(temp);
     if (error == dos::kOk) error = file.write(block.data(), block.size());
     const dos::Error closed = file.isOpen() ? file.close() : dos::kOk;
     if (error == dos::kOk) error = closed;

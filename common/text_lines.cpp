@@ -18,7 +18,7 @@ dos::Error readAllLines(const std::string& path, size_t bound, std::vector<std::
 
 dos::Error FileRewrite::begin(const std::string& tempPath) {
     temp_ = tempPath;
-    error_ = file_.create(tempPath);
+    error_ = file_.createNew(tempPath);
     return error_;
 }
 

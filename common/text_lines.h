@@ -39,7 +39,7 @@ class FileRewrite {
     FileRewrite(const FileRewrite&) = delete;
     FileRewrite& operator=(const FileRewrite&) = delete;
 
-    // Creates (or truncates) the temporary.
+    // Creates the temporary afresh (an old one, or a link put in its place, goes first).
     dos::Error begin(const std::string& tempPath);
     dos::Error writeLine(const std::string& line);
     // Closes the temporary (its content complete); the first error so far is returned.

@@ -11,4 +11,5 @@ endforeach()
 if(NOT disk_files)
   message(FATAL_ERROR "no distribution disk in ${ZB_DISK_DIR}: build first")
 endif()
-file(INSTALL ${disk_files} DESTINATION "${ZB_DISK_DESTINATION}")
+# The disk's programs (ZBINST.EXE, PKUNZIP.EXE, ...) stay executable.
+file(INSTALL ${disk_files} DESTINATION "${ZB_DISK_DESTINATION}" USE_SOURCE_PERMISSIONS)

@@ -142,7 +142,8 @@ void eraseCharacter();
 // ---- Picture file, file commands, library, logo ----
 void readPicture();  // reads the edited file (with shape detection in Logo mode)
 void drawPictureBuffer();
-void capturePicture();  // the picture rectangle into the picture buffer
+// The picture rectangle into the picture buffer; gives the block.
+std::vector<uint8_t> capturePicture();
 void savePicture();
 void reloadPicture();
 void openLibrary();

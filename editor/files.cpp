@@ -56,7 +56,7 @@ void drawPictureBuffer() {
                        S.pictureY + S.pictureH - 1);
 }
 
-void capturePicture() {
+std::vector<uint8_t> capturePicture() {
     std::vector<uint8_t> block;
     graph::getImage(S.pictureX, S.pictureY, S.pictureX + S.pictureW - 1,
                     S.pictureY + S.pictureH - 1, block);
@@ -65,13 +65,11 @@ void capturePicture() {
               S.pictureBuffer.begin());
     S.bufferBytes = std::max(S.bufferBytes, bytes);
     S.pictureLoaded = true;
+    return block;
 }
 
 void savePicture() {
-    capturePicture();
-    std::vector<uint8_t> block;
-    graph::getImage(S.pictureX, S.pictureY, S.pictureX + S.pictureW - 1,
-                    S.pictureY + S.pictureH - 1, block);
+    const std::vector<uint8_t> block = capturePicture();
     // Another program at work on the installation's files makes the save wait, then fail.
     const zb::DatabaseLock lock(".");
     const dos::Error error = lock.held() ? zb::writeImageBlock(S.fileName, block) : lock.error();

@@ -198,6 +198,7 @@ void openLibrary() {
     bool released = false;
     for (;;) {
         pollInput();
+        if (S.quitRequested) break;  // F10 leaves from the library too, copying nothing
         if (S.deleteRequest) deleteIcon();
         if (S.buttons != 1) {
             released = true;
@@ -213,7 +214,7 @@ void openLibrary() {
         break;
     }
     int k = 0, q = 0, index = 0;
-    if (chosenIndex(k, q, index)) {
+    if (!S.quitRequested && chosenIndex(k, q, index)) {
         size_t got = 0;
         // A file gone since the listing copies nothing; the buffer keeps its picture.
         if (zb::readImageFile(iconFile(index), g_list.byteCount, S.pictureBuffer, got)) {

@@ -118,7 +118,7 @@ void setStartingState() {
 }
 
 void startUp() {
-    if (dos::paramStr(1).size() != 1 || dos::paramCount() < 1) syntaxLine();
+    if (dos::paramStr(1).size() != 1) syntaxLine();
     S.display = findEditorDisplay(
         static_cast<char>(std::toupper(static_cast<unsigned char>(dos::paramStr(1)[0]))));
     if (S.display == nullptr) syntaxLine();

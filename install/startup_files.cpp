@@ -13,10 +13,15 @@ namespace install {
 void CreateStartupBatch() {
     bios::writeLine("Creating ZB.BAT...");
     // Written through the installer's temporary, so a ZB.BAT that option 1 writes over is never
-    // left half-written.
-    dos::check(zb::rewriteFile(
+    // left half-written. A ZB.BAT that may not be replaced (read-only) keeps its old content,
+    // and the temporary goes before the error report.
+    const dos::Error written = zb::rewriteFile(
         zb::kBatchFile, "ZB.TMP",
-        zb::newBatchFileLines(Installer.destDrive, Installer.installSubdir, displayLetter())));
+        zb::newBatchFileLines(Installer.destDrive, Installer.installSubdir, displayLetter()));
+    if (written != dos::kOk) {
+        (void)dos::erase("ZB.TMP");  // gone already when it could not be made at all
+        dos::runtimeError(written);
+    }
 }
 
 namespace {

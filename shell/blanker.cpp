@@ -40,11 +40,17 @@ void WakeScreen() {
     S.ScreenShown = true;
     S.ClockSave = ImageBuffer{};
     if (S.OnePageBlank) {
-        S.SelectionMade = true;
-        return;
+        // The only page was cleared: it is drawn again at once, and the key, movement or press
+        // that woke it then acts on it in the same poll, as on a two-page screen. (Ending the
+        // poll's pass for the redraw would drop that input.)
+        S.OnePageBlank = false;
+        DrawShellScreen();
+        DrawPageIcons(0);
+        ShowPointer();
+    } else {
+        graph::setVisualPage(0);
+        graph::setActivePage(0);
     }
-    graph::setVisualPage(0);
-    graph::setActivePage(0);
     if (S.AnalogClock)
         DrawAnalogFace();
     else

@@ -54,7 +54,7 @@ void InnerPass() {
         }
     }
     ActOnButtons();
-    if (S.SelectionMade && S.SelectedIcon > 0 && !S.OnePageBlank) CheckChosenIcon();
+    if (S.SelectionMade && S.SelectedIcon > 0) CheckChosenIcon();
 }
 
 bool SettingsChanged() {
@@ -79,9 +79,7 @@ void TextModeStep() {
 }
 
 void Dispatch() {
-    if (S.OnePageBlank) {
-        S.OnePageBlank = false;
-    } else if (S.TextModeRequest || S.RegraphRequest) {
+    if (S.TextModeRequest || S.RegraphRequest) {
         TextModeStep();
     } else if (S.SelectedIcon > 0 && zb::isResidentType(EntryOf(S.SelectedIcon).type)) {
         RunResident();

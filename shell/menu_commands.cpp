@@ -213,8 +213,7 @@ void AskOneKey() {
     S.DialogLines[2] = "launch";
     S.DialogLines[3] = std::string("Alt + ") + EntryOf(S.SelectedIcon).key + " ";
     S.DialogInput.clear();
-    InputDialog(S.MenuWidth + S.MenuLeft, 4, 2 * S.MenuWidth + S.MenuLeft, 3,
-                S.CharWidth + S.IconWidth - kBuild.dialogOffsetLess * S.CharWidth);
+    DialogBeside(1, 4, 3, S.CharWidth + S.IconWidth - kBuild.dialogOffsetLess * S.CharWidth);
     if (!S.DialogInput.empty() && S.DialogInput != kEscText)
         S.DialogInput = std::string(
             1, static_cast<char>(std::toupper(static_cast<unsigned char>(S.DialogInput[0]))));

@@ -13,6 +13,13 @@ constexpr size_t kParameterShown = 24;  // characters of the parameter on the se
 
 }  // namespace
 
+void DialogBeside(int column, int row, int lines, int textOffset) {
+    do {
+        InputDialog(column * S.MenuWidth + S.MenuLeft, row, (column + 1) * S.MenuWidth + S.MenuLeft,
+                    lines, textOffset);
+    } while (S.EditAgain && S.DialogInput != kEscText);
+}
+
 int MenuRowY(int k) {
     return k * S.LineHeight - (kBuild.rowPlacementRaised ? S.CharHeight : 0);
 }
@@ -25,8 +32,7 @@ void AskPassword() {
     S.PointerX = 2 * S.MenuWidth + S.IconWidth;
     S.PointerY = MenuRowY(4);
     ReopenMenu();
-    InputDialog(2 * S.MenuWidth + S.MenuLeft, 3, 3 * S.MenuWidth + S.MenuLeft, 1,
-                S.ColumnGap - kBuild.dialogOffsetLess * S.CharWidth);
+    DialogBeside(2, 3, 1, S.ColumnGap - kBuild.dialogOffsetLess * S.CharWidth);
     S.DialogInput = S.DialogInput.substr(0, 3);
     S.PasswordEntry = false;
 }

@@ -86,17 +86,27 @@ void HighlightAgain() {
 
 void Deselect() {
     if (S.SelectedIcon <= 0) return;
+    S.SelectedIcon = 0;
+    S.SelectSecond = 0;
     // Only a highlight on the screen is put back: without one, IconBuffer holds whatever
     // picture was read last, which would land on a cell it does not belong to.
     if (S.HighlightShown) {
-        if (!S.MenuOpen) HidePointer();
+        // The cell may lie under an open pull-down: it is put back under it (the pull-down
+        // taken off and drawn again), so that the pull-down stays whole and the cell shows
+        // unselected when it closes.
+        const bool menuOpen = S.MenuOpen;
+        if (menuOpen)
+            CloseMenu();
+        else
+            HidePointer();
         graph::putImage(CellLeft(S.SelectedColumn), CellTop(S.SelectedRow), S.IconBuffer,
                         graph::kCopyPut);
-        if (!S.MenuOpen) ShowPointer();
         S.HighlightShown = false;
+        if (menuOpen)
+            ReopenMenu();
+        else
+            ShowPointer();
     }
-    S.SelectedIcon = 0;
-    S.SelectSecond = 0;
 }
 
 }  // namespace shell

@@ -21,12 +21,6 @@ bool FieldNumber(const std::string& text, int& value) {
     return ReadNumber(first == std::string::npos ? "" : text.substr(first), value);
 }
 
-// The dialog's box beside pull-down column `column`, row `row`.
-void DialogBeside(int column, int row, int lines, int textOffset) {
-    InputDialog(column * S.MenuWidth + S.MenuLeft, row, (column + 1) * S.MenuWidth + S.MenuLeft,
-                lines, textOffset);
-}
-
 // The clock shows the new time or date in the style it had.
 void RedrawClock() {
     S.AnalogClock = !S.AnalogClock;

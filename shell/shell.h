@@ -90,6 +90,10 @@ int NumberValue(const std::string& text);
 // The pointer's y on pull-down row k - 1, where a dialog puts it back before the pull-down is
 // redrawn: k line heights down (one CharHeight higher on CGA).
 int MenuRowY(int k);
+// InputDialog beside pull-down column `column`, row `row` (between the column's edges), shown
+// again while the answer runs on past the visible field, so that a long answer is typed to
+// its end (Enter, cursor up or down, or ESC).
+void DialogBeside(int column, int row, int lines, int textOffset);
 void AskPassword();
 void AskParameter();
 

@@ -1,8 +1,11 @@
 #include "editor/tests/editor_run.h"
 
+#include "platform/graphics/graph.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -132,12 +135,25 @@ std::vector<std::string> Installation::files() const {
 
 Result Installation::run(const std::vector<std::string>& args,
                          const std::vector<std::string>& script) const {
+    return runProgram("zbedit", args, script);
+}
+
+bool Installation::makeDefault(char letter) const {
+    fs::remove(dir_.path() / "C" / "ZB");
+    const std::string command = "ZB_BUILD_DIR='" + std::string(ZB_BIN_DIR) + "/..' '" +
+                                ZB_SOURCE_DIR + "/disk/make_install.sh' '" +
+                                (dir_.path() / "C").string() + "' " + letter + " >/dev/null";
+    return std::system(command.c_str()) == 0;
+}
+
+Result Installation::runProgram(const std::string& program, const std::vector<std::string>& args,
+                                const std::vector<std::string>& script) const {
     std::string text;
     for (const std::string& line : script) text += line + "\n";
     dir_.write("script.txt", text);
     std::error_code ignored;
     fs::remove(dir_.file("trace.txt"), ignored);
-    std::vector<std::string> argv = {std::string(ZB_BIN_DIR) + "/zbedit"};
+    std::vector<std::string> argv = {std::string(ZB_BIN_DIR) + "/" + program};
     argv.insert(argv.end(), args.begin(), args.end());
     const console_test::Outcome o =
         console_test::run(argv,
@@ -159,6 +175,20 @@ Png Installation::snap(const std::string& name) const {
     Png png;
     EXPECT_TRUE(console_test::readPng(snapPath(name), png)) << name;
     return png;
+}
+
+std::vector<uint8_t> MakeBlock(int width, int height, int planes,
+                               const std::function<int(int, int)>& colourAt) {
+    if (planes == 4)
+        graph::initOffscreen(graph::kVGA, graph::kVGAHi);
+    else
+        graph::initOffscreen(graph::kHercMono, graph::kHercMonoHi);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) graph::putPixel(x, y, colourAt(x, y));
+    std::vector<uint8_t> block;
+    graph::getImage(0, 0, width - 1, height - 1, block);
+    graph::closeGraph();
+    return block;
 }
 
 int BlockPixel(const std::vector<uint8_t>& block, int planes, int x, int y) {

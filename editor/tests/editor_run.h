@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,11 @@ class Script {
         menuOpen_ = false;
         return *this;
     }
+    // The drop-down was closed by the program (the library took the screen).
+    Script& closed() {
+        menuOpen_ = false;
+        return *this;
+    }
     // The pointer to a place off the grid, picture and palette (the lower right corner).
     Script& aside() { return to(d_.maxX - 12, d_.maxY - 8); }
     // The program moved the pointer itself (Brush + and -, typing).
@@ -97,6 +103,11 @@ class Installation {
     bool exists(const std::string& name) const;
     std::vector<std::string> files() const;  // names in C:\ZB, sorted
     Result run(const std::vector<std::string>& args, const std::vector<std::string>& script) const;
+    // Any program of build/bin, with the installation directory current.
+    Result runProgram(const std::string& program, const std::vector<std::string>& args,
+                      const std::vector<std::string>& script) const;
+    // The default installation for display `letter`, made as the run command makes it.
+    bool makeDefault(char letter) const;
     Result run(const std::vector<std::string>& args, const Script& script) const {
         return run(args, script.lines());
     }
@@ -107,23 +118,10 @@ class Installation {
     console_test::TempDir dir_;
 };
 
-// An image block of `width` x `height` with `planes` planes, pixel colours from `colourAt`.
-template <typename F>
-std::vector<uint8_t> MakeBlock(int width, int height, int planes, F colourAt) {
-    const int rowBytes = (width + 7) / 8;
-    std::vector<uint8_t> block(4 + static_cast<size_t>(height) * planes * rowBytes + 2, 0);
-    block[0] = static_cast<uint8_t>((width - 1) & 0xFF);
-    block[1] = static_cast<uint8_t>((width - 1) >> 8);
-    block[2] = static_cast<uint8_t>((height - 1) & 0xFF);
-    block[3] = static_cast<uint8_t>((height - 1) >> 8);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            for (int p = 0; p < planes; ++p)
-                if ((colourAt(x, y) >> (planes - 1 - p)) & 1)
-                    block[4 + (static_cast<size_t>(y) * planes + p) * rowBytes + x / 8] |=
-                        static_cast<uint8_t>(0x80 >> (x % 8));
-    return block;
-}
+// An image block of `width` x `height` with `planes` planes (4 or 1), as the graphics library
+// captures it, pixel colours from `colourAt`.
+std::vector<uint8_t> MakeBlock(int width, int height, int planes,
+                               const std::function<int(int, int)>& colourAt);
 // The colour of pixel (x, y) of a block (planes 3..0 on 16 colours).
 int BlockPixel(const std::vector<uint8_t>& block, int planes, int x, int y);
 

@@ -128,3 +128,29 @@ TEST(Logo, FirstByteTellsTheShape) {
 
 }  // namespace
 }  // namespace editor_test
+
+namespace editor_test {
+namespace {
+
+TEST(Logo, FileOfNeitherShapesSize) {
+    // 1000 bytes of a wide E logo's start: wide (first byte 206), the complete rows drawn.
+    Installation zb;
+    const std::vector<uint8_t> whole =
+        MakeBlock(207, 29, 4, [](int i, int j) { return (i + j) % 16; });
+    zb.writeBytes("ZB_E.LGO", std::vector<uint8_t>(whole.begin(), whole.begin() + 1000));
+    Script s(kE);
+    s.aside().snap("start.png").choose(0, 4).quit();
+    ASSERT_EQ(zb.run({"E"}, s).code, 0);
+    const Png png = zb.snap("start.png");
+    const Shape& wide = kLogos[2].wide;
+    const int rows = (1000 - 4) / (4 * 26);
+    for (int j = 0; j < wide.h; ++j)
+        for (int i = 0; i < wide.w; ++i)
+            ASSERT_EQ(png.at(wide.pictureX + i, wide.pictureY + j), j < rows ? (i + j) % 16 : 7)
+                << i << "," << j;
+    // Saved whole in the wide shape.
+    EXPECT_EQ(zb.readBytes("ZB_E.LGO").size(), 3022u);
+}
+
+}  // namespace
+}  // namespace editor_test

@@ -212,5 +212,23 @@ TEST(Update23, AnInstallationThatIsCurrentIsLeftAsItIs) {
                                    "ZENOBAR updated."}));
 }
 
+// Option 2 over a 2.1 installation converts only the old ZB.BAT in the root; the pages and
+// sections stay as they were.
+TEST(Update21, ReinstallationConvertsOnlyTheRootBatchFile) {
+    Drives drives;
+    Write21(drives);
+    const auto pages = ReadHost(drives.zb() / "ZB10.DAT");
+    const auto result = drives.run({"", "", "N", "", "2"}, {"E"});
+    ASSERT_EQ(result.exitCode, 0) << result.out;
+    EXPECT_TRUE(InOrder(
+        result.out, {"Updating ZB.BAT", "     ZB12" + kArrow + "ZB0C", "ZENOBAR reinstalled."}));
+    EXPECT_FALSE(fs::exists(drives.c() / "ZB.BAT"));
+    const auto bat = Lines(drives.zb() / "ZB.BAT");
+    EXPECT_NE(std::find(bat.begin(), bat.end(), "if errorlevel 12 goto ZB0C"), bat.end());
+    EXPECT_EQ(ReadHost(drives.zb() / "ZB10.DAT"), pages);
+    EXPECT_TRUE(fs::exists(drives.zb() / "ZB16.DAT"));
+    EXPECT_EQ(Lines(drives.zb() / "ZB.USR")[1], "editlogo");
+}
+
 }  // namespace
 }  // namespace zbinst_test

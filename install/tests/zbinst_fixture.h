@@ -7,12 +7,14 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
+#include <zlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -79,6 +81,24 @@ inline ::testing::AssertionResult InOrder(const std::string& out,
         if (at < want.size() && line == want[at]) ++at;
     if (at == want.size()) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "missing \"" << want[at] << "\" in:\n" << out;
+}
+
+// A ZIP archive of stored members, written byte by byte so that any member name can be given.
+inline std::string StoredZip(const std::vector<std::pair<std::string, std::string>>& members) {
+    auto u16 = [](size_t v) { return std::string{char(v & 0xFF), char((v >> 8) & 0xFF)}; };
+    auto u32 = [&](size_t v) { return u16(v & 0xFFFF) + u16((v >> 16) & 0xFFFF); };
+    std::string local, central;
+    for (const auto& [name, data] : members) {
+        const size_t crc =
+            crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size()));
+        const std::string common = u16(0) + u16(0) + u16(0) + u16(0x21) + u32(crc) +
+                                   u32(data.size()) + u32(data.size()) + u16(name.size()) + u16(0);
+        central += u32(0x02014b50) + u16(10) + u16(10) + common + u16(0) + u16(0) + u16(0) +
+                   u32(0) + u32(local.size()) + name;
+        local += u32(0x04034b50) + u16(10) + common + name + data;
+    }
+    return local + central + u32(0x06054b50) + u16(0) + u16(0) + u16(members.size()) +
+           u16(members.size()) + u32(central.size()) + u32(local.size()) + u16(0);
 }
 
 const fs::path kDisk = fs::path(ZB_BIN_DIR) / ".." / "disk";

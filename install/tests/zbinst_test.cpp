@@ -151,31 +151,39 @@ void MakeItTheUsers(const fs::path& zb, char display) {
     fs::remove(zb / ("ZB_" + d + ".CUR"));
 }
 
-TEST(ExistingInstallation, OptionTwoKeepsIconsAndLogoAndRenewsPrograms) {
+class Reinstallation : public ::testing::TestWithParam<char> {};
+
+TEST_P(Reinstallation, OptionTwoKeepsIconsAndLogoAndRenewsPrograms) {
+    const char display = GetParam();
+    const std::string d(1, display);
     Drives drives;
-    ASSERT_EQ(drives.run({"", "", "N", ""}, {"V"}).exitCode, 0);
-    MakeItTheUsers(drives.zb(), 'V');
+    ASSERT_EQ(drives.run({"", "", "N", ""}, {d}).exitCode, 0);
+    MakeItTheUsers(drives.zb(), display);
     // A page hidden by ZBHIDDEN is made visible first.
     ASSERT_EQ(setxattr((drives.zb() / "ZB02.DAT").c_str(), "user.DOSATTRIB", "0x02", 4, 0), 0);
     Tree before = ReadTree(drives.zb());
 
-    const auto result = drives.run({"", "", "N", "", "2"}, {"V"});
+    const auto result = drives.run({"", "", "N", "", "2"}, {d});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_TRUE(InOrder(
         result.out, Concat(kOptions, {"", "Copying program files...", "ZENOBAR reinstalled."})));
     EXPECT_NE(result.out.find("ZENOBAR icon data files unhidden."), std::string::npos);
     // The programs and common archives again; the pointer back; icons, logo, icon list,
     // pages, ZB.CMD and ZBFREE.DAT as the user had them.
-    const Tree want = ExpectedTree('V');
+    const Tree want = ExpectedTree(display);
     Tree expected = before;
-    for (const char* name : {"ZBADD.EXE", "ZB_V.CUR"}) expected[name] = want.at(name);
+    for (const std::string& name : {std::string("ZBADD.EXE"), "ZB_" + d + ".CUR"})
+        expected[name] = want.at(name);
     expected["ZB02.DAT"].attributes = "0x20";
     const Tree got = ReadTree(drives.zb());
     EXPECT_TRUE(got == expected) << TreeDifference(got, expected);
     EXPECT_FALSE(fs::exists(drives.c() / "AUTOEXEC.BAT"));
     EXPECT_EQ(drives.checkerVerdict(drives.zb()), "No errors found.");
-    EXPECT_TRUE(drives.shellStartsAndEnds(drives.zb(), "ZB_C V"));
+    EXPECT_TRUE(drives.shellStartsAndEnds(drives.zb(), Shell(display) + " " + d));
 }
+
+INSTANTIATE_TEST_SUITE_P(Displays, Reinstallation, ::testing::Values('G', 'H', 'E', 'V'),
+                         [](const auto& info) { return std::string(1, info.param); });
 
 TEST(ExistingInstallation, OptionOneOverwritesWhatItCopiesAndKeepsExtraFiles) {
     Drives drives;
@@ -319,6 +327,48 @@ TEST(BadInput, EscapeNumbersLongAnswersAndMissingDrives) {
         EXPECT_EQ(got.size(), 1u);
         EXPECT_EQ(got.count("ZB.BAT"), 1u);
     }
+}
+
+// A disk whose program archive is hostile: members with paths, drives and `..` are refused by
+// the archiver, so nothing lands outside the installation directory.
+TEST(BadInput, AHostileArchiveOnTheDiskWritesNothingOutsideTheInstallation) {
+    Drives drives;
+    const fs::path disk = drives.base() / "A";
+    fs::create_directories(disk);
+    for (const auto& e : fs::directory_iterator(kDisk))
+        // Copies: a link that leads out of drive A is no file to the DOS layer.
+        if (e.is_regular_file()) fs::copy_file(e.path(), disk / e.path().filename());
+    fs::remove(disk / "ZB_C.ZIP");
+    WriteHost(disk / "ZB_C.ZIP", StoredZip({{"../EVIL.TXT", "evil"},
+                                            {"..\\AUTOEXEC.BAT", "evil"},
+                                            {"C:\\EVIL.TXT", "evil"},
+                                            {"/tmp/EVIL.TXT", "evil"},
+                                            {"ZB_C.EXE", "not the shell"}}));
+    const auto result =
+        drives.run({"", "", "N", ""}, {"E"}, (disk / "ZBINST.EXE").string(), {}, disk.string());
+    EXPECT_EQ(result.exitCode, 0) << result.out;
+    EXPECT_NE(result.out.find("Skipped \"../EVIL.TXT\""), std::string::npos) << result.out;
+    std::vector<std::string> onC;
+    for (const auto& e : fs::directory_iterator(drives.c())) onC.push_back(e.path().filename());
+    EXPECT_EQ(onC, std::vector<std::string>{"ZB"});
+    for (const auto& e : fs::recursive_directory_iterator(drives.base()))
+        EXPECT_EQ(e.path().filename().string().find("EVIL"), std::string::npos) << e.path();
+    EXPECT_FALSE(fs::exists("/tmp/EVIL.TXT"));
+    EXPECT_EQ(ReadHost(drives.zb() / "ZB_C.EXE"), "not the shell");
+    EXPECT_EQ(ReadHost(drives.zb() / "ZB.USR"), ReadHost(kStage / "ZB_E.USR"));
+}
+
+// A read-only ZB.BAT is not replaced: the run-time error report, the old file kept.
+TEST(BadInput, AReadOnlyStartupBatchFileEndsWithTheErrorReport) {
+    Drives drives;
+    ASSERT_EQ(drives.run({"", "", "N", ""}, {"E"}).exitCode, 0);
+    WriteHost(drives.zb() / "ZB.BAT", "mine\r\n");
+    ASSERT_EQ(setxattr((drives.zb() / "ZB.BAT").c_str(), "user.DOSATTRIB", "0x21", 4, 0), 0);
+    const auto result = drives.run({"", "", "N", "", "1"}, {"E"});
+    EXPECT_EQ(result.exitCode, 5) << result.out;
+    EXPECT_NE(result.out.find("Runtime error 5"), std::string::npos) << result.out;
+    EXPECT_EQ(ReadHost(drives.zb() / "ZB.BAT"), "mine\r\n");
+    EXPECT_FALSE(fs::exists(drives.zb() / "ZB.TMP"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // copy: one file, many (wildcards, with a template for the target names) or several joined
-// into one ("a+b c", or a wildcard source with a single target file).
+// into one ("a+b c", or a wildcard source with a single target file). CON and NUL are the
+// devices they are in DOS, as sources and as targets ("copy con notes.txt").
 #include <vector>
 
 #include "platform/command/builtins.h"
@@ -21,8 +22,33 @@ struct Source {
     std::string name;  // the found name
 };
 
-// Appends the file at `from` to `to`; ASCII mode stops at the first Ctrl-Z.
-dos::Error appendFile(dos::BlockFile& to, const std::string& from, bool ascii) {
+// Where a copy goes: a file, or the console or NUL.
+class Sink {
+  public:
+    // `fresh`: a temporary, made new.
+    dos::Error open(const std::string& path, bool fresh) {
+        device_ = deviceOf(path);
+        if (device_ != Device::kNone) return dos::kOk;
+        return fresh ? file_.createNew(path) : file_.create(path);
+    }
+    dos::Error write(const char* data, size_t count) {
+        if (device_ == Device::kCon) out(std::string(data, count));
+        return device_ == Device::kNone ? file_.write(data, count) : dos::kOk;
+    }
+    dos::Error close() { return device_ == Device::kNone ? file_.close() : dos::kOk; }
+
+  private:
+    Device device_ = Device::kNone;
+    dos::BlockFile file_;
+};
+
+// Appends the file at `from` to `to`; ASCII mode stops at the first Ctrl-Z, as the console
+// does.
+dos::Error appendFile(Sink& to, const std::string& from, bool ascii) {
+    if (const Device device = deviceOf(from); device != Device::kNone) {
+        const std::string typed = device == Device::kCon ? readConsole() : "";
+        return to.write(typed.data(), typed.size());
+    }
     dos::BlockFile in;
     if (const dos::Error err = in.openRead(from); err != dos::kOk) return err;
     char buf[1 << 15];
@@ -43,6 +69,8 @@ dos::Error appendFile(dos::BlockFile& to, const std::string& from, bool ascii) {
 }
 
 bool sameFile(const std::string& a, const std::string& b) {
+    const Device da = deviceOf(a), db = deviceOf(b);
+    if (da != Device::kNone || db != Device::kNone) return da == db;
     std::string fa, fb;
     return dos::fullPath(a, fa) == dos::kOk && dos::fullPath(b, fb) == dos::kOk && fa == fb;
 }
@@ -53,6 +81,7 @@ void reportWriteError(dos::Error err) {
 
 // The files of one source pattern; a directory stands for all its files.
 std::vector<Source> expand(const std::string& pattern) {
+    if (deviceOf(pattern) != Device::kNone) return {{pattern, dos::upperCase(pattern)}};
     std::string p = pattern;
     if (!hasWild(p) && isDirectory(p)) p = dirPrefix(p) + "*.*";
     std::string dir, name;
@@ -84,8 +113,8 @@ int copyOne(const Source& from, const std::string& to) {
         outLine("File cannot be copied onto itself");
         return 0;
     }
-    dos::BlockFile out;
-    dos::Error err = out.create(to);
+    Sink out;
+    dos::Error err = out.open(to, false);
     if (err == dos::kOk) err = appendFile(out, from.path, false);
     if (const dos::Error closeErr = out.close(); err == dos::kOk) err = closeErr;
     if (err != dos::kOk) {
@@ -100,15 +129,18 @@ int join(const std::vector<Source>& sources, std::string target, bool ascii) {
     target = target.empty() ? sources[0].path : targetFor(target, sources[0].name);
     std::string dir, name;
     splitPath(target, dir, name);
+    // A device takes the joined text as it comes; a file gets it through a temporary.
+    const bool device = deviceOf(target) != Device::kNone;
     const std::string temp = dirPrefix(dir) + kJoinTemp;
-    dos::BlockFile out;
-    dos::Error err = out.create(temp);
+    Sink out;
+    dos::Error err = out.open(device ? target : temp, true);
     for (size_t i = 0; err == dos::kOk && i < sources.size(); ++i) {
         outLine(sources[i].path);
         err = appendFile(out, sources[i].path, ascii);
     }
-    if (err == dos::kOk && ascii) err = out.write(&kCtrlZ, 1);
+    if (err == dos::kOk && ascii && !device) err = out.write(&kCtrlZ, 1);
     if (const dos::Error closeErr = out.close(); err == dos::kOk) err = closeErr;
+    if (device) return err == dos::kOk ? 1 : 0;
     if (err == dos::kOk) err = dos::replaceFromTemp(temp, target);
     if (err != dos::kOk) {
         // A temporary that cannot go either stays; the message is about the copy.

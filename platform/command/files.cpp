@@ -76,6 +76,10 @@ void cmdRen(const std::string& args) {
 void cmdType(const std::string& args) {
     const std::vector<std::string> names = splitArgs(args);
     if (names.empty()) return outLine("Required parameter missing");
+    if (const Device device = deviceOf(names[0]); device != Device::kNone) {
+        if (device == Device::kCon) out(readConsole());
+        return;
+    }
     dos::BlockFile file;
     const dos::Error err = hasWild(names[0]) ? dos::kFileNotFound : file.openRead(names[0]);
     if (err == dos::kAccessDenied) return outLine("Access denied - " + dos::upperCase(names[0]));

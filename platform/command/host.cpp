@@ -39,20 +39,11 @@ dos::Error dosError(int err) {
 
 }  // namespace
 
-dos::Error openOutput(const std::string& hostPath, bool append, int& fd) {
-    const int flags =
-        append ? O_RDWR | O_CREAT | O_CLOEXEC : O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
-    fd = ::open(hostPath.c_str(), flags, 0666);
-    if (fd < 0) return dosError(errno);
-    if (append) {
-        // Text appended behind an end mark would be invisible to every DOS reader: like DOS,
-        // write over a Ctrl-Z that ends the file.
-        const off_t end = ::lseek(fd, 0, SEEK_END);
-        char last = 0;
-        if (end > 0 && ::pread(fd, &last, 1, end - 1) == 1 && last == 26)
-            ::lseek(fd, end - 1, SEEK_SET);
-    }
-    return dos::kOk;
+void overwriteEndMark(int fd) {
+    const off_t end = ::lseek(fd, 0, SEEK_END);
+    char last = 0;
+    if (end > 0 && ::pread(fd, &last, 1, end - 1) == 1 && last == 26)
+        ::lseek(fd, end - 1, SEEK_SET);
 }
 
 dos::Error openInput(const std::string& hostPath, int& fd) {

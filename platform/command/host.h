@@ -10,8 +10,9 @@
 
 namespace command::host {
 
-// Open a host file for a redirection; the result is a DOS error number, `fd` the descriptor.
-dos::Error openOutput(const std::string& hostPath, bool append, int& fd);
+// A descriptor opened to write at the end of a file moves back over a Ctrl-Z that ends it.
+void overwriteEndMark(int fd);
+// The temporary between two pipe stages, for the next stage to read.
 dos::Error openInput(const std::string& hostPath, int& fd);
 dos::Error openNull(bool forWriting, int& fd);
 // A fresh temporary file between two pipe stages (outside every DOS drive).

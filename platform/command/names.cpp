@@ -1,9 +1,12 @@
 #include "platform/command/names.h"
 
+#include "platform/command/output.h"
 #include "platform/dos/dos.h"
 
 namespace command {
 namespace {
+
+constexpr char kCtrlZ = 26;
 
 void splitName(const std::string& name, std::string& base, std::string& ext) {
     const size_t dot = name.find('.');
@@ -59,6 +62,25 @@ std::string wildTarget(const std::string& pattern, const std::string& source) {
     const std::string base = templatePart(pb, sb);
     const std::string ext = templatePart(pe, se);
     return ext.empty() ? base : base + "." + ext;
+}
+
+Device deviceOf(const std::string& path) {
+    std::string dir, name;
+    splitPath(path, dir, name);
+    const std::string base = dos::upperCase(name.substr(0, name.find('.')));
+    if (base == "CON") return Device::kCon;
+    if (base == "NUL") return Device::kNul;
+    return Device::kNone;
+}
+
+std::string readConsole() {
+    std::string text, line;
+    while (inLine(line)) {
+        const size_t end = line.find(kCtrlZ);
+        if (end != std::string::npos) return text + line.substr(0, end);
+        text += line + "\r\n";
+    }
+    return text;
 }
 
 bool isDirectory(const std::string& path) {

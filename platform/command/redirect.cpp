@@ -13,31 +13,29 @@ namespace {
 // The DOS devices a redirection may name: NUL swallows, CON is the screen and keyboard (fd -1:
 // nothing to redirect). False when `path` names no device.
 bool openDevice(const std::string& path, bool writing, int& fd, bool& opened) {
-    std::string dir, name;
-    splitPath(path, dir, name);
-    const std::string base = dos::upperCase(name.substr(0, name.find('.')));
+    const Device device = deviceOf(path);
     fd = -1;
     opened = true;
-    if (base == "NUL") opened = host::openNull(writing, fd) == dos::kOk;
-    return base == "NUL" || base == "CON";
+    if (device == Device::kNul) opened = host::openNull(writing, fd) == dos::kOk;
+    return device != Device::kNone;
 }
 
 // Opens the file of a `<`.
 bool openInput(const std::string& path, int& fd) {
     if (bool opened; openDevice(path, false, fd, opened)) return opened;
-    std::string host;
-    if (!dos::exists(path) || dos::hostPath(path, host) != dos::kOk) return false;
-    return host::openInput(host, fd) == dos::kOk;
+    return dos::openHandle(path, dos::HandleMode::kRead, fd) == dos::kOk;
 }
 
-// Opens the file of a `>` or `>>` (created under its 8.3 name).
+// Opens the file of a `>` or `>>` (created under its 8.3 name). Text appended behind an end
+// mark would be invisible to every DOS reader: like DOS, `>>` writes over a Ctrl-Z that ends
+// the file.
 bool openOutput(const std::string& path, bool append, int& fd) {
     if (bool opened; openDevice(path, true, fd, opened)) return opened;
-    std::string host;
-    if (dos::hostPath(path, host) != dos::kOk || isDirectory(path)) return false;
-    uint8_t attr = 0;
-    if (dos::getAttr(path, attr) == dos::kOk && (attr & dos::kReadOnly)) return false;
-    return host::openOutput(host, append, fd) == dos::kOk;
+    if (dos::openHandle(path, append ? dos::HandleMode::kAppend : dos::HandleMode::kWrite, fd) !=
+        dos::kOk)
+        return false;
+    if (append) host::overwriteEndMark(fd);
+    return true;
 }
 
 // Runs one stage with standard input and output moved to `in` and `out` (-1 = leave).

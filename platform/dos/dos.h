@@ -149,6 +149,9 @@ class TextFile {
 
     Error openRead(const std::string& path);
     Error create(const std::string& path);  // create or truncate
+    // A fresh file, as for a temporary: whatever has the name goes first (a stale temporary, a
+    // link put there), never written through.
+    Error createNew(const std::string& path);
     // Opens for writing at the end (the file must exist); the added text goes over the Ctrl-Z
     // end mark of the last 128-byte block.
     Error append(const std::string& path);
@@ -169,7 +172,8 @@ class TextFile {
 
   private:
     size_t fillBuffer();
-    void drop();  // closes, the result passed over
+    Error startWriting(Error opened);  // after an open for writing
+    void drop();                       // closes, the result passed over
     int fd_ = -1;
     bool writing_ = false;
     std::string buf_;
@@ -190,6 +194,7 @@ class BlockFile {
     Error openRead(const std::string& path);
     Error openReadWrite(const std::string& path);
     Error create(const std::string& path);
+    Error createNew(const std::string& path);  // as TextFile::createNew
     Error close();
     bool isOpen() const { return fd_ >= 0; }
     // Reads up to `count` bytes; `got` tells how many came.
@@ -202,6 +207,12 @@ class BlockFile {
     void drop();  // closes, the result passed over
     int fd_ = -1;
 };
+
+// A host descriptor of a DOS file for the command processor's redirections, which hand it on
+// to the programs they start: kRead an existing file, kWrite creates or empties one, kAppend
+// opens one (created when missing) to write at its end. The caller closes it.
+enum class HandleMode { kRead, kWrite, kAppend };
+Error openHandle(const std::string& path, HandleMode mode, int& fd);
 
 // Reads a whole file (up to `limit` bytes).
 Error readFile(const std::string& path, std::string& out, size_t limit = 1u << 20);

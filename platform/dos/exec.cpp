@@ -53,7 +53,8 @@ Error findProgram(const std::string& name, std::string& dosPath, std::string& ho
             result = err == kAccessDenied ? kFileNotFound : err;
             continue;
         }
-        if (r.found && !r.isDir && fullPath(c, dosPath) == kOk) {
+        // A link that leads out of the drive is no program either.
+        if (r.found && !r.isDir && exists(c) && fullPath(c, dosPath) == kOk) {
             host = r.host;
             return kOk;
         }

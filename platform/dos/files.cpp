@@ -1,5 +1,5 @@
-// Files: DOS text files (CR LF written; CR, LF or CR LF and a Ctrl-Z end mark read), block
-// files, erase, rename and the atomic replace from a temporary.
+// Files: DOS text files (CR LF written; CR, LF or CR LF and a Ctrl-Z end mark read) and block
+// files, opened as entries.cpp opens DOS files.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,45 +16,6 @@ namespace {
 
 constexpr size_t kChunk = 1 << 16;
 constexpr char kCtrlZ = 26;
-
-bool wild(const std::string& name) {
-    return name.find_first_of("*?") != std::string::npos;
-}
-
-// A named pipe or a socket is no DOS file: opening one would wait for a peer for ever.
-bool pipeOrSocket(const struct stat& st) {
-    return S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode);
-}
-
-// Host path of an existing file to read. kFileNotFound / kPathNotFound / kAccessDenied.
-Error existingFile(const std::string& path, std::string& host) {
-    ensureInit();
-    internal::Resolved r;
-    if (const Error err = internal::resolve(path, r); err != kOk) return err;
-    if (r.name.empty() || r.isDir) return r.found ? kAccessDenied : kFileNotFound;
-    if (!r.found || wild(r.name)) return kFileNotFound;
-    // A link that leads nowhere (or round in a loop) is no file, as directory searches skip it.
-    struct stat st {};
-    if (::stat(r.host.c_str(), &st) != 0 || pipeOrSocket(st)) return kFileNotFound;
-    host = r.host;
-    return kOk;
-}
-
-// Host path of a file to create or truncate: refused for read-only files and directories.
-Error fileToWrite(const std::string& path, std::string& host) {
-    ensureInit();
-    internal::Resolved r;
-    if (const Error err = internal::resolve(path, r); err != kOk) return err;
-    if (r.name.empty() || r.isDir || wild(r.name)) return kAccessDenied;
-    if (r.found) {
-        unsigned char attr = 0;
-        if (internal::hostAttr(r.host, attr) && (attr & kReadOnly)) return kAccessDenied;
-        struct stat st {};
-        if (::stat(r.host.c_str(), &st) == 0 && pipeOrSocket(st)) return kAccessDenied;
-    }
-    host = r.host;
-    return kOk;
-}
 
 Error writeAll(int fd, const char* data, size_t count) {
     while (count > 0) {
@@ -87,67 +48,7 @@ Error dropEndMark(int fd) {
     return ::ftruncate(fd, at) == 0 ? kOk : internal::errnoToDos(errno, kDiskWriteError);
 }
 
-void syncFolderOf(const std::string& host) {
-    const std::string folder = host.substr(0, host.rfind('/'));
-    const int fd =
-        ::open(folder.empty() ? "/" : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 }  // namespace
-
-bool exists(const std::string& path) {
-    std::string host;
-    return existingFile(path, host) == kOk;
-}
-
-Error erase(const std::string& path) {
-    std::string host;
-    if (const Error err = existingFile(path, host); err != kOk) return err;
-    unsigned char attr = 0;
-    if (internal::hostAttr(host, attr) && (attr & kReadOnly)) return kAccessDenied;
-    if (::unlink(host.c_str()) != 0) return internal::errnoToDos(errno, kAccessDenied);
-    return kOk;
-}
-
-Error rename(const std::string& from, const std::string& to) {
-    ensureInit();
-    internal::Resolved a, b;
-    if (const Error err = internal::resolve(from, a); err != kOk) return err;
-    if (!a.found || a.name.empty() || wild(a.name)) return kFileNotFound;
-    if (const Error err = internal::resolve(to, b); err != kOk) return err;
-    if (a.path.drive != b.path.drive) return kNotSameDevice;
-    if (b.name.empty() || wild(b.name)) return kAccessDenied;
-    if (b.found && b.host != a.host) return kAccessDenied;
-    if (::rename(a.host.c_str(), b.folder == a.folder && b.found
-                                     ? b.host.c_str()
-                                     : (b.folder + "/" + b.name).c_str()) != 0)
-        return internal::errnoToDos(errno, kAccessDenied);
-    return kOk;
-}
-
-Error replaceFromTemp(const std::string& temp, const std::string& target) {
-    std::string tempHost, targetHost;
-    if (const Error err = existingFile(temp, tempHost); err != kOk) return err;
-    if (const Error err = fileToWrite(target, targetHost); err != kOk) return err;
-    const int fd = ::open(tempHost.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return internal::errnoToDos(errno, kFileNotFound);
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    if (!synced) return kDiskWriteError;
-    // The file keeps its hidden and system marks, as a file rewritten in place keeps them.
-    unsigned char attr = 0;
-    if (tempHost != targetHost && internal::hostAttr(targetHost, attr) &&
-        (attr & (kHidden | kSystem)) != 0)
-        internal::writeHostAttr(tempHost, attr);
-    if (tempHost != targetHost && ::rename(tempHost.c_str(), targetHost.c_str()) != 0)
-        return internal::errnoToDos(errno, kAccessDenied);
-    syncFolderOf(targetHost);
-    return kOk;
-}
 
 Error readFile(const std::string& path, std::string& out, size_t limit) {
     BlockFile f;
@@ -179,10 +80,7 @@ void TextFile::drop() {
 
 Error TextFile::openRead(const std::string& path) {
     drop();
-    std::string host;
-    if (const Error err = existingFile(path, host); err != kOk) return err;
-    fd_ = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) return internal::errnoToDos(errno, kAccessDenied);
+    if (const Error err = internal::openExisting(path, O_RDONLY, fd_); err != kOk) return err;
     writing_ = false;
     buf_.clear();
     pos_ = 0;
@@ -192,34 +90,33 @@ Error TextFile::openRead(const std::string& path) {
     return kOk;
 }
 
-Error TextFile::create(const std::string& path) {
-    drop();
-    std::string host;
-    if (const Error err = fileToWrite(path, host); err != kOk) return err;
-    fd_ = ::open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd_ < 0) return internal::errnoToDos(errno, kAccessDenied);
+Error TextFile::startWriting(Error opened) {
+    if (opened != kOk) return opened;
     writing_ = true;
     buf_.clear();
     error_ = kOk;
     return kOk;
 }
 
+Error TextFile::create(const std::string& path) {
+    drop();
+    return startWriting(internal::openToWrite(path, O_WRONLY | O_TRUNC, fd_));
+}
+
+Error TextFile::createNew(const std::string& path) {
+    drop();
+    return startWriting(internal::openNew(path, O_WRONLY, fd_));
+}
+
 Error TextFile::append(const std::string& path) {
     drop();
-    std::string host;
-    if (const Error err = existingFile(path, host); err != kOk) return err;
-    std::string check;
-    if (const Error err = fileToWrite(path, check); err != kOk) return err;
-    fd_ = ::open(host.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
-    if (fd_ < 0) return internal::errnoToDos(errno, kAccessDenied);
+    if (const Error err = internal::openExisting(path, O_RDWR | O_APPEND, fd_); err != kOk)
+        return err;
     if (const Error err = dropEndMark(fd_); err != kOk) {
         drop();
         return err;
     }
-    writing_ = true;
-    buf_.clear();
-    error_ = kOk;
-    return kOk;
+    return startWriting(kOk);
 }
 
 Error TextFile::close() {
@@ -316,27 +213,22 @@ void BlockFile::drop() {
 
 Error BlockFile::openRead(const std::string& path) {
     drop();
-    std::string host;
-    if (const Error err = existingFile(path, host); err != kOk) return err;
-    fd_ = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
-    return fd_ < 0 ? internal::errnoToDos(errno, kAccessDenied) : kOk;
+    return internal::openExisting(path, O_RDONLY, fd_);
 }
 
 Error BlockFile::openReadWrite(const std::string& path) {
     drop();
-    std::string host, check;
-    if (const Error err = existingFile(path, host); err != kOk) return err;
-    if (const Error err = fileToWrite(path, check); err != kOk) return err;
-    fd_ = ::open(host.c_str(), O_RDWR | O_CLOEXEC);
-    return fd_ < 0 ? internal::errnoToDos(errno, kAccessDenied) : kOk;
+    return internal::openExisting(path, O_RDWR, fd_);
 }
 
 Error BlockFile::create(const std::string& path) {
     drop();
-    std::string host;
-    if (const Error err = fileToWrite(path, host); err != kOk) return err;
-    fd_ = ::open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    return fd_ < 0 ? internal::errnoToDos(errno, kAccessDenied) : kOk;
+    return internal::openToWrite(path, O_RDWR | O_TRUNC, fd_);
+}
+
+Error BlockFile::createNew(const std::string& path) {
+    drop();
+    return internal::openNew(path, O_RDWR, fd_);
 }
 
 Error BlockFile::close() {

@@ -2,6 +2,7 @@
 // system and directory entries come only when the attribute asks for them.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <ctime>
 #include <string>
@@ -53,11 +54,16 @@ Error findFirst(const std::string& pattern, uint8_t attr, SearchRec& rec) {
     for (const internal::Entry& e : internal::listDir(r.folder)) {
         if (!wildMatch(r.name, e.dos)) continue;
         const std::string host = r.folder + "/" + e.host;
+        // Only files and folders are entries: no devices, pipes or sockets, and no link that
+        // leads nowhere or out of the drive.
+        const int fd = internal::openBeneath(r.path.drive, host, O_PATH);
         unsigned char a = 0;
         struct stat st {};
-        if (::stat(host.c_str(), &st) != 0 || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) ||
-            !internal::hostAttr(host, a))
-            continue;
+        const bool entry = fd >= 0 && ::fstat(fd, &st) == 0 &&
+                           (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) &&
+                           internal::descriptorAttr(fd, a);
+        if (fd >= 0) ::close(fd);
+        if (!entry) continue;
         if ((a & kAsked & ~attr) != 0) continue;
         auto& out = rec.pending->emplace_back();
         out.name = e.dos;
@@ -79,20 +85,19 @@ Error findNext(SearchRec& rec) {
 namespace dos {
 
 Error getFileTime(const std::string& path, uint32_t& packed) {
-    ensureInit();
-    internal::Resolved r;
-    if (const Error err = internal::resolve(path, r); err != kOk) return err;
+    int fd = -1;
+    if (const Error err = internal::openExisting(path, O_PATH, fd); err != kOk) return err;
     struct stat st {};
-    if (!r.found || r.isDir || ::stat(r.host.c_str(), &st) != 0) return kFileNotFound;
+    const bool known = ::fstat(fd, &st) == 0;
+    ::close(fd);
+    if (!known) return kFileNotFound;
     packed = packedTime(st.st_mtime);
     return kOk;
 }
 
 Error setFileTime(const std::string& path, uint32_t packed) {
-    ensureInit();
-    internal::Resolved r;
-    if (const Error err = internal::resolve(path, r); err != kOk) return err;
-    if (!r.found || r.isDir) return kFileNotFound;
+    int fd = -1;
+    if (const Error err = internal::openExisting(path, O_PATH, fd); err != kOk) return err;
     std::tm tm{};
     tm.tm_year = static_cast<int>(packed >> 25) + 80;
     tm.tm_mon = static_cast<int>(packed >> 21 & 15) - 1;
@@ -103,8 +108,9 @@ Error setFileTime(const std::string& path, uint32_t packed) {
     tm.tm_isdst = -1;
     const time_t t = ::mktime(&tm);
     const timespec times[2] = {{t, 0}, {t, 0}};
-    if (::utimensat(AT_FDCWD, r.host.c_str(), times, 0) != 0) return kAccessDenied;
-    return kOk;
+    const bool set = ::utimensat(AT_FDCWD, internal::descriptorPath(fd).c_str(), times, 0) == 0;
+    ::close(fd);
+    return set ? kOk : kAccessDenied;
 }
 
 }  // namespace dos

@@ -1,10 +1,14 @@
 // State and helpers shared by the DOS layer's source files (not for programs).
 #pragma once
 
+#include <sys/types.h>
+
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/dos/dos.h"
 
 namespace dos {
 // Reads the inherited DOS state once (init does it; library calls before init do it too).
@@ -60,11 +64,36 @@ struct Resolved {
 Error resolve(const std::string& path, Resolved& out);
 
 Error errnoToDos(int err, Error fallback);
+
+// Host descriptors beneath a drive's folder (beneath.cpp). `host` is a host path inside the
+// drive's folder; the open follows a link only while it stays inside the drive, and one that
+// leads out fails with ENOENT, as a link that leads nowhere. -1 and errno on failure.
+int openBeneath(int drive, const std::string& host, int flags, mode_t mode = 0);
+// The folder holding a resolved entry, for the *at calls on its host name (leafName).
+int openFolderOf(const Resolved& r);
+std::string leafName(const Resolved& r);
+std::string relativeToRoot(int drive, const std::string& host);
+// Tests: walk paths without openat2, as on a kernel that lacks it.
+void useOpenat2(bool use);
+// A host path that reaches the file behind a descriptor (also an O_PATH one) for the calls
+// that take no descriptor: the kernel's /proc/self/fd link.
+std::string descriptorPath(int fd);
+// Opening DOS files (entries.cpp): only regular files inside the drive are files.
+// An existing file with open(2) `flags` (O_PATH only to look at it); a read-only one refuses
+// writing. kFileNotFound, kPathNotFound, kAccessDenied.
+Error openExisting(const std::string& path, int flags, int& fd);
+// Creates the file or opens it to write (O_TRUNC empties it); a read-only file, a folder and
+// any name that is not a file refuse with kAccessDenied.
+Error openToWrite(const std::string& path, int flags, int& fd);
+// A fresh file: whatever has the name goes first (a stale temporary, a link put there), and the
+// new one is made with an exclusive create that follows no link.
+Error openNew(const std::string& path, int flags, int& fd);
+// Attributes of the file behind a descriptor; false when there is none.
+bool descriptorAttr(int fd, unsigned char& attr);
+bool writeDescriptorAttr(int fd, unsigned char attr);
 // A host file size as DOS reports it: sizes beyond 4 GiB - 1 stay at that limit.
 uint32_t dosSize(long long bytes);
 bool hostAttr(const std::string& host, unsigned char& attr);
-// Writes the attribute text ("0x22") of a host file; false when the host refuses it.
-bool writeHostAttr(const std::string& host, unsigned char attr);
 // A child program may have set the clock: read the offset again at the next clock read.
 void forgetClockOffset();
 

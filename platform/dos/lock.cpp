@@ -30,7 +30,7 @@ Error DirLock::lock(const std::string& dir, LockMode mode, int waitMs) {
     if (const Error err = internal::resolve(dir, r); err != kOk) return err;
     if (!r.found || !r.isDir) return kPathNotFound;
     // Close-on-exec: a program started while the lock is held does not hold it too.
-    const int fd = ::open(r.host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = internal::openBeneath(r.path.drive, r.host, O_RDONLY | O_DIRECTORY);
     if (fd < 0) return internal::errnoToDos(errno, kPathNotFound);
 
     const int operation = (mode == LockMode::kShared ? LOCK_SH : LOCK_EX) | LOCK_NB;

@@ -1,7 +1,9 @@
 // DOS paths over host folders: drive letters, `\`, `.` and `..` (never above a drive's root),
 // case-insensitive lookup of every component.
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <string>
@@ -21,6 +23,15 @@ bool refusedChar(char c) {
 bool isDirectory(const std::string& host) {
     struct stat st {};
     return ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// A folder of the drive as the kernel reaches it beneath the drive's root: false for one that
+// a link on the way takes out of the drive.
+bool folderBeneath(int drive, const std::string& host) {
+    const int fd = openBeneath(drive, host, O_PATH | O_DIRECTORY);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
 }
 
 }  // namespace
@@ -151,11 +162,12 @@ Error resolve(const std::string& path, Resolved& out) {
     }
     if (const Error err = hostDir(p.drive, p.parts, p.parts.size() - 1, out.folder); err != kOk)
         return err;
+    if (!folderBeneath(p.drive, out.folder)) return kPathNotFound;
     out.name = p.parts.back();
     std::string host;
     out.found = lookup(out.folder, out.name, host);
     out.host = out.folder + "/" + (out.found ? host : out.name);
-    out.isDir = out.found && isDirectory(out.host);
+    out.isDir = out.found && folderBeneath(p.drive, out.host);
     return kOk;
 }
 

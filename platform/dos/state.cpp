@@ -5,6 +5,7 @@
 //   ZBENV_<NAME>   DOS environment variables, in order
 //   ZB_CMDLINE     the argument text as the parent gave it
 // The current drive follows from the host working directory.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -268,7 +269,12 @@ Error makeDir(const std::string& path) {
     if (const Error err = internal::resolve(path, r); err != kOk) return err;
     if (r.name.empty() || r.found) return kAccessDenied;
     if (r.name.find_first_of("*?") != std::string::npos) return kPathNotFound;
-    if (::mkdir(r.host.c_str(), 0777) != 0) return internal::errnoToDos(errno, kAccessDenied);
+    const int folder = internal::openFolderOf(r);
+    if (folder < 0) return kPathNotFound;
+    const bool made = ::mkdirat(folder, r.name.c_str(), 0777) == 0;
+    const int err = errno;
+    ::close(folder);
+    if (!made) return internal::errnoToDos(err, kAccessDenied);
     return kOk;
 }
 
@@ -284,7 +290,13 @@ Error removeDir(const std::string& path) {
     const std::string& cur = internal::drives()[p.drive].current;
     if (cur == dir || cur.compare(0, dir.size() + 1, dir + "\\") == 0) return kCurrentDirectory;
     if (!internal::listDir(r.host).empty()) return kAccessDenied;
-    if (::rmdir(r.host.c_str()) != 0) return internal::errnoToDos(errno, kAccessDenied);
+    // The folder's own name goes; a link to a folder is no folder to remove.
+    const int folder = internal::openFolderOf(r);
+    if (folder < 0) return kPathNotFound;
+    const bool removed = ::unlinkat(folder, internal::leafName(r).c_str(), AT_REMOVEDIR) == 0;
+    const int err = errno;
+    ::close(folder);
+    if (!removed) return err == ENOTDIR ? kPathNotFound : internal::errnoToDos(err, kAccessDenied);
     return kOk;
 }
 

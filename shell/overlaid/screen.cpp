@@ -50,14 +50,19 @@ void DrawMenuBar() {
 
 // The logo stands at the bottom of the clock corner, centred under the clock and left of the
 // fifth column; a logo wider than the corner starts at its left edge (the layout keeps the
-// strip under the grid free for it).
+// strip under the grid free for it). Its top stays below the bar that erases the bottom cell
+// of column 4 on a page change (it reaches 3 pixels under the cell): on EGA the logo stands
+// one pixel lower than it would, just inside the frame line.
 void DrawLogo() {
     if (S.LogoPicture.size() < 4) return;
     const int w = (S.LogoPicture[0] | S.LogoPicture[1] << 8) + 1;
     const int h = (S.LogoPicture[2] | S.LogoPicture[3] << 8) + 1;
     const int cornerRight = S.GridRight - 4 * S.ColumnPitch - 3 - 2;
     int x = std::max(2, std::min(S.ClockX - w / 2, cornerRight - w));
-    const int y = S.MaxY - 1 - h;
+    int y = S.MaxY - 1 - h;
+    const int eraseLeft = S.GridRight - 3 - 4 * S.ColumnPitch;
+    const int eraseBottom = S.GridTop + 6 * S.RowPitch + S.IconHeight + 3;
+    if (x + w > eraseLeft && y <= eraseBottom && eraseBottom + h < S.MaxY) y = eraseBottom + 1;
     // On the dither the logo keeps the phase it was drawn in.
     if (kBuild.ditherShifts && (x + y) % 2) ++x;
     graph::putImage(x, y, S.LogoPicture, graph::kCopyPut);

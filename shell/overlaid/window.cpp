@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kGlyphPx = 8;      // the dialogs write in the 8x8 font
 constexpr int kMarginPx = 4;     // text inside a window starts this far from its left edge
+constexpr int kMarginTopPx = 2;  // and a dialog's first line this far below its top
 constexpr int kVisibleMax = 24;  // characters a dialog's answer shows at most
 
 void ViewWindow(const SavedWindow& w) {
@@ -105,13 +106,16 @@ void EditLine(int x, int y) {
 void InputDialog(int left, int row, int right, int lines, int textOffset) {
     // The box covers the row's line and the lines under it, highlight included; its
     // shadow stops short of the text of the next line.
+    // Where the lines are closer than the font's cell and its margin (CGA), the box grows so
+    // that its edge does not run through the last line's cursor.
     const int top = S.MenuTop + (row - 1) * S.LineHeight;
-    const int bottom = top + lines * S.LineHeight;
+    const int bottom =
+        top + lines * S.LineHeight + std::max(0, kMarginTopPx + kGlyphPx + 1 - S.LineHeight);
     OpenWindow(left, top, right, bottom);
     graph::setTextStyle(graph::kDefaultFont, graph::kHorizDir, 1);
     graph::setTextJustify(graph::kLeftText, graph::kTopText);
     graph::setColor(kBuild.colours.windowText);
-    const auto lineY = [](int k) { return 2 + (k - 1) * S.LineHeight; };
+    const auto lineY = [](int k) { return kMarginTopPx + (k - 1) * S.LineHeight; };
     // A last line that shows the end of the answer (or nothing) is the answer's own field;
     // otherwise the answer follows the last line's text.
     const std::string& last = S.DialogLines[lines];

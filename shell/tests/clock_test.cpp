@@ -122,6 +122,28 @@ TEST(Blanker, BlanksAtTheFourthMinuteChangeAndWakes) {
     EXPECT_FALSE(Blanked(never.snap("s.png"), kE));
 }
 
+// The key that wakes the screen acts, on one page (VGA) as on two (EGA): an Alt+letter
+// launches its icon, and a cursor key moves the pointer on the page shown again.
+TEST(Blanker, TheWakingKeyActsOnEveryDisplay) {
+    for (const auto& [display, layout] : {std::pair{"E", &kE}, std::pair{"V", &kV}}) {
+        SCOPED_TRACE(display);
+        Installation zb;
+        zb.page("01", {{"B01S", "One"}, {"B02SO", "Two"}}, "AT101N");
+        Result r = zb.run("zb_c", {display}, {"wait 200000", "snap blank.png", "key Alt+O"},
+                          "2024-01-08 10:00:30");
+        EXPECT_TRUE(Blanked(zb.snap("blank.png"), *layout));
+        EXPECT_EQ(r.code, 2) << r.err;
+        zb.run("zb_c", {display}, {"wait 200000", "key Down", "wait 100", "snap woken.png"},
+               "2024-01-08 10:00:30");
+        zb.run("zb_c", {display}, {"wait 100", "key Down", "wait 100", "snap moved.png"},
+               "2024-01-08 10:00:30");
+        // Everything right of the clock's corner: the grid and the pointer one line down.
+        const Png woken = zb.snap("woken.png"), moved = zb.snap("moved.png");
+        const int left = layout->ClockX + layout->ClockHalfWidth + 4;
+        EXPECT_TRUE(SameIn(woken, moved, left, 0, layout->maxX, layout->maxY));
+    }
+}
+
 TEST(Clock, PanelDrawnAgainOnceAtMidnight) {
     // The refresh at midnight wakes the screen, so the idle count starts again: with one
     // minute set, the screen blanks at 00:02 instead of 00:00. The digital clock also

@@ -171,6 +171,11 @@ TEST(MenuCommand, EveryRefusalSignalsAndChangesNoFile) {
         {"Icon Text, wrong password", select(3), 'D', 1, wrongPassword},
         {"Icon Cmnds, wrong password", select(3), 'D', 2, wrongPassword},
         {"Password is case-sensitive", select(3), 'D', 1, {"type xy", "key Enter"}},
+        {"A 30-character password",
+         select(3),
+         'D',
+         1,
+         {"type " + std::string(30, 'X'), "key Enter"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -254,6 +259,29 @@ TEST(MenuCommand, LabelsOffAndOnKeepCustomPicturesAndTheSetting) {
     zb.run("zb_c", {"E"}, {"wait 100", "snap next.png"});
     EXPECT_TRUE(SameIn(off, zb.snap("next.png"), standard.left, standard.top, standard.right,
                        standard.bottom));
+}
+
+// A wrong password for an icon whose cell lies under the pull-down the password prompt opens
+// (slot 22: column 3, row 0, under "Modify"): the icon is no longer selected, and it does not
+// look selected either, while the pull-down is open or after it closed.
+TEST(MenuCommand, WrongPasswordUnderAnOpenPullDownLeavesTheIconUnselected) {
+    Installation zb;
+    std::vector<Position> page(21, Position{});
+    page.push_back({"B01S AXY", "Locked"});
+    zb.page("01", page);
+    const Result r =
+        zb.run("zb_c", {"E"},
+               {"wait 100", "key D", "key 1", "snap plain.png", "key Enter", "key Enter", "type ZZ",
+                "key Enter", "snap refused.png", "key G", "key D", "snap closed.png"});
+    EXPECT_EQ(r.lines("tone 220 ").size(), 1u);
+    const Box cell = SlotCell(kE, 22);
+    const Box column = PullDownBox(kE, 2, 4);
+    const Png plain = zb.snap("plain.png"), refused = zb.snap("refused.png");
+    // Open: the pull-down is whole over the cell; the rest of the cell is unselected.
+    EXPECT_TRUE(SameIn(plain, refused, cell.left, column.bottom + 1, cell.right, cell.bottom));
+    // Closed, with the pointer back where it was: the screen of the start.
+    const Box d = Difference(plain, zb.snap("closed.png"));
+    EXPECT_TRUE(d.empty()) << d.left << "," << d.top << " " << d.right << "," << d.bottom;
 }
 
 TEST(MenuCommand, TwoColourBuildsHaveNoSetColors) {

@@ -173,5 +173,30 @@ TEST(PageDisplay, SubMenuPageAndTheWayBack) {
     EXPECT_EQ(zb.snap("refused.png").at(c.left + 3, c.bottom - 3), 15);
 }
 
+// The frame, the menu bar and the logo survive a page change on every display: after a
+// sub-menu page and the way back the screen is the one of a fresh start. The icons fill the
+// bottom row of column 4, whose erasing reaches furthest towards the logo.
+TEST(PageDisplay, PageChangeKeepsTheFrameAndTheLogo) {
+    for (const auto& [program, letter] :
+         {std::pair{"zb_c", 'E'}, {"zb_c", 'V'}, {"zb_g", 'G'}, {"zb_h", 'H'}}) {
+        SCOPED_TRACE(letter);
+        Installation zb;
+        const std::string logo = std::string("ZB_") + letter + ".LGO";
+        std::filesystem::copy_file(std::string(ZB_BIN_DIR) + "/../disk/" + logo, zb.hostPath(logo));
+        std::vector<Position> root = {{"S02SS", "Sub"}};
+        for (int n = 2; n <= 38; ++n) root.push_back({"B01S", "App"});
+        zb.page("01", root);
+        std::vector<Position> sub = {{"S01S", "Go to", "previous", "menu"}};
+        for (int n = 2; n <= 35; ++n) sub.push_back({"B01S", "Other"});
+        zb.page("02", sub);
+        const Result r =
+            zb.run(program, {std::string(1, letter)},
+                   {"wait 100", "snap fresh.png", "key Alt+S", "key F10", "snap back.png"},
+                   "2024-01-08 10:00:00");
+        EXPECT_TRUE(Difference(zb.snap("fresh.png"), zb.snap("back.png")).empty());
+        EXPECT_EQ(r.lines("start ").size(), 1u);
+    }
+}
+
 }  // namespace
 }  // namespace shell_test

@@ -130,13 +130,22 @@ TEST(DatabaseLock, TwentyToolsAtOnceLeaveAConsistentDatabase) {
     }
 }
 
+// The shell's clock style item, then leaving: the root page is saved with the new header.
+void writeShellSaveScript(const Installation& inst) {
+    inst.writeLines((inst.drive().parent_path() / "script.txt").string(),
+                    {"wait 100", "key E", "key 0", "key Enter", "key F10"});
+}
+
 TEST(DatabaseLock, AProgramThatCannotGetItsTurnChangesNothing) {
     Installation inst;
     Menu menu;
     menu.write(inst);
+    writeShellSaveScript(inst);
     const auto before = snapshot(inst);
     {
         HeldLock other(inst.dir());
+        // The shell signals the error and leaves without its change.
+        const Installation::Started shell = inst.start("zb_c", {"E"}, {}, "shell");
         const ToolRun runs[] = {
             {"zbadd", "B"}, {"zbadd", "S01"}, {"zbdel", "R01"}, {"zbhidden", "h"}};
         // Exit codes the callers read as "nothing done": ZBADD no code, ZBDEL the code that
@@ -152,6 +161,7 @@ TEST(DatabaseLock, AProgramThatCannotGetItsTurnChangesNothing) {
                       "The menu files are in use by another program: nothing changed.\r\n")
                 << runs[i].program;
         }
+        inst.finish(shell);
     }
     EXPECT_EQ(snapshot(inst), before);
 }
@@ -160,16 +170,21 @@ TEST(DatabaseLock, AProgramWaitsForItsTurn) {
     Installation inst;
     Menu menu;
     menu.write(inst);
-    Installation::Started adder;
+    writeShellSaveScript(inst);
+    Installation::Started adder, shell;
     {
         HeldLock other(inst.dir());
         adder = inst.start("zbadd", {"B"});
+        shell = inst.start("zb_c", {"E"}, {}, "shell");
         ::usleep(300 * 1000);
         // Still waiting: nothing written yet.
         EXPECT_EQ(inst.readLines("ZBFREE.DAT")[1], zbtest::slotLine({1, 2, 3, 4, 5, 6}));
+        EXPECT_EQ(inst.readLines("ZB01.DAT")[0], "A10N03230");
     }
     EXPECT_EQ(inst.finish(adder).exitCode, 7);
     EXPECT_EQ(inst.readLines("ZBFREE.DAT")[1], zbtest::slotLine({1, 2, 3, 4, 5, 6, 7}));
+    inst.finish(shell);
+    EXPECT_EQ(inst.readLines("ZB01.DAT")[0][0], 'D');  // the digital clock, saved
 }
 
 }  // namespace

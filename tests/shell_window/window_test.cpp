@@ -322,5 +322,26 @@ TEST_F(ShellWindow, DoubleClickLaunchesTheIconUnderThePointer) {
     EXPECT_NE(r.code, -1) << "the session did not end";
 }
 
+// "Set Colors" recolours the window: the palette goes with the frame to the window host, and
+// the window shows the page's colour numbers in the scheme's colours.
+TEST_F(ShellWindow, ColourSchemeRecoloursTheWindow) {
+    const Png reference = Headless({"wait 1000", "snap ref.png", "key Alt+Q"}, "ref.png");
+    StartSession();
+    SnapPage(reference, "of the first frame");
+    Xdotool({"key", "--delay", "30", "a", "0", "Down", "Down", "Down", "Down", "Return"});
+    constexpr uint32_t kTeal = 0x55AAAA;  // the second scheme's background
+    const Png teal = Snap(
+        [](const Png& p) {
+            return Graphics(p) && p.palette.size() == 16 && p.palette[p.at(300, 250)] == kTeal;
+        },
+        "in the second scheme");
+    EXPECT_EQ(teal.at(300, 250), 7) << "the background keeps its colour number";
+    ExpectPresented(teal);
+    Xdotool({"key", "alt+q"});
+    const auto r = FinishWithin(session_, 10000);
+    started_ = false;
+    EXPECT_NE(r.code, -1) << "the session did not end";
+}
+
 }  // namespace
 }  // namespace shell_window

@@ -11,16 +11,6 @@
 
 namespace zbadd {
 
-AddState add;
-
-std::string installFile(const std::string& name) {
-    return zb::inDirectory(add.installDir, name);
-}
-
-void put(zb::FileRewrite& out, const std::string& line) {
-    dos::check(out.writeLine(line));
-}
-
 namespace {
 
 // The shell passes "B", "R", "P", or "S" + the code of the page that holds the new icon.

@@ -51,5 +51,40 @@ TEST_F(ZbcmdRedirect, ASessionFromAPipeLeavesTheRestOfItsInputToItsPrograms) {
                                                       "back at the prompt", "", "C:\\>exit", ""}));
 }
 
+TEST_F(ZbcmdRedirect, NothingIsWrittenThroughALinkThatLeadsOutOfTheDrive) {
+    const fs::path outside = base_ / "outside";
+    write(outside / "FILE", "theirs");
+    fs::create_directory_symlink(outside, c("LINKED"));
+    fs::create_symlink(outside / "FILE", c("OUT.TXT"));
+    const Result r = runBatch(
+        "echo x > \\linked\\file\r\necho y > \\linked\\new\r\necho z >> out.txt\r\n"
+        "copy out.txt in.txt\r\ntype \\linked\\file\r\n");
+    EXPECT_EQ(lines(r.out), (std::vector<std::string>{
+                                "File creation error", "File creation error", "File creation error",
+                                "File not found - OUT.TXT", "        0 file(s) copied",
+                                "File not found - \\LINKED\\FILE"}));
+    EXPECT_EQ(read(outside / "FILE"), "theirs");
+    EXPECT_FALSE(fs::exists(outside / "NEW"));
+    EXPECT_FALSE(fs::exists(c("IN.TXT")));
+}
+
+TEST_F(ZbcmdRedirect, ConAndNulAreDevicesForCopyAndType) {
+    write(c("NOTE.TXT"), "note\r\n");
+    Result r = run("/C copy note.txt con");
+    EXPECT_EQ(r.out, "note\r\n        1 file(s) copied\r\n");
+    r = run("/C copy con typed.txt", "first line\nsecond\x1a\nnot read\n");
+    EXPECT_EQ(read(c("TYPED.TXT")), "first line\r\nsecond");
+    EXPECT_EQ(lines(r.out),
+              (std::vector<std::string>{"first line", "second\x1a", "        1 file(s) copied"}));
+    r = run("/C type con", "shown again\n\x1a\n");
+    EXPECT_EQ(r.out, "shown again\r\n\x1a\r\nshown again\r\n");
+    r = run("/C copy note.txt nul");
+    EXPECT_EQ(r.out, "        1 file(s) copied\r\n");
+    r = run("/C copy nul empty.txt");
+    EXPECT_EQ(read(c("EMPTY.TXT")), "");
+    run("/C type nul");
+    for (const char* name : {"CON", "NUL"}) EXPECT_FALSE(fs::exists(c(name))) << name;
+}
+
 }  // namespace
 }  // namespace zbtest

@@ -147,8 +147,6 @@ TEST_F(DosExec, RuntimeErrorReportPrintsTheNumberAndExitsWithIt) {
 }
 
 TEST_F(DosExec, HostCommandsRunFromTheHostPath) {
-    dos::Error err{-1};
-    int code = -1;
     std::fflush(stdout);
     const pid_t pid = ::fork();
     if (pid == 0) {

@@ -1,5 +1,6 @@
 // Text and block files, errors, attributes, the atomic replace.
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 
@@ -42,7 +43,6 @@ TEST_F(DosTree, LongLinesAreCutAtTheBoundAndTheRestDropped) {
 TEST_F(DosTree, FailuresGiveDosErrorNumbers) {
     put("c/ZB/RO.TXT", "keep");
     ASSERT_EQ(dos::setAttr("RO.TXT", dos::kReadOnly), dos::kOk);
-    fs::create_symlink("/dev/full", root_ + "/c/ZB/FULL.TXT");
     dos::TextFile f;
     dos::BlockFile b;
     EXPECT_EQ(f.openRead("MISSING.TXT"), dos::kFileNotFound);
@@ -55,11 +55,21 @@ TEST_F(DosTree, FailuresGiveDosErrorNumbers) {
     EXPECT_EQ(dos::erase("MISSING.TXT"), dos::kFileNotFound);
     EXPECT_EQ(f.create("\\ZB"), dos::kAccessDenied);
     EXPECT_EQ(get("c/ZB/RO.TXT"), "keep");
+    // A disk with no room left: files may not grow at all meanwhile.
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const rlimit none{0, before.rlim_max};
+    ::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &none), 0);
     ASSERT_EQ(f.create("FULL.TXT"), dos::kOk);
     EXPECT_EQ(f.writeLine("no room"), dos::kOk);
-    EXPECT_EQ(f.close(), dos::kDiskWriteError);
+    const dos::Error textClose = f.close();
     ASSERT_EQ(b.create("FULL.TXT"), dos::kOk);
-    EXPECT_EQ(b.write("x", 1), dos::kDiskWriteError);
+    const dos::Error blockWrite = b.write("x", 1);
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    ::signal(SIGXFSZ, SIG_DFL);
+    EXPECT_EQ(textClose, dos::kDiskWriteError);
+    EXPECT_EQ(blockWrite, dos::kDiskWriteError);
 }
 
 TEST_F(DosTree, AttributesLiveInTheExtendedAttribute) {

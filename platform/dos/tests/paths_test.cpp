@@ -1,9 +1,12 @@
 // Paths, names, lookup, find first/next.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/xattr.h>
 
 #include <set>
 
+#include "platform/dos/internal.h"
 #include "platform/dos/tests/fixture.h"
 
 TEST_F(DosTree, PathsFoldDotsAndNeverClimbAboveTheRoot) {
@@ -217,4 +220,130 @@ TEST_F(DosTree, HugeAndOutOfRangeFilesReportDosLimits) {
     EXPECT_EQ(packed, earliest);
     ASSERT_EQ(dos::findFirst("PAST.TXT", 0, r), dos::kOk);
     EXPECT_EQ(r.time, earliest);
+}
+
+// Every case with the kernel's openat2 and with the walk of a kernel without it.
+class DosLinks : public DosTree, public ::testing::WithParamInterface<bool> {
+  protected:
+    void SetUp() override {
+        DosTree::SetUp();
+        dos::internal::useOpenat2(GetParam());
+        put("outside/SECRET.TXT", "secret");
+        put("c/OTHER/REAL.TXT", "inside");
+        fs::create_symlink(root_ + "/outside/SECRET.TXT", root_ + "/c/ZB/OUT.TXT");
+        fs::create_symlink("../../outside/SECRET.TXT", root_ + "/c/ZB/UP.TXT");
+        fs::create_symlink("../OTHER/REAL.TXT", root_ + "/c/ZB/IN.TXT");
+        fs::create_directory_symlink(root_ + "/outside", root_ + "/c/ZB/LINKED");
+        fs::create_directory_symlink("../OTHER", root_ + "/c/ZB/INDIR");
+    }
+    void TearDown() override {
+        dos::internal::useOpenat2(true);
+        DosTree::TearDown();
+    }
+    // The outside file as it was: content, mode and no DOS attribute.
+    void expectOutsideUntouched() {
+        EXPECT_EQ(get("outside/SECRET.TXT"), "secret");
+        size_t entries = 0;
+        for (const auto& e : fs::directory_iterator(root_ + "/outside")) entries += e.exists();
+        EXPECT_EQ(entries, 1u);
+        struct stat st {};
+        ASSERT_EQ(::stat((root_ + "/outside/SECRET.TXT").c_str(), &st), 0);
+        EXPECT_NE(st.st_mode & 0200, 0u);
+        char buf[16];
+        EXPECT_LT(
+            ::getxattr((root_ + "/outside/SECRET.TXT").c_str(), "user.DOSATTRIB", buf, sizeof buf),
+            0);
+    }
+};
+
+TEST_P(DosLinks, ALinkIsFollowedOnlyWhileItStaysInsideItsDrive) {
+    dos::TextFile f;
+    std::string line;
+    for (const char* name : {"OUT.TXT", "UP.TXT"}) {
+        EXPECT_FALSE(dos::exists(name)) << name;
+        EXPECT_EQ(f.openRead(name), dos::kFileNotFound) << name;
+        EXPECT_EQ(f.append(name), dos::kFileNotFound) << name;
+        EXPECT_EQ(f.create(name), dos::kAccessDenied) << name;
+        EXPECT_EQ(dos::erase(name), dos::kFileNotFound) << name;
+        EXPECT_EQ(dos::setAttr(name, dos::kHidden), dos::kAccessDenied) << name;
+    }
+    EXPECT_EQ(f.openRead("LINKED\\SECRET.TXT"), dos::kPathNotFound);
+    EXPECT_EQ(f.create("LINKED\\NEW.TXT"), dos::kPathNotFound);
+    EXPECT_EQ(dos::changeDir("LINKED"), dos::kPathNotFound);
+    EXPECT_EQ(dos::makeDir("LINKED\\SUB"), dos::kPathNotFound);
+    int fd = -1;
+    EXPECT_EQ(dos::openHandle("LINKED\\NEW.TXT", dos::HandleMode::kWrite, fd), dos::kPathNotFound);
+    expectOutsideUntouched();
+
+    // Inside the drive a link is followed like any path.
+    ASSERT_EQ(f.openRead("IN.TXT"), dos::kOk);
+    ASSERT_TRUE(f.readLine(line));
+    EXPECT_EQ(line, "inside");
+    ASSERT_EQ(f.openRead("INDIR\\REAL.TXT"), dos::kOk);
+    EXPECT_EQ(dos::changeDir("INDIR"), dos::kOk);
+    EXPECT_EQ(dos::changeDir("\\ZB"), dos::kOk);
+    std::string names;
+    dos::SearchRec r;
+    for (dos::Error e = dos::findFirst("*.*", dos::kAnyFile, r); e == dos::kOk;
+         e = dos::findNext(r))
+        names += r.name + " ";
+    EXPECT_EQ(names, "IN.TXT INDIR ");
+
+    // Attribute changes never go through a link; erasing one takes the name only.
+    EXPECT_EQ(dos::setAttr("IN.TXT", dos::kHidden), dos::kAccessDenied);
+    uint8_t attr = 0;
+    ASSERT_EQ(dos::getAttr("\\OTHER\\REAL.TXT", attr), dos::kOk);
+    EXPECT_EQ(attr, dos::kArchive);
+    EXPECT_EQ(dos::erase("IN.TXT"), dos::kOk);
+    EXPECT_EQ(get("c/OTHER/REAL.TXT"), "inside");
+}
+
+TEST_P(DosLinks, TemporariesAreMadeNewAndNeverWrittenThroughAnEntryInTheirPlace) {
+    put("c/ZB/ZB.USR", "old\r\n");
+    fs::create_symlink(root_ + "/outside/SECRET.TXT", root_ + "/c/ZB/ZBUSR.TMP");
+    fs::create_symlink("../OTHER/REAL.TXT", root_ + "/c/ZB/ZBCMD.TMP");
+    for (const char* temp : {"ZBUSR.TMP", "ZBCMD.TMP"}) {
+        dos::TextFile f;
+        ASSERT_EQ(f.createNew(temp), dos::kOk) << temp;
+        EXPECT_EQ(f.writeLine("new"), dos::kOk);
+        EXPECT_EQ(f.close(), dos::kOk);
+        EXPECT_FALSE(fs::is_symlink(root_ + "/c/ZB/" + temp)) << temp;
+    }
+    ASSERT_EQ(dos::replaceFromTemp("ZBUSR.TMP", "ZB.USR"), dos::kOk);
+    EXPECT_FALSE(fs::is_symlink(root_ + "/c/ZB/ZB.USR"));
+    EXPECT_EQ(get("c/ZB/ZB.USR"), "new\r\n");
+    EXPECT_EQ(get("c/OTHER/REAL.TXT"), "inside");
+    // A link in the temporary's place is never renamed over the file it was to replace.
+    fs::create_symlink("../OTHER/REAL.TXT", root_ + "/c/ZB/ZBBAT.TMP");
+    put("c/ZB/ZB.BAT", "keep\r\n");
+    EXPECT_EQ(dos::replaceFromTemp("ZBBAT.TMP", "ZB.BAT"), dos::kFileNotFound);
+    EXPECT_EQ(get("c/ZB/ZB.BAT"), "keep\r\n");
+    expectOutsideUntouched();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kernel, DosLinks, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "openat2" : "walk"; });
+
+TEST_F(DosTree, OnlyRegularFilesAreFiles) {
+    // A database file that names a device would be read for ever.
+    fs::create_symlink("/dev/zero", root_ + "/c/ZB/ZB.USR");
+    std::vector<std::string> devices{"ZB.USR"};
+    if (::geteuid() == 0 &&
+        ::mknod((root_ + "/c/ZB/ZERO.DAT").c_str(), S_IFCHR | 0666, ::makedev(1, 5)) == 0) {
+        devices.push_back("ZERO.DAT");
+        fs::create_symlink("ZERO.DAT", root_ + "/c/ZB/LINK.DAT");
+        devices.push_back("LINK.DAT");
+    }
+    dos::TextFile f;
+    dos::BlockFile b;
+    for (const std::string& name : devices) {
+        EXPECT_FALSE(dos::exists(name)) << name;
+        EXPECT_EQ(f.openRead(name), dos::kFileNotFound) << name;
+        EXPECT_EQ(b.openReadWrite(name), dos::kFileNotFound) << name;
+        EXPECT_EQ(f.create(name), dos::kAccessDenied) << name;
+        int fd = -1;
+        EXPECT_EQ(dos::openHandle(name, dos::HandleMode::kAppend, fd), dos::kAccessDenied) << name;
+    }
+    dos::SearchRec r;
+    EXPECT_EQ(dos::findFirst("*.*", dos::kAnyFile, r), dos::kNoMoreFiles);
 }

@@ -317,4 +317,20 @@ TEST_F(ZbaddTest, StaleSectionsOfTheNewCodeAreDropped) {
     EXPECT_EQ(fx.read("ZB.CMD"), (Lines{":R01", "&wp", ":R02", "&ver", ":"}));
 }
 
+TEST_F(ZbaddTest, LinksAtTheTemporariesNamesTakeNothingOutOfTheDrive) {
+    install({1, 2});
+    const auto outside = fx.mkdir('Q', "ELSEWHERE");  // a folder of no mapped drive
+    for (const char* temp : {"ZBUSR.TMP", "ZBBAT.TMP", "ZBFREE.TMP"}) {
+        fx.writeBytes(outside / temp, "theirs\r\n");
+        std::filesystem::create_symlink(outside / temp, fx.at(temp));
+    }
+    add("B", {"dir"}, 3);
+    for (const char* temp : {"ZBUSR.TMP", "ZBBAT.TMP", "ZBFREE.TMP"})
+        EXPECT_EQ(fx.bytes(outside / temp), "theirs\r\n") << temp;
+    for (const char* file : {"ZB.USR", "ZB.BAT", "ZBFREE.DAT"})
+        EXPECT_FALSE(std::filesystem::is_symlink(fx.at(file))) << file;
+    EXPECT_EQ(fx.read("ZB.USR"), (Lines{":B01", "zbedit E", ":R01", "wp", ":B03", "dir", ":"}));
+    EXPECT_EQ(fx.read("ZBFREE.DAT"), (Lines{slots({1}), slots({1, 2, 3}), slots({1})}));
+}
+
 }  // namespace

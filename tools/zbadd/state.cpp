@@ -1,0 +1,17 @@
+// The adder's state record and the helpers its parts share.
+#include "common/text_lines.h"
+#include "tools/zbadd/zbadd.h"
+
+namespace zbadd {
+
+AddState add;
+
+std::string installFile(const std::string& name) {
+    return zb::inDirectory(add.installDir, name);
+}
+
+void put(zb::FileRewrite& out, const std::string& line) {
+    dos::check(out.writeLine(line));
+}
+
+}  // namespace zbadd
