@@ -19,7 +19,6 @@
 #include "platform/console/channel/attach.h"
 #include "platform/console/config.h"
 #include "platform/console/front.h"
-#include "platform/console/palette.h"
 #include "platform/console/session.h"
 
 namespace console::backend {

@@ -357,8 +357,10 @@ void Host::snapshot() {
     const Frame& f = *stack_.back().frame;
     std::vector<uint8_t> page = view_.pixels;
     if (!graphics) std::memcpy(page.data(), f.text_page, page.size());
+    // The colours as the window shows them (the program's palette registers), so that a
+    // snapshot's palette is the picture's.
     const Screen screen{page.data(), view_.width_px, view_.height_px,
-                        graphics && f.colours == 2 ? 2 : 16};
+                        graphics && f.colours == 2 ? 2 : 16, view_.palette};
     for (int n = 1; n < 10000; ++n) {
         char name[32];
         std::snprintf(name, sizeof name, "-%04d.png", n);
