@@ -28,14 +28,13 @@ void textPlace(int& i, int& j) {
 }
 
 // Draws one character at the pointer's place, clipped to the picture, and moves the pointer
-// one character width on in the grid.
-void placeCharacter(const std::string& glyph, int& width, int& height) {
+// one character width on in the grid; gives the character's width.
+int placeCharacter(const std::string& glyph) {
     int i = 0, j = 0;
     textPlace(i, j);
     setTextFont();
     graph::setTextJustify(graph::kLeftText, graph::kBottomText);
-    width = graph::textWidth(glyph);
-    height = graph::textHeight(glyph);
+    const int width = graph::textWidth(glyph);
     graph::setViewPort(S.pictureX, S.pictureY, S.pictureX + S.pictureW - 1,
                        S.pictureY + S.pictureH - 1, true);
     graph::setColor(S.shadowOn ? S.rightColour : S.leftColour);
@@ -46,6 +45,7 @@ void placeCharacter(const std::string& glyph, int& width, int& height) {
     }
     graph::setViewPort(0, 0, S.maxX, S.maxY, true);
     S.pointerX += 3 * width;
+    return width;
 }
 
 void showShadowEntry() {
@@ -124,9 +124,10 @@ void typeCharacter(uint8_t code) {
     S.textChars += glyph;
     int i = 0, j = 0;
     textPlace(i, j);
-    int width = 0, height = 0;
-    placeCharacter(glyph, width, height);
-    refreshGrid(i, j - height - S.sy, i + width, j + 3 * S.sy);
+    const int width = placeCharacter(glyph);
+    // The character's columns over the whole picture: the stroked fonts' descenders and the
+    // marks above their capitals reach beyond the text's box. The shadow stands one further.
+    refreshGrid(i, 0, i + width + 1, S.pictureH - 1);
     setPanelFont();
     drawPointer();
 }
@@ -139,14 +140,11 @@ void eraseCharacter() {
     S.pointerX = S.textStartX;
     S.pointerY = S.textStartY;
     drawPictureBuffer();
-    int width = 0, height = 0;
-    for (char c : S.textChars) placeCharacter(std::string(1, c), width, height);
+    for (char c : S.textChars) placeCharacter(std::string(1, c));
     int i = 0, j = 0;
     textPlace(i, j);
     setTextFont();
-    width = graph::textWidth(removed);
-    height = graph::textHeight(removed);
-    refreshGrid(i, j - height - S.sy, i + width + 3 * S.sx, j + 3 * S.sy);
+    refreshGrid(i, 0, i + graph::textWidth(removed) + 3 * S.sx, S.pictureH - 1);
     setPanelFont();
     drawPointer();
 }

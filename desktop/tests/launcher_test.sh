@@ -87,7 +87,7 @@ env -i PATH=/usr/bin:/bin HOME="$tmp/home" XDG_DATA_HOME="$tmp/nodisplay" \
 "$prefix/bin/zenobar" --help | head -n 1 | grep -q '^Usage: zenobar' || fail "--help"
 "$prefix/bin/zenobar" --frobnicate 2>/dev/null
 [ $? -eq 2 ] || fail "an unknown option is not exit 2"
-for program in zbpic zbcmd; do
+for program in zbpic zbcmd zbapps; do
     "$prefix/bin/$program" --version | grep -qx "$program (ZENOBAR) [0-9.]*" ||
         fail "$program --version"
     "$prefix/bin/$program" --help | head -n 1 | grep -q "^Usage: $program " || fail "$program --help"

@@ -88,15 +88,15 @@ TEST(Text, EveryStyleAndSizeAsTheLibraryDrawsIt) {
         }
         // The text's lower-left corner: picture pixel (pointerX - gridX) div 3,
         // (pointerY - gridY) div 3 + 2, here (3, 5).
-        s.to(d.gridX + 9, d.gridY + 9).press().line("type Ab").key("Esc").aside();
+        s.to(d.gridX + 9, d.gridY + 9).press().line("type Aq").key("Esc").aside();
         s.snap("text.png").quit();
         ASSERT_EQ(zb.run({std::string(1, d.letter), "abc"}, s).code, 0);
         const int first = TextWidth(c.style, c.size, "A");
         const std::vector<int> want =
-            Expected16(d, c.style, c.size, {{"A", 3, 5, 15}, {"b", 3 + first, 5, 15}});
+            Expected16(d, c.style, c.size, {{"A", 3, 5, 15}, {"q", 3 + first, 5, 15}});
         const Png png = zb.snap("text.png");
         EXPECT_EQ(Picture(d, png), want);
-        // Every glyph pixel is in the grid too.
+        // Every glyph pixel is in the grid too, the descender of q included.
         for (int j = 0; j < d.iconH; ++j)
             for (int i = 0; i < d.iconW; ++i)
                 ASSERT_TRUE(SquareIs(png, d.gridX, d.gridY, i, j,

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -122,30 +124,41 @@ bool meant(GKeyFile* file, const std::vector<std::string>& desktops) {
     return true;
 }
 
-enum class Verdict { kShown, kNotShown, kProblem };
-
-Verdict readEntry(const std::string& path, const std::vector<std::string>& desktops, Entry& entry,
-                  std::string& problem) {
+// The checks of a file before it is read as a desktop entry.
+bool readableEntry(const std::string& path, std::string& text, std::string& problem) {
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);
     if (ec || !fs::exists(status)) {
         problem =
             fs::is_symlink(fs::symlink_status(path, ec)) ? "a link to nothing" : "cannot be read";
-        return Verdict::kProblem;
+        return false;
     }
     if (fs::is_directory(status)) {
         problem = "a folder, not a desktop entry";
-        return Verdict::kProblem;
+        return false;
     }
     if (!fs::is_regular_file(status) || fs::file_size(path, ec) > kLargestEntry) {
         problem = "not a desktop entry file";
-        return Verdict::kProblem;
+        return false;
     }
+    std::ifstream in(path, std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) {
+        problem = "cannot be read";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+Verdict readEntryText(const std::string& text, const std::vector<std::string>& desktops,
+                      Entry& entry, std::string& problem) {
     GKeyFile* file = g_key_file_new();
     GError* err = nullptr;
     Verdict verdict = Verdict::kProblem;
     std::string type;
-    if (!g_key_file_load_from_file(file, path.c_str(), G_KEY_FILE_NONE, &err)) {
+    if (!g_key_file_load_from_data(file, text.data(), text.size(), G_KEY_FILE_NONE, &err)) {
         gchar* valid = g_utf8_make_valid(err->message, -1);
         problem = valid;
         g_free(valid);
@@ -177,6 +190,8 @@ Verdict readEntry(const std::string& path, const std::vector<std::string>& deskt
     return verdict;
 }
 
+namespace {
+
 // Every *.desktop under `folder`, with its id (the path below applications/, '/' -> '-').
 void collect(const fs::path& folder, const std::string& prefix, int depth,
              std::vector<std::pair<std::string, std::string>>& found) {
@@ -207,8 +222,11 @@ Applications findApplications() {
         for (const auto& [id, path] : found) {
             if (!seen.insert(id).second) continue;  // hidden by the same id higher up
             Entry entry;
-            std::string problem;
-            switch (readEntry(path, desktops, entry, problem)) {
+            std::string problem, text;
+            const Verdict verdict = readableEntry(path, text, problem)
+                                        ? readEntryText(text, desktops, entry, problem)
+                                        : Verdict::kProblem;
+            switch (verdict) {
                 case Verdict::kShown:
                     entry.id = id;
                     entry.file = path;

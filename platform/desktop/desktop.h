@@ -35,6 +35,13 @@ struct Applications {
 // (against XDG_CURRENT_DESKTOP) and TryExec (against PATH).
 Applications findApplications();
 
+// Reads one desktop entry from its text, as findApplications reads each file, for the
+// desktops `desktops` (XDG_CURRENT_DESKTOP's list): kShown with `entry` filled (not its id and
+// file), kNotShown for an entry that is not to be shown, kProblem with `problem` said.
+enum class Verdict { kShown, kNotShown, kProblem };
+Verdict readEntryText(const std::string& text, const std::vector<std::string>& desktops,
+                      Entry& entry, std::string& problem);
+
 // Splits an Exec line into arguments by the specification's quoting rules and expands its
 // field codes for a start without files: %f %F %u %U (and the deprecated %d %D %n %N %v %m)
 // go, %i becomes "--icon" and the icon, %c the name, %k the entry's file, %% a percent sign.

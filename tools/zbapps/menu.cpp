@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
-#include <tuple>
 
+#include "common/database_lock.h"
 #include "common/icon_code.h"
 #include "common/page_file.h"
 #include "common/picture.h"
@@ -174,18 +174,32 @@ bool findSubMenu(State& state, Outcome& outcome, std::string& error) {
         error = "ZBADD S01 ended with " + std::to_string(code) + " and made no sub-menu";
         return false;
     }
-    // The one-key letter H unless another icon of the root page has it.
-    bool hTaken = false;
-    for (const zb::PagePosition& p : root.positions)
-        hTaken = hTaken || (p.entry.size() > 4 && upperText(p.entry.substr(4, 1)) == "H");
     zb::IconEntry entry;
     entry.type = 'S';
     entry.code = zb::iconCode(code);
-    entry.key = hTaken ? ' ' : 'H';
-    place(root, position, zb::formatIconEntry(entry), {kLabels[0], kLabels[1], kLabels[2]});
-    if (const dos::Error err = zb::writePageFile(rootName, kTempFile, root); err != dos::kOk) {
-        (void)removeIcon(id, 0, error);
-        error = rootName + ": " + dosError(err);
+    dos::Error err = dos::kLockViolation;
+    {
+        // The root page as it is now, under the lock: the shell of another window may have
+        // changed it since it was read above.
+        const zb::DatabaseLock lock(".");
+        if (lock.held()) err = zb::readPageFile(rootName, true, zb::bound::kTools, root);
+        const int position = err == dos::kOk ? freePosition(root) : 0;
+        // The one-key letter H unless another icon of the root page has it.
+        bool hTaken = false;
+        for (const zb::PagePosition& p : root.positions)
+            hTaken = hTaken || (p.entry.size() > 4 && upperText(p.entry.substr(4, 1)) == "H");
+        entry.key = hTaken ? ' ' : 'H';
+        if (position != 0) {
+            place(root, position, zb::formatIconEntry(entry), {kLabels[0], kLabels[1], kLabels[2]});
+            err = zb::writePageFile(rootName, kTempFile, root);
+        } else if (err == dos::kOk) {
+            err = dos::kAccessDenied;
+        }
+    }
+    if (err != dos::kOk) {
+        std::string ignored;
+        (void)removeIcon(id, 0, ignored);
+        error = err == dos::kLockViolation ? zb::kDatabaseBusy : rootName + ": " + dosError(err);
         return false;
     }
     state.pageCode = entry.code;
@@ -256,85 +270,117 @@ bool updateHostMenu(const Plan& plan, Outcome& outcome, std::string& error) {
     std::map<std::string, const HostIcon*> wanted;
     for (const HostIcon& icon : plan.icons) wanted.emplace(icon.desktopId, &icon);
 
-    // The recorded icons still on the page, with their command as zbapps wrote it, are
+    // First the registrations, through ZBDEL and ZBADD, which take the database's lock
+    // themselves. The recorded icons still on the page, with the command zbapps wrote, are
     // zbapps's: kept when still wanted unchanged, else removed.
-    std::map<std::string, std::pair<std::string, int>> mine;  // desktop id -> icon id, position
-    State next{state.pageCode, {}};
-    bool pageChanged = false, ok = true;
+    std::map<std::string, std::string> mine;  // desktop id -> icon id
+    std::vector<std::string> removed;
+    std::vector<std::pair<std::string, const HostIcon*>> shown;  // icon id, icon
+    bool ok = true;
+    int room = 0;
+    for (int p = 1; p <= zb::kMaxPositions; ++p)
+        room += onPage(p) && (p > int(page.positions.size()) || page.positions[p - 1].empty());
     for (const auto& [iconId, desktopId] : state.icons) {
-        int position = 0;
-        for (size_t p = 0; p < page.positions.size(); ++p)
-            if (page.positions[p].entry.starts_with(iconId) && onPage(int(p) + 1))
-                position = int(p) + 1;
-        if (position == 0) continue;  // the user deleted or moved it away: it is gone
+        const std::string& id = iconId;
+        const bool onThePage =
+            std::any_of(page.positions.begin(), page.positions.end(),
+                        [&](const zb::PagePosition& p) { return p.entry.starts_with(id); });
+        if (!onThePage) continue;  // the user deleted or moved it away: it is not ours now
         auto it = wanted.find(desktopId);
         std::vector<std::string> section;
-        const bool sameCommand = it != wanted.end() && userSection(iconId, section) &&
-                                 section == std::vector<std::string>{it->second->command};
-        if (sameCommand && !mine.count(desktopId)) {
-            mine[desktopId] = {iconId, position};
-            next.icons.emplace_back(iconId, desktopId);
+        if (it != wanted.end() && !mine.count(desktopId) && userSection(iconId, section) &&
+            section == std::vector<std::string>{it->second->command}) {
+            mine[desktopId] = iconId;
             continue;
         }
         if (!removeIcon(iconId, display, error)) {
             ok = false;
             break;
         }
-        place(page, position, zb::kEmptyPosition, {});
-        pageChanged = true;
+        removed.push_back(iconId);
+        ++room;
         ++outcome.removed;
     }
-
     for (const HostIcon& icon : plan.icons) {
         if (!ok) break;
-        std::string iconId;
-        int position = 0;
         if (auto it = mine.find(icon.desktopId); it != mine.end()) {
-            std::tie(iconId, position) = it->second;
+            shown.emplace_back(it->second, &icon);
             ++outcome.kept;
-        } else {
-            position = freePosition(page);
-            if (position == 0) {
-                outcome.leftOut.push_back({icon.desktopId, "the page is full"});
-                continue;
-            }
-            iconId = addResident(icon.command, error);
-            if (iconId.empty()) {
-                if (!error.empty()) {
-                    ok = false;
-                    break;
-                }
-                outcome.leftOut.push_back({icon.desktopId, "every resident code is in use"});
-                continue;
-            }
-            next.icons.emplace_back(iconId, icon.desktopId);
-            ++outcome.added;
+            continue;
         }
-        const bool custom = updatePicture(icon, iconId, display, outcome);
-        const std::string entry = iconId + (custom ? "C" : "S");
-        const zb::PagePosition& now = position <= int(page.positions.size())
-                                          ? page.positions[position - 1]
-                                          : zb::PagePosition{};
-        if (now.entry != entry || now.labels != icon.labels) {
-            place(page, position, entry, icon.labels);
-            pageChanged = true;
+        if (room == 0) {
+            outcome.leftOut.push_back({icon.desktopId, "the page is full"});
+            continue;
         }
+        const std::string iconId = addResident(icon.command, error);
+        if (iconId.empty()) {
+            if (!error.empty()) {
+                ok = false;
+                break;
+            }
+            outcome.leftOut.push_back({icon.desktopId, "every resident code is in use"});
+            continue;
+        }
+        shown.emplace_back(iconId, &icon);
+        --room;
+        ++outcome.added;
     }
     (void)dos::erase(kHandOver);
 
-    // The page and the record last: an icon added before a failure is on both.
-    dos::Error err = pageChanged ? zb::writePageFile(pageName, kTempFile, page) : dos::kOk;
-    if (err != dos::kOk) {
-        error = pageName + ": " + dosError(err);
-        ok = false;
+    // Then the page, its pictures and the record, under the lock, on the page as it is now.
+    std::vector<std::string> unplaced;
+    {
+        const zb::DatabaseLock lock(".");
+        dos::Error err = lock.held() ? zb::readPageFile(pageName, false, zb::bound::kTools, page)
+                                     : dos::kLockViolation;
+        const bool pageRead = err == dos::kOk;
+        if (!pageRead) {
+            // The icons just added cannot be shown: they go again.
+            error =
+                err == dos::kLockViolation ? zb::kDatabaseBusy : pageName + ": " + dosError(err);
+            for (const auto& [iconId, icon] : shown)
+                if (!mine.count(icon->desktopId)) unplaced.push_back(iconId);
+            shown.clear();
+            ok = false;
+        }
+        const std::vector<std::string> before = zb::pageFileLines(page);
+        auto positionOf = [&](const std::string& iconId) {
+            for (size_t p = 0; p < page.positions.size(); ++p)
+                if (page.positions[p].entry.starts_with(iconId)) return int(p) + 1;
+            return 0;
+        };
+        for (const std::string& iconId : removed)
+            if (int p = positionOf(iconId)) place(page, p, zb::kEmptyPosition, {});
+        State next{state.pageCode, {}};
+        for (const auto& [iconId, icon] : shown) {
+            int position = positionOf(iconId);
+            if (position == 0) position = freePosition(page);
+            if (position == 0) {  // the page filled up meanwhile
+                unplaced.push_back(iconId);
+                outcome.leftOut.push_back({icon->desktopId, "the page is full"});
+                continue;
+            }
+            const bool custom = updatePicture(*icon, iconId, display, outcome);
+            place(page, position, iconId + (custom ? "C" : "S"), icon->labels);
+            next.icons.emplace_back(iconId, icon->desktopId);
+        }
+        if (pageRead && zb::pageFileLines(page) != before &&
+            (err = zb::writePageFile(pageName, kTempFile, page)) != dos::kOk) {
+            error = pageName + ": " + dosError(err);
+            ok = false;
+        }
+        std::vector<std::string> oldState;
+        (void)zb::readAllLines(kStateFile, zb::bound::kSlotTable, oldState);
+        const std::vector<std::string> newState = stateLines(next);
+        if (pageRead && newState != oldState &&
+            (err = zb::rewriteFile(kStateFile, kTempFile, newState)) != dos::kOk) {
+            error = std::string(kStateFile) + ": " + dosError(err);
+            ok = false;
+        }
     }
-    std::vector<std::string> oldState;
-    (void)zb::readAllLines(kStateFile, zb::bound::kSlotTable, oldState);
-    const std::vector<std::string> newState = stateLines(next);
-    if (newState != oldState &&
-        (err = zb::rewriteFile(kStateFile, kTempFile, newState)) != dos::kOk) {
-        error = std::string(kStateFile) + ": " + dosError(err);
-        ok = false;
+    for (const std::string& iconId : unplaced) {
+        std::string ignored;
+        (void)removeIcon(iconId, display, ignored);
     }
     return ok;
 }

@@ -58,8 +58,8 @@ std::array<std::string, 3> wrapLabel(const std::string& name) {
     auto place = [&](std::string w) {
         while (!w.empty() && line < lines.size()) {
             std::string& l = lines[line];
-            const size_t room = kLabelWidth - l.size() - (l.empty() ? 0 : 1);
-            if (w.size() <= room) {
+            const size_t used = l.empty() ? 0 : l.size() + 1;  // with the blank before the word
+            if (used + w.size() <= kLabelWidth) {
                 l += (l.empty() ? "" : " ") + w;
                 return;
             }

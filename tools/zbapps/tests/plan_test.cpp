@@ -17,6 +17,8 @@ TEST(ZbappsLabel, WrapsWordsIntoThreeLinesOfTen) {
     EXPECT_EQ(zbapps::wrapLabel(std::string(5000, 'x')),
               (Lines{std::string(10, 'x'), std::string(10, 'x'), std::string(10, 'x')}));
     EXPECT_EQ(zbapps::wrapLabel("  Text   Editor "), (Lines{"Text", "Editor", ""}));
+    EXPECT_EQ(zbapps::wrapLabel("Entryec=sh -c x"), (Lines{"Entryec=sh", "-c x", ""}))
+        << "a full line takes no more words";
 }
 
 TEST(ZbappsCommand, QuotesForTheCommandProcessorOrRefuses) {
