@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/console/sdl/fit.h"
+#include "platform/console/window/fit.h"
 #include "platform/fonts/fonts.h"
 #include "tests/session_window/watcher.h"
 #include "tests/shell_window/window_fixture.h"
@@ -37,10 +37,9 @@ class SessionWindow : public ::testing::Test {
     }
 
     void Start() {
-        session_ = console_test::start(
-            {ZB_BIN_DIR "/zbcmd", "ZB.BAT"},
-            zb_.environment("sdl", {{"DISPLAY", x_.display()}, {"SDL_AUDIODRIVER", "dummy"}}),
-            zb_.zbDir());
+        session_ =
+            console_test::start({ZB_BIN_DIR "/zbcmd", "ZB.BAT"},
+                                zb_.environment("sdl", {{"DISPLAY", x_.display()}}), zb_.zbDir());
         started_ = true;
         ASSERT_TRUE(Eventually(10000, [&] {
             window_ = reader_.findWindow("ZENOBAR - ZB_C");
@@ -66,7 +65,8 @@ class SessionWindow : public ::testing::Test {
     std::vector<std::string> TextRows() {
         Rgb shown;
         if (!reader_.grab(window_, shown)) return {};
-        const console::sdl::Rect place = console::sdl::fitPage(640, 200, shown.width, shown.height);
+        const console::window::Rect place =
+            console::window::fitPage(640, 200, shown.width, shown.height);
         std::vector<std::string> rows;
         for (int row = 0; row < 25; ++row) {
             std::string text;
