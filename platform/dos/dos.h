@@ -45,6 +45,8 @@ Error errnoToDos(int err, Error fallback);
 constexpr int number(Error error) {
     return static_cast<int>(error);
 }
+// A few words for an error in a host user's message ("file not found", "DOS error 101").
+std::string errorText(Error error);
 
 // ---- Program start and end ------------------------------------------------------------------
 // Reads the DOS state handed down by the parent (drive map, current directories, environment)

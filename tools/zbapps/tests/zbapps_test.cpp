@@ -256,6 +256,17 @@ TEST_F(HostPrograms, TakesWhatFitsOfTwoThousandEntries) {
     expectSound();
 }
 
+TEST_F(HostPrograms, AMissingDataFolderHoldsNoApplications) {
+    fs::remove_all(home());
+    fs::remove_all(system());
+    const zbtest::RunResult run = zbapps();
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("0 added, 0 removed, 0 kept, 0 left out."), std::string::npos)
+        << run.out;
+    EXPECT_EQ(hostPage().size(), 4u) << "the sub-menu holds its way back only";
+    expectSound();
+}
+
 TEST_F(HostPrograms, RefusesAFolderThatIsNoInstallation) {
     const fs::path empty = base() / "empty";
     fs::create_directories(empty);
