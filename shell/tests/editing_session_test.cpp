@@ -59,6 +59,13 @@ class EditingSession : public ::testing::Test {
             if (name != except) EXPECT_EQ(Split(zb_.read(name)), original_[name]) << name;
     }
     Lines Original(const std::string& name) { return original_[name]; }
+    // The root page as it was, with slot 3 (Check menus) empty.
+    Lines RootWithoutCheckMenus() {
+        Lines root = Original("ZB01.DAT");
+        root.erase(root.begin() + 9, root.begin() + 13);
+        root.insert(root.begin() + 9, "0");
+        return root;
+    }
 
     Installation zb_;
     std::map<std::string, Lines> original_;
@@ -81,10 +88,7 @@ TEST_F(EditingSession, DelKeyDeletesAfterTheConfirmation) {
     Lines free = Original("ZBFREE.DAT");
     free[1][1] = '0';
     EXPECT_EQ(Split(zb_.read("ZBFREE.DAT")), free);
-    Lines root = Original("ZB01.DAT");
-    root.erase(root.begin() + 9, root.begin() + 13);
-    root.insert(root.begin() + 9, "0");
-    EXPECT_EQ(Split(zb_.read("ZB01.DAT")), root);
+    EXPECT_EQ(Split(zb_.read("ZB01.DAT")), RootWithoutCheckMenus());
     ExpectClean();
     ExpectScreen(zb_, "verify.png", "e_delete_verify");
 }
@@ -312,10 +316,7 @@ TEST_F(EditingSession, DraggingWithinThePageIntoASubMenuAndBackOut) {
     Lines sub = Original("ZB02.DAT");
     sub.insert(sub.end(), {"B02SC", "Check", "menus", ""});
     EXPECT_EQ(Split(zb_.read("ZB02.DAT")), sub);
-    Lines root = Original("ZB01.DAT");
-    root.erase(root.begin() + 9, root.begin() + 13);
-    root.insert(root.begin() + 9, "0");
-    EXPECT_EQ(Split(zb_.read("ZB01.DAT")), root);
+    EXPECT_EQ(Split(zb_.read("ZB01.DAT")), RootWithoutCheckMenus());
     ExpectClean();
 
     Session(Join({Launch(1),
@@ -327,7 +328,7 @@ TEST_F(EditingSession, DraggingWithinThePageIntoASubMenuAndBackOut) {
                   {"down right"},
                   CarryTo(1, 2),
                   {"up right", "wait 100"}}));
-    root = Original("ZB01.DAT");
+    Lines root = Original("ZB01.DAT");
     const Lines quit(root.begin() + 13, root.begin() + 17);
     root.erase(root.begin() + 13, root.begin() + 17);
     root.insert(root.end(), {"0", "0", "0", "0", "0", "0"});
@@ -363,6 +364,45 @@ TEST_F(EditingSession, IconCmndsLeftWithEscChangesNothing) {
     EXPECT_TRUE(r.lines("start ZBADD").empty());
     EXPECT_FALSE(zb_.exists("ZB.TMP"));
     ExpectUnchanged();
+}
+
+TEST_F(EditingSession, CommandsEditorLinesUpDownDeletionAndTheEighthLine) {
+    struct Case {
+        const char* what;
+        Lines keys;  // in the commands editor
+        Lines handedOver;
+        const char* added;  // the type ZBADD was started with
+    };
+    const Case cases[] = {
+        {"cursor up stays on line 1",
+         {"type a", "key Enter", "type b", "key Up", "key Up", "key Up", "key Backspace", "type A",
+          "key Enter", "key Enter", "key Enter"},
+         {"A", "b"},
+         "start ZBADD R"},
+        {"an emptied line in the middle goes",
+         {"type a", "key Enter", "type b", "key Enter", "type c", "key Enter", "key Up", "key Up",
+          "key Backspace", "key Enter", "key Enter", "key Enter"},
+         {"a", "c"},
+         "start ZBADD R"},
+        {"the editor stops after eight lines",
+         {"type 1", "key Enter", "type 2", "key Enter", "type 3", "key Enter", "type 4",
+          "key Enter", "type 5", "key Enter", "type 6", "key Enter", "type 7", "key Enter",
+          "type 8 %1", "key Enter"},
+         {"1", "2", "3", "4", "5", "6", "7", "8 %1"},
+         "start ZBADD P"},
+        {"no lines at all", {"key Enter"}, {}, "start ZBADD R"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        zb_.installMenu('E');
+        const Result r = Session(Join({Item(1, 1),
+                                       {"key Enter", "type y", "key Enter", "type New", "key Enter",
+                                        "key Enter", "key Enter"},
+                                       c.keys}));
+        EXPECT_EQ(r.lines(c.added).size(), 1u);
+        EXPECT_EQ(Split(zb_.read("ZB.TMP")), c.handedOver);
+        ExpectClean();
+    }
 }
 
 std::map<std::string, std::string> Files(const Installation& zb) {
