@@ -20,7 +20,7 @@ void pointerLines(int x, int y) {
     if (S.textMode) {  // corner
         graph::line(x, y - 4, x, y);
         graph::line(x, y, x + 4, y);
-    } else if (!overGrid()) {  // cross
+    } else if (S.browsing || !overGrid()) {  // cross (the library page has no grid)
         graph::line(x, y - 2, x + 4, y - 2);
         graph::line(x + 2, y - 4, x + 2, y);
     } else {  // brush outline

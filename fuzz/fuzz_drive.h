@@ -32,6 +32,10 @@ inline void makeDrive() {
     ::setenv("ZB_VIDEO", "headless", 1);
     // The DOS layer reads the drive map at its first call.
     if (::chdir(installDir().c_str()) != 0) std::abort();
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(installDir().parent_path(), ignored);
+    });
 }
 
 // Writes `size` bytes as the file `name` of the installation directory.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when they are missing.
 set -euo pipefail
-packages=(build-essential cmake pkg-config libgtest-dev libsdl2-dev libpng-dev libzip-dev zlib1g-dev
+packages=(build-essential cmake pkg-config libgtest-dev libx11-dev libxext-dev libxi-dev
+          libasound2-dev libpng-dev libzip-dev zlib1g-dev
           hershey-fonts-data xvfb xauth xdotool libxtst-dev clang-format
           scdoc desktop-file-utils appstream man-db dpkg-dev file libglib2.0-dev)
 missing=()

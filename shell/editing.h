@@ -18,21 +18,31 @@ bool MoveIntoSubMenu(int target);
 
 // ---- Creating icons (the slot in SelectedIcon) ----
 void CreateIcon();
+void AskIconKind();  // "S" or "" in DialogInput
+// Sets RunResident; with `change` ("RAM usage") a changed run mode adds the icon again.
 void AskResident(bool change);
 void EditIconText(bool fromMenu);
+// The commands editor; writes ZB.TMP and adds the icon (again, with `existing`). `silent`
+// takes the stored commands without showing the editor.
 void EditIconCommands(bool existing, bool silent);
+void DrawCommandLines();  // inside the commands editor's window
+void DrawIconAt(int slot);
 
 // ---- Deleting and changing icons ----
-void DeleteIcon(bool fromMenu);
+// Removes the icon in SelectedIcon through ZBDEL. `fromMenu` asks for the password and a
+// confirmation and frees the slot; without it the entry stays for the icon to be added again.
+// True when the icon's registration is gone.
+bool DeleteIcon(bool fromMenu);
 // The "Alt Key" dialog: the letter typed (upper-cased, one character), nothing, or ESC in
 // DialogInput.
 void AskOneKey();
-// The "Appearance" command: the standard or a custom picture.
+void AskPictureKind();  // the same for "S" or "C"
 void AppearanceCommand();
-
-// ---- Access levels and passwords ----
 void AskAccessLevel();
-// The "Password" command: the selected protected icon's password.
 void PasswordCommand();
+
+// The text offset of the icon dialogs: `chars` CharWidths and the IconWidth (one CharWidth
+// less where the build says so).
+int IconDialogOffset(int chars);
 
 }  // namespace shell

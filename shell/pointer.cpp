@@ -90,6 +90,9 @@ void ExtendedKey(uint8_t scan) {
         case k::kCtrlPgDn:
             S.MouseDX = right, S.MouseDY = down;
             break;
+        case k::kDel:
+            DeleteIcon(true);
+            break;
         default:
             if (scan >= 16 && scan <= 50) SelectByAltLetter(scan);
             break;

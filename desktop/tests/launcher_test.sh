@@ -76,6 +76,26 @@ for bad in 'colour = red' 'drive_c = relative/path' 'display = X' 'just words' '
 done
 rm "$tmp/config/zenobar/zenobar.conf"
 
+# Three starts at once on a new data folder: one installation, each host program once.
+mkdir -p "$tmp/apps/applications" "$tmp/bin"
+for app in alpha beta gamma; do
+    printf '[Desktop Entry]\nType=Application\nName=%s\nExec=%s\n' "$app" "$app" \
+        >"$tmp/apps/applications/$app.desktop"
+    printf '#!/bin/sh\n' >"$tmp/bin/$app"
+    chmod +x "$tmp/bin/$app"
+done
+for i in 1 2 3; do
+    env -i PATH="$tmp/bin:/usr/bin:/bin" HOME="$tmp/home" XDG_DATA_HOME="$tmp/together" \
+        XDG_CONFIG_HOME="$tmp/config" XDG_DATA_DIRS="$tmp/apps" ZB_VIDEO=headless \
+        ZB_SCRIPT="$tmp/quit" "$prefix/bin/zenobar" >/dev/null 2>&1 &
+done
+wait
+together=$tmp/together/zenobar/ZB
+[ "$(grep -c desktop "$together/ZBAPPS.DAT" 2>/dev/null)" = 3 ] ||
+    fail "three starts at once: $(cat "$together/ZBAPPS.DAT" 2>&1)"
+(cd "$together" && ZB_DRIVE_C="$tmp/together/zenobar" ZB_VIDEO=headless "$prefix/bin/chkzb") |
+    grep -q "No errors found." || fail "three starts at once left the menu unsound"
+
 # Without a display and without ZB_VIDEO it says so and starts nothing.
 env -i PATH=/usr/bin:/bin HOME="$tmp/home" XDG_DATA_HOME="$tmp/nodisplay" \
     "$prefix/bin/zenobar" >/dev/null 2>"$tmp/err"

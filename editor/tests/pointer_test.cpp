@@ -136,3 +136,34 @@ TEST(Menus, FileEntriesNameTheMode) {
 
 }  // namespace
 }  // namespace editor_test
+
+namespace editor_test {
+namespace {
+
+// Without a mouse: the keys reach the menu bar, step through the entries, and Enter chooses;
+// along the bar the Quit field leaves without writing.
+TEST(Keys, KeyboardAloneSavesAndQuits) {
+    for (const bool save : {true, false}) {
+        SCOPED_TRACE(save ? "save" : "quit");
+        Installation zb;
+        std::vector<std::string> keys;
+        for (int k = 0; k < 4; ++k) keys.push_back("key Left");  // 95 to 23, 18 a step
+        for (int k = 0; k < 9; ++k) keys.push_back("key Up");    // 15 a step, then into the bar
+        if (save) {
+            keys.insert(keys.end(), {"key Down", "key Down", "key Down", "key Enter", "key F10"});
+        } else {  // right under the bar, up onto Quit; Enter there ends the editor (no F10)
+            for (int k = 0; k < 22; ++k) keys.push_back("key Right");
+            keys.insert(keys.end(), {"key Up", "key Enter"});
+        }
+        const Result r = zb.run({"E", "abc"}, keys);
+        EXPECT_EQ(r.code, 0) << r.err;
+        if (save) {
+            EXPECT_EQ(zb.readBytes("ABCE.ICN").size(), 1062u);
+        } else {
+            EXPECT_TRUE(zb.files().empty());
+        }
+    }
+}
+
+}  // namespace
+}  // namespace editor_test

@@ -230,5 +230,45 @@ TEST(Update21, ReinstallationConvertsOnlyTheRootBatchFile) {
     EXPECT_EQ(Lines(drives.zb() / "ZB.USR")[1], "editlogo");
 }
 
+// Option 3 on a 2.2 installation of every display (the 2.3 set with 2.2's pages): the whole
+// tree afterwards is the complete installation with each page entry given its one-key place.
+class Update22Tree : public ::testing::TestWithParam<char> {};
+
+TEST_P(Update22Tree, IsTheDisplaysSetWithConvertedPages) {
+    const char display = GetParam();
+    const std::string d(1, display);
+    Drives drives;
+    ASSERT_EQ(drives.run({"", "", "N", ""}, {d}).exitCode, 0);
+    Tree want = ExpectedTree(display);
+    for (const char* name : {"ZB01.DAT", "ZB02.DAT"}) {
+        // 2.2 wrote the header with "220" and entries without the one-key letter; the update
+        // puts a blank in its place.
+        std::vector<std::string> old = splitLines(want.at(name).bytes), converted = old;
+        for (size_t i = 0; i < old.size(); ++i) {
+            const bool header = i == 0 && std::string(name) == "ZB01.DAT";
+            const size_t first = std::string(name) == "ZB01.DAT" ? 1 : 0;
+            if (header) {
+                old[i][7] = '2';
+            } else if (i >= first && (i - first) % 4 == 0 && old[i].size() > 4) {
+                old[i].erase(4, 1);
+                converted[i][4] = ' ';
+            } else if (i >= first && (i - first) % 4 == 0) {
+                converted[i] += " ";
+            }
+        }
+        Lines(drives.zb() / name, old);
+        want[name].bytes = joinDosLines(converted);
+    }
+    const auto result = drives.run({"", "", "N", "", "3"}, {d});
+    EXPECT_TRUE(InOrder(result.out, {"Version 220 found.", "ZENOBAR updated."}));
+    const Tree got = ReadTree(drives.zb());
+    EXPECT_TRUE(got == want) << TreeDifference(got, want);
+    EXPECT_EQ(drives.checkerVerdict(drives.zb()), "No errors found.");
+    EXPECT_TRUE(drives.shellStartsAndEnds(drives.zb(), Shell(display) + " " + d));
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, Update22Tree, ::testing::Values('G', 'H', 'E', 'V'),
+                         [](const auto& info) { return std::string(1, info.param); });
+
 }  // namespace
 }  // namespace zbinst_test

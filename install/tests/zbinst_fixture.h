@@ -9,6 +9,7 @@
 #include <sys/xattr.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -103,6 +104,70 @@ inline std::string StoredZip(const std::vector<std::pair<std::string, std::strin
 
 const fs::path kDisk = fs::path(ZB_BIN_DIR) / ".." / "disk";
 const fs::path kStage = fs::path(ZB_BIN_DIR) / ".." / "disk-stage";
+
+const fs::path kBin = ZB_BIN_DIR;
+
+inline std::string Shell(char display) {
+    return display == 'G' ? "ZB_G" : display == 'H' ? "ZB_H" : "ZB_C";
+}
+
+inline std::vector<std::string> BatchLines(const std::string& drive, const std::string& dir,
+                                           char display) {
+    const std::string shell = (display == 'G'   ? "zb_g "
+                               : display == 'H' ? "zb_h "
+                                                : "zb_c ") +
+                              std::string(1, display);
+    return {":top",
+            "echo off",
+            "cls",
+            drive,
+            "cd " + dir,
+            shell,
+            "if errorlevel 255 goto ZBFF",
+            "if errorlevel 1 goto ZB01",
+            "goto ZBFF",
+            ":ZB01",
+            "cd " + dir,
+            "zbedit " + std::string(1, display),
+            "goto top",
+            ":ZBFF",
+            "cd \\"};
+}
+
+// What a complete installation for `display` holds: the programs as built, the pictures and
+// data files as the disk generator wrote them, and the installer's ZB.BAT.
+inline Tree ExpectedTree(char display,
+                         const std::string& drive = "C:", const std::string& dir = "\\ZB") {
+    Tree t;
+    auto program = [&](const std::string& built, const std::string& name) {
+        if (fs::exists(kBin / built)) t[name] = {ReadHost(kBin / built), "0x20"};
+    };
+    std::string shell = Shell(display);
+    std::transform(shell.begin(), shell.end(), shell.begin(), ::tolower);
+    program(shell, Shell(display) + ".EXE");
+    for (const char* p : {"zbadd", "zbdel", "zbcmd", "chkzb", "zbhidden", "zbedit"}) {
+        std::string name = p;
+        std::transform(name.begin(), name.end(), name.begin(), ::toupper);
+        program(p, name + ".EXE");
+    }
+    const std::string d(1, display);
+    auto staged = [&](const std::string& from, const std::string& name) {
+        t[name] = {ReadHost(kStage / from), "0x20"};
+    };
+    for (const char* ext : {".APP", ".SUB", ".CUR", ".LGO"})
+        staged("ZB_" + d + ext, "ZB_" + d + ext);
+    for (const auto& e : fs::directory_iterator(kStage)) {
+        const std::string name = e.path().filename().string();
+        if (name.size() == 8 && name.substr(3) == d + ".ICN") staged(name, name);
+    }
+    for (const char* name : {"ZBHELP.DAT", "ZB.CMD", "ZBFREE.DAT"}) staged(name, name);
+    staged("ZB_" + d + ".USR", "ZB.USR");
+    const std::string pages = display == 'G' ? "_G.DAT" : ".DAT";
+    staged("ZB01" + pages, "ZB01.DAT");
+    staged("ZB02" + pages, "ZB02.DAT");
+    t["ZB.BAT"] = {zbtest::joinDosLines(BatchLines(drive, dir, display)), "0x20"};
+    return t;
+}
 
 class Drives {
   public:

@@ -22,19 +22,7 @@ void onInterrupt(int) {
 }
 
 dos::Error dosError(int err) {
-    switch (err) {
-        case ENOENT:
-            return dos::kFileNotFound;
-        case ENOTDIR:
-            return dos::kPathNotFound;
-        case EMFILE:
-        case ENFILE:
-            return dos::kTooManyOpenFiles;
-        case ENOSPC:
-            return dos::kDiskWriteError;
-        default:
-            return dos::kAccessDenied;
-    }
+    return dos::errnoToDos(err, dos::kAccessDenied);
 }
 
 }  // namespace

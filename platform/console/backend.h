@@ -1,4 +1,4 @@
-// What the console's front asks of the backend in use: the window (sdl/) or the headless
+// What the console's front asks of the backend in use: the window (channel/) or the headless
 // console (headless/). The front keeps what both share: the visible page, the text screen,
 // the trace of tones and the program's lifetime.
 #pragma once
@@ -48,7 +48,7 @@ void shutdown();
 const std::string& programName();
 
 // The backends by name: "headless" (headless/) and "sdl", the session's window as its
-// programs see it (channel/client.cpp; the window itself is the host program's, in sdl/).
+// programs see it (channel/client.cpp; the window itself is the host program's, in window/).
 Backend* makeHeadless();
 Backend* makeWindowClient();
 

@@ -1,12 +1,13 @@
 // The one seam between the programs' machine and the host: where pixels, keys, mouse motion,
-// tones and time come from and go to. Nothing here names SDL; the backends live in sdl/ and
-// headless/. The interface is frame- and event-based so that a later backend can let every
-// program of one session share one window.
+// tones and time come from and go to. Nothing here names the display; the backends live in
+// channel/ (the session's window, whose host program is in window/) and headless/. The
+// interface is frame- and event-based: every program of a session shares one window.
 //
 // Backend choice (at program start, from the settings in config.h): ZB_VIDEO=sdl|headless;
 // without it sdl when a display is there (DISPLAY or WAYLAND_DISPLAY set), else headless.
-// "sdl" is the session's window, which one host process (zbwindow) owns for the whole session
-// and every program of the session draws into (channel/protocol.h). A text-only program never
+// "sdl" (the name each program's own SDL window once had) is the session's window, which one
+// host process (zbwindow, on the X display) owns for the whole session and every program of the
+// session draws into (channel/protocol.h). A text-only program never
 // opens the window: it comes up when a program of the session shows a page, and from then on
 // every program's text screen shows in it.
 //

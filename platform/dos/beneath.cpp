@@ -20,7 +20,31 @@
 namespace dos::internal {
 namespace {
 
-bool g_openat2 = true;  // until the kernel says it has none
+// Whether the kernel walks paths for us: unknown until the first open asks it. A kernel
+// without openat2, or a sandbox that refuses the call, answers the probe with an error.
+enum class Openat2 { kUnknown, kYes, kNo };
+Openat2 g_openat2 = Openat2::kUnknown;
+
+long callOpenat2(int dirFd, const char* path, int flags, mode_t mode) {
+    open_how how{};
+    how.flags = static_cast<uint64_t>(flags);
+    how.mode = (flags & (O_CREAT | O_TMPFILE)) != 0 ? mode : 0;
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+    long fd;
+    do {
+        fd = ::syscall(SYS_openat2, dirFd, path, &how, sizeof how);
+    } while (fd < 0 && errno == EAGAIN);  // a rename raced the walk: walk again
+    return fd;
+}
+
+bool haveOpenat2(int rootFd) {
+    if (g_openat2 == Openat2::kUnknown) {
+        const long probe = callOpenat2(rootFd, ".", O_PATH | O_CLOEXEC, 0);
+        g_openat2 = probe >= 0 ? Openat2::kYes : Openat2::kNo;
+        if (probe >= 0) ::close(static_cast<int>(probe));
+    }
+    return g_openat2 == Openat2::kYes;
+}
 
 // Whether `real` (a canonical host path) is `root` or below it.
 bool inside(const std::string& root, const std::string& real) {
@@ -59,7 +83,7 @@ int openChecked(const std::string& root, const std::string& relative, int flags,
 }  // namespace
 
 void useOpenat2(bool use) {
-    g_openat2 = use;
+    g_openat2 = use ? Openat2::kUnknown : Openat2::kNo;
 }
 
 std::string relativeToRoot(int drive, const std::string& host) {
@@ -72,26 +96,19 @@ int openBeneath(int drive, const std::string& host, int flags, mode_t mode) {
     const std::string& root = drives()[drive].root;
     const std::string relative = relativeToRoot(drive, host);
     flags |= O_CLOEXEC;
-    if (g_openat2) {
+    if (g_openat2 != Openat2::kNo) {
         const int rootFd = ::open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
         if (rootFd < 0) return -1;
-        open_how how{};
-        how.flags = static_cast<uint64_t>(flags);
-        how.mode = (flags & (O_CREAT | O_TMPFILE)) != 0 ? mode : 0;
-        how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
-        long fd;
-        do {
-            fd = ::syscall(SYS_openat2, rootFd, relative.c_str(), &how, sizeof how);
-        } while (fd < 0 && errno == EAGAIN);
-        const int err = errno;
-        ::close(rootFd);
-        if (fd >= 0) return static_cast<int>(fd);
-        if (err != ENOSYS) {
+        if (haveOpenat2(rootFd)) {
+            const long fd = callOpenat2(rootFd, relative.c_str(), flags, mode);
+            const int err = errno;
+            ::close(rootFd);
+            if (fd >= 0) return static_cast<int>(fd);
             // Out of the drive: as if nothing were there.
             errno = err == EXDEV ? ENOENT : err;
             return -1;
         }
-        g_openat2 = false;
+        ::close(rootFd);
     }
     return openChecked(root, relative, flags, mode);
 }

@@ -38,10 +38,15 @@ enum class [[nodiscard]] Error : int{
     kFileNotOpenForOutput = 105,
 };
 using enum Error;
+// The DOS error for a host errno value (`fallback` for one DOS has no number for); for the few
+// host calls the machine's own programs make themselves.
+Error errnoToDos(int err, Error fallback);
 // The number of an error, as the run-time error report and exit codes show it.
 constexpr int number(Error error) {
     return static_cast<int>(error);
 }
+// A few words for an error in a host user's message ("file not found", "DOS error 101").
+std::string errorText(Error error);
 
 // ---- Program start and end ------------------------------------------------------------------
 // Reads the DOS state handed down by the parent (drive map, current directories, environment)

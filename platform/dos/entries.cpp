@@ -51,8 +51,7 @@ Error openRegular(const internal::Resolved& r, int flags, int& fd, Error notFile
     const bool path = (flags & O_PATH) != 0;  // takes no other flags
     Fd entry(internal::openBeneath(r.path.drive, r.host, path ? flags : flags | O_NONBLOCK));
     if (entry.get() < 0)
-        return errno == ENOENT || errno == ELOOP ? notFile
-                                                 : internal::errnoToDos(errno, kAccessDenied);
+        return errno == ENOENT || errno == ELOOP ? notFile : errnoToDos(errno, kAccessDenied);
     struct stat st {};
     if (::fstat(entry.get(), &st) != 0 || !S_ISREG(st.st_mode)) return notFile;
     if (!path) ::fcntl(entry.get(), F_SETFL, ::fcntl(entry.get(), F_GETFL) & ~O_NONBLOCK);
@@ -166,7 +165,7 @@ Error erase(const std::string& path) {
     const Fd folder(internal::openFolderOf(r));
     // The name goes, never what a link names.
     if (folder.get() < 0 || ::unlinkat(folder.get(), internal::leafName(r).c_str(), 0) != 0)
-        return internal::errnoToDos(errno, kAccessDenied);
+        return errnoToDos(errno, kAccessDenied);
     return kOk;
 }
 
@@ -186,7 +185,7 @@ Error rename(const std::string& from, const std::string& to) {
     const std::string toLeaf = b.found ? internal::leafName(b) : b.name;
     if (::renameat(fromFolder.get(), internal::leafName(a).c_str(), toFolder.get(),
                    toLeaf.c_str()) != 0)
-        return internal::errnoToDos(errno, kAccessDenied);
+        return errnoToDos(errno, kAccessDenied);
     return kOk;
 }
 
@@ -220,7 +219,7 @@ Error replaceFromTemp(const std::string& temp, const std::string& target) {
             return kAccessDenied;
     }
     if (::renameat(tempFolder.get(), tempLeaf.c_str(), targetFolder.get(), targetLeaf.c_str()) != 0)
-        return internal::errnoToDos(errno, kAccessDenied);
+        return errnoToDos(errno, kAccessDenied);
     syncFolder(targetFolder.get());
     return kOk;
 }

@@ -202,7 +202,7 @@ Error launch(const std::string& host, const std::vector<std::string>& argv,
     if (got != sizeof childErr) return kOk;
     while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
     }
-    return childErr == ENOEXEC ? kInvalidFormat : internal::errnoToDos(childErr, kFileNotFound);
+    return childErr == ENOEXEC ? kInvalidFormat : errnoToDos(childErr, kFileNotFound);
 }
 
 // The child's exit code; a child that dies of a signal counts as 255.

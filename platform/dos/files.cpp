@@ -22,7 +22,7 @@ Error writeAll(int fd, const char* data, size_t count) {
         const ssize_t n = ::write(fd, data, count);
         if (n < 0) {
             if (errno == EINTR) continue;
-            return internal::errnoToDos(errno, kDiskWriteError);
+            return errnoToDos(errno, kDiskWriteError);
         }
         data += n;
         count -= static_cast<size_t>(n);
@@ -45,7 +45,7 @@ Error dropEndMark(int fd) {
     const void* mark = std::memchr(tail, kCtrlZ, static_cast<size_t>(n));
     if (mark == nullptr) return kOk;
     const off_t at = start + (static_cast<const char*>(mark) - tail);
-    return ::ftruncate(fd, at) == 0 ? kOk : internal::errnoToDos(errno, kDiskWriteError);
+    return ::ftruncate(fd, at) == 0 ? kOk : errnoToDos(errno, kDiskWriteError);
 }
 
 }  // namespace

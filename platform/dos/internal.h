@@ -63,8 +63,6 @@ struct Resolved {
 };
 Error resolve(const std::string& path, Resolved& out);
 
-Error errnoToDos(int err, Error fallback);
-
 // Host descriptors beneath a drive's folder (beneath.cpp). `host` is a host path inside the
 // drive's folder; the open follows a link only while it stays inside the drive, and one that
 // leads out fails with ENOENT, as a link that leads nowhere. -1 and errno on failure.

@@ -31,7 +31,7 @@ Error DirLock::lock(const std::string& dir, LockMode mode, int waitMs) {
     if (!r.found || !r.isDir) return kPathNotFound;
     // Close-on-exec: a program started while the lock is held does not hold it too.
     const int fd = internal::openBeneath(r.path.drive, r.host, O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return internal::errnoToDos(errno, kPathNotFound);
+    if (fd < 0) return errnoToDos(errno, kPathNotFound);
 
     const int operation = (mode == LockMode::kShared ? LOCK_SH : LOCK_EX) | LOCK_NB;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);

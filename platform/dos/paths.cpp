@@ -36,32 +36,6 @@ bool folderBeneath(int drive, const std::string& host) {
 
 }  // namespace
 
-Error errnoToDos(int err, Error fallback) {
-    switch (err) {
-        case ENOENT:
-            return kFileNotFound;
-        case ENOTDIR:
-            return kPathNotFound;
-        case EACCES:
-        case EPERM:
-        case EROFS:
-        case EEXIST:
-        case EISDIR:
-        case ENOTEMPTY:
-            return kAccessDenied;
-        case EMFILE:
-        case ENFILE:
-            return kTooManyOpenFiles;
-        case ENOSPC:
-        case EDQUOT:
-            return kDiskWriteError;
-        case EXDEV:
-            return kNotSameDevice;
-        default:
-            return fallback;
-    }
-}
-
 Error parse(const std::string& path, DosPath& out) {
     out = {};
     std::string rest = path;
@@ -174,6 +148,32 @@ Error resolve(const std::string& path, Resolved& out) {
 }  // namespace dos::internal
 
 namespace dos {
+
+Error errnoToDos(int err, Error fallback) {
+    switch (err) {
+        case ENOENT:
+            return kFileNotFound;
+        case ENOTDIR:
+            return kPathNotFound;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+        case EEXIST:
+        case EISDIR:
+        case ENOTEMPTY:
+            return kAccessDenied;
+        case EMFILE:
+        case ENFILE:
+            return kTooManyOpenFiles;
+        case ENOSPC:
+        case EDQUOT:
+            return kDiskWriteError;
+        case EXDEV:
+            return kNotSameDevice;
+        default:
+            return fallback;
+    }
+}
 
 Error fullPath(const std::string& path, std::string& out) {
     internal::DosPath p;

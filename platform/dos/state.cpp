@@ -274,7 +274,7 @@ Error makeDir(const std::string& path) {
     const bool made = ::mkdirat(folder, r.name.c_str(), 0777) == 0;
     const int err = errno;
     ::close(folder);
-    if (!made) return internal::errnoToDos(err, kAccessDenied);
+    if (!made) return errnoToDos(err, kAccessDenied);
     return kOk;
 }
 
@@ -296,7 +296,7 @@ Error removeDir(const std::string& path) {
     const bool removed = ::unlinkat(folder, internal::leafName(r).c_str(), AT_REMOVEDIR) == 0;
     const int err = errno;
     ::close(folder);
-    if (!removed) return err == ENOTDIR ? kPathNotFound : internal::errnoToDos(err, kAccessDenied);
+    if (!removed) return err == ENOTDIR ? kPathNotFound : errnoToDos(err, kAccessDenied);
     return kOk;
 }
 

@@ -39,4 +39,10 @@ void EditLine(int x, int y);
 void ShowHelp();
 void SignalError();
 
+// ZBADD enters the icon of SelectedIcon (see RunResident, HasParameter, PreviousEntry) and its
+// code completes the entry; on any failure the slot is "0" again and the error is signalled.
+void AddIcon();
+// The picture shown at (x, y) as the custom picture file of the icon in PictureSlot.
+void SaveCellPicture(int x, int y);
+
 }  // namespace shell

@@ -5,6 +5,7 @@
 #include "shell/builds/zb_c.h"
 #include "shell/builds/zb_g.h"
 #include "shell/builds/zb_h.h"
+#include "shell/tests/menu_keys.h"
 #include "shell/tests/shell_run.h"
 
 namespace shell_test {
@@ -37,26 +38,6 @@ void Fixture(const Installation& zb) {
                            ? Position{"0"}
                            : Position{std::string{'R', kHex[n / 16], kHex[n % 16], 'S'}});
     zb.page("03", full);
-}
-
-// The keys that put the pointer on the cell of grid column `col` (0 = rightmost) and row.
-std::vector<std::string> PointAt(int col, int row) {
-    return {"key " + std::string(1, static_cast<char>('G' - col)),
-            "key " + std::to_string(row + 1)};
-}
-
-// The same while an icon is carried: a little further left, clear of the edge between two
-// columns where the column key lands.
-std::vector<std::string> CarryTo(int col, int row) {
-    std::vector<std::string> keys = PointAt(col, row);
-    keys.push_back("mouse -10 0");
-    return keys;
-}
-
-std::vector<std::string> Concat(std::vector<std::vector<std::string>> parts) {
-    std::vector<std::string> all;
-    for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
-    return all;
 }
 
 // Whether two snapshots agree everywhere but inside the given boxes.
@@ -96,10 +77,10 @@ TEST_P(Drag, IntoAFreeSlotLeavesNothingBehind) {
     Fixture(zb);
     // Slot 1 to column 2, row 2 (slot 17) with the right button.
     const Result r = zb.run(d.program, {d.letter},
-                            Concat({PointAt(0, 0),
-                                    {"down right", "snap lifted.png"},
-                                    CarryTo(2, 2),
-                                    {"snap carried.png", "up right", "snap dropped.png", Save()}}));
+                            Join({PointAt(0, 0),
+                                  {"down right", "snap lifted.png"},
+                                  CarryTo(2, 2),
+                                  {"snap carried.png", "up right", "snap dropped.png", Save()}}));
     EXPECT_EQ(r.lines("tone 1000").size(), 1u);
     EXPECT_EQ(r.lines("tone 3000").size(), 1u);
     EXPECT_TRUE(r.lines("tone 220").empty());
@@ -143,11 +124,11 @@ TEST_P(Drag, RefusedDropsGoHomeWithTheErrorTone) {
         Fixture(zb);
         const std::string before = zb.read("ZB01.DAT"), full = zb.read("ZB03.DAT");
         const Result r = zb.run(d.program, {d.letter},
-                                Concat({{"snap before.png"},
-                                        PointAt(0, 0),
-                                        {"down right"},
-                                        CarryTo(c.col, c.row),
-                                        {"up right", "snap after.png", Save()}}));
+                                Join({{"snap before.png"},
+                                      PointAt(0, 0),
+                                      {"down right"},
+                                      CarryTo(c.col, c.row),
+                                      {"up right", "snap after.png", Save()}}));
         EXPECT_EQ(r.lines("tone 220").size(), 1u);
         EXPECT_TRUE(r.lines("tone 1000").empty());
         EXPECT_EQ(zb.read("ZB01.DAT"), before);
@@ -166,16 +147,16 @@ TEST(DragIntoSubMenu, BothPagesWrittenAndOutAgainThroughTheWayBack) {
     // Slot 2 onto the sub-menu icon in slot 3; then open the sub-menu and drag it from its
     // slot 2 onto the way-back icon.
     const Result r = zb.run("zb_c", {"E"},
-                            Concat({PointAt(0, 1),
-                                    {"down right"},
-                                    CarryTo(0, 2),
-                                    {"up right", "snap left.png"},
-                                    PointAt(0, 2),
-                                    {"key Enter", "key Enter", "wait 100", "snap sub.png"},
-                                    PointAt(0, 1),
-                                    {"down right"},
-                                    CarryTo(0, 0),
-                                    {"up right", "snap back.png", Save()}}));
+                            Join({PointAt(0, 1),
+                                  {"down right"},
+                                  CarryTo(0, 2),
+                                  {"up right", "snap left.png"},
+                                  PointAt(0, 2),
+                                  {"key Enter", "key Enter", "wait 100", "snap sub.png"},
+                                  PointAt(0, 1),
+                                  {"down right"},
+                                  CarryTo(0, 0),
+                                  {"up right", "snap back.png", Save()}}));
     EXPECT_TRUE(r.lines("tone 220").empty());
     EXPECT_EQ(zb.read("ZB02.DAT"), "S01S\r\nGo to\r\nprevious\r\nmenu\r\n0\r\n");
     Installation expected;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -70,6 +71,68 @@ void Installation::installProbe() const {
 
 void Installation::makeDir(const std::string& dosPath) const {
     fs::create_directories(dir_.path() / "C" / DosToHost(dosPath.substr(3)));
+}
+
+void Installation::installDefault(char display) const {
+    const std::string command = "ZB_BUILD_DIR='" + std::string(ZB_BIN_DIR) + "/..' '" +
+                                ZB_SOURCE_DIR + "/disk/make_install.sh' '" +
+                                (dir_.path() / "C").string() + "' " + display + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+void Installation::installMenu(char display) const {
+    installDefault(display);
+    fs::remove(hostPath("ZBEDIT.EXE"));
+    // The disk's pictures go too: the shell draws its own plain ones, so that the snapshots
+    // show the shell's screens whatever the disk's pictures look like.
+    for (const auto& entry : fs::directory_iterator(hostPath(""))) {
+        const std::string ext = entry.path().extension().string();
+        if (ext == ".APP" || ext == ".SUB" || ext == ".CUR" || ext == ".LGO" || ext == ".ICN")
+            fs::remove(entry.path());
+    }
+    const std::string d(1, display);
+    const std::string shell = display == 'G' ? "zb_g G" : display == 'H' ? "zb_h H" : "zb_c " + d;
+    write("ZB.BAT", {":top",
+                     "echo off",
+                     "cls",
+                     "C:",
+                     "cd \\ZB",
+                     shell,
+                     "if errorlevel 255 goto ZBFF",
+                     "if errorlevel 2 goto ZB02",
+                     "if errorlevel 1 goto ZB01",
+                     "goto ZBFF",
+                     ":ZB01",
+                     "cd \\ZB",
+                     "zbedit " + d,
+                     "goto top",
+                     ":ZB02",
+                     "chkzb",
+                     "pause",
+                     "goto top",
+                     ":ZBFF",
+                     "cd \\"});
+    write("ZB.USR", {":B01", "cd \\ZB", "zbedit " + d, ":B02", "chkzb", "pause", ":R01", "quit",
+                     ":R02", "dir", ":R03", "dir /w", ":R04", "ver", ":"});
+    write("ZB.CMD", {":R01", "&quit", ":R02", "&dir", ":R03", "&dir /w", ":R04", "&ver", ":"});
+    write("ZBFREE.DAT", {"XXXX" + std::string(250, '0'), "XX" + std::string(252, '0'),
+                         "XX" + std::string(252, '0')});
+    page("01", {{"S02SP", "Programs"},
+                {"B01S", "Logo", "editor"},
+                {"B02SC", "Check", "menus"},
+                {"R01SQ", "Quit", "ZENOBAR"}});
+    page("02", {{"S01S", "Go to", "previous", "menu"},
+                {"R02ST", "Terminal"},
+                {"R03SF", "Files"},
+                {"R04SE", "Text", "editor"}});
+}
+
+std::string Installation::check() const {
+    return run("chkzb", {}, {}).out;
+}
+
+bool Installation::exists(const std::string& name) const {
+    return fs::exists(hostPath(name));
 }
 
 Result Installation::run(const std::string& program, const std::vector<std::string>& args,

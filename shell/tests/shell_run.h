@@ -45,6 +45,17 @@ class Installation {
     // C:\BIN\PROBE.EXE: traces "probe <tail>|<current directory>" and ends with 0.
     void installProbe() const;
     void makeDir(const std::string& dosPath) const;  // e.g. "C:\\WORK"
+    // The default installation for `display` (disk/make_install.sh): the programs under their
+    // DOS names, ZB.BAT and the menu database with its sub-menu of programs and Quit.
+    void installDefault(char display) const;
+    // The programs of the default installation for `display` with a menu of the tests' own:
+    // on the root page Programs (S02, Alt+P), Logo editor (B01), Check menus (B02, Alt+C) and
+    // Quit (R01, Alt+Q); the Programs page holds three resident icons. No icon editor and
+    // none of the disk's pictures.
+    void installMenu(char display) const;
+    // CHKZB's output on the installation.
+    std::string check() const;
+    bool exists(const std::string& name) const;
     // Runs build/bin/<program> with `args` on `script` (one command a line), the virtual
     // clock starting at `clock`.
     Result run(const std::string& program, const std::vector<std::string>& args,

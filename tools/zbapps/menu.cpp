@@ -39,21 +39,6 @@ std::string upperText(std::string t) {
     return t;
 }
 
-std::string dosError(dos::Error err) {
-    switch (err) {
-        case dos::kFileNotFound:
-            return "file not found";
-        case dos::kPathNotFound:
-            return "path not found";
-        case dos::kAccessDenied:
-            return "access denied";
-        case dos::kDiskWriteError:
-            return "disk write error";
-        default:
-            return "DOS error " + std::to_string(dos::number(err));
-    }
-}
-
 void readState(State& state) {
     std::vector<std::string> lines;
     if (zb::readAllLines(kStateFile, zb::bound::kSlotTable, lines) != dos::kOk || lines.empty())
@@ -91,7 +76,7 @@ void place(zb::PageFile& page, int position, const std::string& entry,
 // Runs a tool of the installation directory as the shell does; its exit code.
 bool runTool(const std::string& tool, const std::string& args, int& code, std::string& error) {
     const dos::ExecResult run = dos::exec(zb::inDirectory(dos::currentDir(), tool), args);
-    if (run.error != dos::kOk) error = tool + ": " + dosError(run.error);
+    if (run.error != dos::kOk) error = tool + ": " + dos::errorText(run.error);
     code = run.exitCode;
     return run.error == dos::kOk;
 }
@@ -114,7 +99,7 @@ bool registered(const std::string& iconId, zb::CodeKind kind) {
 // when something failed, clear when all codes are in use).
 std::string addResident(const std::string& command, std::string& error) {
     if (const dos::Error err = zb::rewriteFile(kHandOver, kTempFile, {command}); err != dos::kOk) {
-        error = std::string(kHandOver) + ": " + dosError(err);
+        error = std::string(kHandOver) + ": " + dos::errorText(err);
         return "";
     }
     int code = 0;
@@ -145,7 +130,7 @@ bool findSubMenu(State& state, Outcome& outcome, std::string& error) {
     zb::PageFile root;
     if (const dos::Error err = zb::readPageFile(rootName, true, zb::bound::kTools, root);
         err != dos::kOk) {
-        error = rootName + ": " + dosError(err);
+        error = rootName + ": " + dos::errorText(err);
         return false;
     }
     std::string byLabel;
@@ -199,7 +184,8 @@ bool findSubMenu(State& state, Outcome& outcome, std::string& error) {
     if (err != dos::kOk) {
         std::string ignored;
         (void)removeIcon(id, 0, ignored);
-        error = err == dos::kLockViolation ? zb::kDatabaseBusy : rootName + ": " + dosError(err);
+        error =
+            err == dos::kLockViolation ? zb::kDatabaseBusy : rootName + ": " + dos::errorText(err);
         return false;
     }
     state.pageCode = entry.code;
@@ -254,7 +240,7 @@ bool updateHostMenu(const Plan& plan, Outcome& outcome, std::string& error) {
     }
     // Nothing is begun in a folder that cannot be written.
     if (const dos::Error err = zb::rewriteFile(kHandOver, kTempFile, {}); err != dos::kOk) {
-        error = dos::currentDir() + " cannot be written (" + dosError(err) + ")";
+        error = dos::currentDir() + " cannot be written (" + dos::errorText(err) + ")";
         return false;
     }
     State state;
@@ -264,7 +250,7 @@ bool updateHostMenu(const Plan& plan, Outcome& outcome, std::string& error) {
     zb::PageFile page;
     if (const dos::Error err = zb::readPageFile(pageName, false, zb::bound::kTools, page);
         err != dos::kOk) {
-        error = pageName + ": " + dosError(err);
+        error = pageName + ": " + dos::errorText(err);
         return false;
     }
     std::map<std::string, const HostIcon*> wanted;
@@ -336,8 +322,8 @@ bool updateHostMenu(const Plan& plan, Outcome& outcome, std::string& error) {
         const bool pageRead = err == dos::kOk;
         if (!pageRead) {
             // The icons just added cannot be shown: they go again.
-            error =
-                err == dos::kLockViolation ? zb::kDatabaseBusy : pageName + ": " + dosError(err);
+            error = err == dos::kLockViolation ? zb::kDatabaseBusy
+                                               : pageName + ": " + dos::errorText(err);
             for (const auto& [iconId, icon] : shown)
                 if (!mine.count(icon->desktopId)) unplaced.push_back(iconId);
             shown.clear();
@@ -366,7 +352,7 @@ bool updateHostMenu(const Plan& plan, Outcome& outcome, std::string& error) {
         }
         if (pageRead && zb::pageFileLines(page) != before &&
             (err = zb::writePageFile(pageName, kTempFile, page)) != dos::kOk) {
-            error = pageName + ": " + dosError(err);
+            error = pageName + ": " + dos::errorText(err);
             ok = false;
         }
         std::vector<std::string> oldState;
@@ -374,7 +360,7 @@ bool updateHostMenu(const Plan& plan, Outcome& outcome, std::string& error) {
         const std::vector<std::string> newState = stateLines(next);
         if (pageRead && newState != oldState &&
             (err = zb::rewriteFile(kStateFile, kTempFile, newState)) != dos::kOk) {
-            error = std::string(kStateFile) + ": " + dosError(err);
+            error = std::string(kStateFile) + ": " + dos::errorText(err);
             ok = false;
         }
     }

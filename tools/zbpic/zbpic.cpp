@@ -74,19 +74,6 @@ void startGraphics(const Display& d) {
     if (graph::graphResult() != graph::grOk) fail("graphics mode not available");
 }
 
-std::string dosError(dos::Error error) {
-    switch (error) {
-        case dos::kFileNotFound:
-            return "file not found";
-        case dos::kPathNotFound:
-            return "path not found";
-        case dos::kAccessDenied:
-            return "access denied";
-        default:
-            return "DOS error " + std::to_string(dos::number(error));
-    }
-}
-
 struct Block {
     std::vector<uint8_t> bytes;
     int width = 0, height = 0, planes = 0;
@@ -96,7 +83,7 @@ struct Block {
 Block readPicture(const std::string& path, const Display& d) {
     std::string data;
     if (const dos::Error err = dos::readFile(path, data, kLargestFile); err != dos::kOk)
-        fail(path + ": " + dosError(err));
+        fail(path + ": " + dos::errorText(err));
     startGraphics(d);
     Block b;
     b.bytes.assign(data.begin(), data.end());
@@ -147,7 +134,7 @@ void fromPng(const std::string& png, const std::string& file, const Display& d) 
     // the old picture.
     if (const dos::Error err = zb::writeImageFile(file, 0, 0, image.width - 1, image.height - 1);
         err != dos::kOk)
-        fail(file + ": " + dosError(err));
+        fail(file + ": " + dos::errorText(err));
 }
 
 void info(const std::string& file, const Display& d) {

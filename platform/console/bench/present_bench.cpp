@@ -1,5 +1,6 @@
-// Prints what presenting one frame in the window costs, per display mode: the page changes,
-// the program waits (which presents it), as a program's poll does. Needs an X display
+// Prints what handing one frame to the session's window costs a program, per display mode: the
+// page changes, the program waits (which sends it to the window host), as a program's poll
+// does. What the host's presenting costs shows in tests/session_bench. Needs an X display
 // (for example: xvfb-run -s "-screen 0 1920x1080x24" build/bench/console_present_bench).
 #include <chrono>
 #include <cstdio>

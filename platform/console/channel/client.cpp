@@ -19,7 +19,6 @@
 #include "platform/console/channel/attach.h"
 #include "platform/console/config.h"
 #include "platform/console/front.h"
-#include "platform/console/palette.h"
 #include "platform/console/session.h"
 
 namespace console::backend {
@@ -206,8 +205,10 @@ class WindowClient final : public Backend {
         Frame& f = *link_.frame;
         const front::Display& d = front::display();
         f.seq.fetch_add(1);
-        f.graphics = d.graphics ? 1 : 0;
-        if (d.graphics && d.page.pixels != nullptr) {
+        const bool page =
+            d.graphics && d.page.pixels != nullptr && d.page.width_px > 0 && d.page.height_px > 0;
+        f.graphics = page ? 1 : 0;
+        if (page) {
             const int w = std::min(d.page.width_px, Frame::kMaxWidth_px);
             const int h = std::min(d.page.height_px, Frame::kMaxHeight_px);
             for (int y = 0; y < h; ++y)

@@ -5,10 +5,10 @@
 #include <filesystem>
 
 #include "platform/console/palette.h"
-#include "platform/console/sdl/fit.h"
 #include "platform/console/snapshot.h"
 #include "platform/console/tests/run_helpers.h"
 #include "platform/console/textscreen.h"
+#include "platform/console/window/fit.h"
 
 namespace console {
 namespace {
@@ -95,7 +95,7 @@ TEST(Snapshot, AFileThatCannotBeWrittenIsReportedAndLeavesNothing) {
 TEST(Fit, FourToThreeAtWholeMultiplesOfTheWidth) {
     struct Case {
         int pw, ph, ww, wh;
-        sdl::Rect want;
+        window::Rect want;
     };
     const Case cases[] = {
         {640, 480, 640, 480, {0, 0, 640, 480}},
@@ -107,7 +107,7 @@ TEST(Fit, FourToThreeAtWholeMultiplesOfTheWidth) {
         {640, 480, 0, 0, {0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
-        const sdl::Rect r = sdl::fitPage(c.pw, c.ph, c.ww, c.wh);
+        const window::Rect r = window::fitPage(c.pw, c.ph, c.ww, c.wh);
         EXPECT_EQ(r.x, c.want.x) << c.pw << "x" << c.ph << " in " << c.ww << "x" << c.wh;
         EXPECT_EQ(r.y, c.want.y) << c.pw << "x" << c.ph << " in " << c.ww << "x" << c.wh;
         EXPECT_EQ(r.w, c.want.w) << c.pw << "x" << c.ph << " in " << c.ww << "x" << c.wh;

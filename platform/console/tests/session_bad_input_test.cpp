@@ -1,7 +1,10 @@
 // The session's window when things go wrong, with the console's probe on a virtual X server:
 // a child killed while it draws, a host that dies, a stale or foreign socket where the host
 // should listen, a window resized to 1x1 and to 8K. Skipped when Xvfb or xdotool is missing.
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -11,6 +14,8 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <new>
 #include <thread>
 
 #include "platform/console/channel/protocol.h"
@@ -39,7 +44,6 @@ class SessionTrouble : public ::testing::Test {
         std::map<std::string, std::string> env = {{"ZB_VIDEO", "sdl"},
                                                   {"DISPLAY", x.display()},
                                                   {"XDG_RUNTIME_DIR", runtime},
-                                                  {"SDL_AUDIODRIVER", "dummy"},
                                                   {"ZB_SNAPDIR", dir.path().string()}};
         if (!id.empty()) env["ZB_SESSION"] = id;
         return start({probePath(), name}, env, dir.path().string());
@@ -67,26 +71,48 @@ class SessionTrouble : public ::testing::Test {
         }
         return false;
     }
+    // Snapshots named after the program `base` so far.
+    int snapCount(const std::string& base) const {
+        int count = 0;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+            count += e.path().filename().string().rfind(base + "-", 0) == 0;
+        return count;
+    }
     // F12 until a snapshot (named after the program on top, `base`) shows `colour` in its
     // middle: the keys before may still be on their way to the program when F12 comes.
     bool snapShows(const std::string& base, int colour) {
         for (int attempt = 0; attempt < 20; ++attempt) {
+            const int before = snapCount(base);
             xdotool({"key", "F12"});
-            char name[64];
-            std::snprintf(name, sizeof name, "%s-%04d.png", base.c_str(), ++snaps_[base]);
-            Png png;
-            for (int i = 0; i < 250 && !readPng(dir.file(name), png); ++i)
+            for (int i = 0; i < 150 && snapCount(base) == before; ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            if (png.width > 0 && png.at(png.width / 2, png.height / 2) == colour) return true;
+            char name[64];
+            std::snprintf(name, sizeof name, "%s-%04d.png", base.c_str(), before + 1);
+            Png png;
+            if (readPng(dir.file(name), png) && png.at(png.width / 2, png.height / 2) == colour)
+                return true;
         }
         return false;
     }
     std::string socketFor(const std::string& id) const { return runtime + "/zb-window-" + id; }
+    // A stand-in for a session's first program, and the session's id as it would make it.
+    Process firstProgram(std::string& id) {
+        const Process first = start({"/bin/sleep", "30"}, {}, dir.path().string());
+        const auto now_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                std::chrono::system_clock::now().time_since_epoch())
+                                .count();
+        id = std::to_string(first.pid) + "-" + std::to_string(now_ms);
+        return first;
+    }
+    // The window host of session `id`, started as a program of the session starts it.
+    Process hostOf(const std::string& id) {
+        return start({ZB_BIN_DIR "/zbwindow", socketFor(id), id},
+                     {{"DISPLAY", x.display()}, {"XDG_RUNTIME_DIR", runtime}}, dir.path().string());
+    }
 
     XServer x;
     TempDir dir;
     std::string runtime;
-    std::map<std::string, int> snaps_;
 };
 
 TEST_F(SessionTrouble, AChildOnTopAndKilledWhileItDrawsGivesTheScreenBack) {
@@ -121,6 +147,123 @@ TEST_F(SessionTrouble, AHostThatDiesPowersTheProgramOff) {
     const Outcome r = finish(p);
     EXPECT_EQ(r.code, 255);
     EXPECT_NE(r.err.find("SMOKE: the session's window has gone"), std::string::npos) << r.err;
+}
+
+// Whether process `pid` (not a child of the test) has ended within `timeout_ms`.
+bool EndsWithin(pid_t pid, int timeout_ms) {
+    for (int waited = 0; waited < timeout_ms; waited += 20) {
+        const std::string stat = slurp("/proc/" + std::to_string(pid) + "/stat");
+        const size_t name_end = stat.rfind(')');
+        if (name_end == std::string::npos || stat.compare(name_end + 2, 1, "Z") == 0) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+TEST_F(SessionTrouble, TheHostEndsWithItsSessionAndHoldsNothingOfItsStarters) {
+    // A descriptor of the test's own, open across exec, as a caller's lock is.
+    const std::string marker = dir.file("lock");
+    const int held = ::open(marker.c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(held, 0);
+    const Process p = probe("SMOKE");
+    ::close(held);
+    ASSERT_TRUE(saw(p, "mouse -1 2"));
+    const pid_t host = std::stoi(xdotool({"getwindowpid", window("ZENOBAR - SMOKE")}));
+    const std::string fds = "/proc/" + std::to_string(host) + "/fd";
+    for (const auto& e : std::filesystem::directory_iterator(fds))
+        EXPECT_NE(std::filesystem::read_symlink(e.path()).string(), marker) << "held by the host";
+    // The session's first (and only) program killed: the host ends with it.
+    ::kill(p.pid, SIGKILL);
+    finish(p);
+    EXPECT_TRUE(EndsWithin(host, 5000)) << "the host outlived its session";
+}
+
+TEST_F(SessionTrouble, AHostWhoseFirstProgramDiesBeforeAttachingEnds) {
+    // The host as a program starts it, for a session whose first program dies before it could
+    // attach.
+    std::string id;
+    const Process first = firstProgram(id);
+    const Process host = hostOf(id);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ::kill(first.pid, SIGKILL);
+    finish(first);
+    EXPECT_TRUE(EndsWithin(host.pid, 5000)) << "the host outlived its session";
+    ::kill(host.pid, SIGKILL);
+    finish(host);
+}
+
+// A program whose frame says nonsense (a page of no size, or larger than any display mode)
+// is not shown; the host goes on serving and opens the window with the first real page.
+TEST_F(SessionTrouble, AFrameThatSaysNonsenseIsNotShown) {
+    using console::channel::Frame;
+    using console::channel::Message;
+    std::string id;
+    const Process first = firstProgram(id);
+    const Process host = hostOf(id);
+    int s = -1;
+    for (int i = 0; i < 250 && s < 0; ++i) {
+        s = ::socket(AF_UNIX, SOCK_SEQPACKET, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::strcpy(addr.sun_path, socketFor(id).c_str());
+        if (::connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+            ::close(s);
+            s = -1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    ASSERT_GE(s, 0) << "the host does not listen";
+    const int fd = ::memfd_create("frame", 0);
+    ASSERT_EQ(::ftruncate(fd, sizeof(Frame)), 0);
+    void* memory = ::mmap(nullptr, sizeof(Frame), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    ASSERT_NE(memory, MAP_FAILED);
+    auto* frame = new (memory) Frame();
+    Message m;
+    m.type = Message::kHello;
+    console::channel::setText(m.name, "LIAR");
+    console::channel::setText(m.session, id);
+    ASSERT_TRUE(console::channel::send(s, m, fd));
+    ASSERT_EQ(console::channel::receive(s, m, nullptr, true), 1);
+    ASSERT_EQ(m.type, Message::kWelcome);
+    const std::pair<int, int> sizes[] = {{0, 350}, {640, 0}, {-5, -5}, {1 << 30, 350}};
+    for (const auto& [w, h] : sizes) {
+        frame->graphics = 1;
+        frame->width_px = w;
+        frame->height_px = h;
+        m = Message{};
+        m.type = Message::kFrame;
+        ASSERT_TRUE(console::channel::send(s, m));
+    }
+    // A real page: the window opens and says so.
+    frame->width_px = 640;
+    frame->height_px = 350;
+    ASSERT_TRUE(console::channel::send(s, m));
+    bool opened = false;
+    for (int i = 0; i < 50 && !opened; ++i) {
+        pollfd p{s, POLLIN, 0};
+        if (::poll(&p, 1, 100) == 1 && console::channel::receive(s, m) == 1)
+            opened = m.type == Message::kWindowOpen;
+    }
+    EXPECT_TRUE(opened) << "the host stopped serving";
+    ::close(s);
+    ::munmap(memory, sizeof(Frame));
+    ::close(fd);
+    ::kill(first.pid, SIGKILL);
+    finish(first);
+    EXPECT_TRUE(EndsWithin(host.pid, 5000));
+    ::kill(host.pid, SIGKILL);
+    finish(host);
+}
+
+TEST_F(SessionTrouble, AnXServerThatGoesAwayEndsTheHostAndItsPrograms) {
+    const Process p = probe("SMOKE");
+    ASSERT_TRUE(saw(p, "mouse -1 2"));
+    const pid_t host = std::stoi(xdotool({"getwindowpid", window("ZENOBAR - SMOKE")}));
+    x.stop();
+    EXPECT_TRUE(EndsWithin(host, 5000)) << "the host outlived its display";
+    const Outcome r = finish(p);
+    EXPECT_EQ(r.code, 255);
+    EXPECT_NE(r.err.find("the session's display has gone"), std::string::npos) << r.err;
 }
 
 TEST_F(SessionTrouble, AStaleSocketIsReplacedAndAStrangersHostIsRefused) {
@@ -168,7 +311,7 @@ TEST_F(SessionTrouble, AStaleSocketIsReplacedAndAStrangersHostIsRefused) {
     EXPECT_NE(r.err.find("is another session's window"), std::string::npos) << r.err;
 }
 
-TEST_F(SessionTrouble, AWindowResizedTo1x1AndTo8KKeepsWorking) {
+TEST_F(SessionTrouble, AWindowResizedTo1x1AndTo8KKeepsWorkingAndTonesPrintNothing) {
     const Process p = probe("SMOKE");
     ASSERT_TRUE(saw(p, "mouse -1 2"));
     const std::string w = window("ZENOBAR - SMOKE");
@@ -179,8 +322,12 @@ TEST_F(SessionTrouble, AWindowResizedTo1x1AndTo8KKeepsWorking) {
     xdotool({"windowsize", w, "7680", "4320"});
     xdotool({"key", "6"});
     EXPECT_TRUE(snapShows("smoke", 6));
+    // A tone: heard where there is a sound card; without one silent, and nothing is printed.
+    xdotool({"key", "t"});
     xdotool({"key", "q"});
-    EXPECT_EQ(finish(p).code, 0);
+    const Outcome r = finish(p);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.err, "");
 }
 
 }  // namespace

@@ -21,10 +21,11 @@ class XServer {
     bool start(const std::string& screen = "1280x1024x24");
     const std::string& display() const { return display_; }
     pid_t pid() const { return pid_; }
+    // Ends the server (as the destructor does).
+    void stop();
 
   private:
     bool launch(const std::string& screen);
-    void stop();
     pid_t pid_ = -1;
     std::string display_;
 };

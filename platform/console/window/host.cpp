@@ -1,14 +1,19 @@
-#include "platform/console/sdl/host.h"
+#include "platform/console/window/host.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -18,18 +23,65 @@
 #include "platform/console/config.h"
 #include "platform/console/console.h"
 #include "platform/console/keymap.h"
-#include "platform/console/sdl/keys.h"
 #include "platform/console/snapshot.h"
 
-namespace console::sdl {
+namespace console::window {
 
 using channel::Frame;
 using channel::Message;
 
-int Host::run(const std::string& path, int ready_fd) {
+namespace {
+// A host whose session's first program is not known waits this long for a first program.
+constexpr int64_t kFirstProgram_ms = 10000;
+
+int64_t NowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+volatile sig_atomic_t g_terminated = 0;
+void onTerminate(int) {
+    g_terminated = 1;
+}
+}  // namespace
+
+bool Host::listen(const std::string& path, int listening, std::string& error) {
+    if (creator_ > 0) creator_fd_ = static_cast<int>(::syscall(SYS_pidfd_open, creator_, 0));
+    if (listening >= 0) {  // made by the program that started the host
+        listen_ = listening;
+        ::fcntl(listen_, F_SETFD, FD_CLOEXEC);
+        return true;
+    }
+    listen_ = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
+    ::unlink(path.c_str());  // a socket left by a host that died
+    if (listen_ < 0 || ::bind(listen_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        ::listen(listen_, 16) != 0) {
+        error = path + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+int Host::run(const std::string& path, int listening, int ready_fd) {
+    started_ms_ = NowMs();
+    // SIGTERM is taken only inside the poll, so it is never lost between two looks.
+    sigset_t term, waiting;
+    sigemptyset(&term);
+    sigaddset(&term, SIGTERM);
+    sigaddset(&term, SIGINT);
+    sigprocmask(SIG_BLOCK, &term, &waiting);
+    sigdelset(&waiting, SIGTERM);
+    sigdelset(&waiting, SIGINT);
+    struct sigaction sa {};
+    sa.sa_handler = onTerminate;
+    ::sigaction(SIGTERM, &sa, nullptr);
+    ::sigaction(SIGINT, &sa, nullptr);
     std::string error;
-    if (SDL_Init(SDL_INIT_EVENTS) != 0 || !listener_.start(path, creator_, error)) {
-        std::fprintf(stderr, "zbwindow: %s\n", error.empty() ? SDL_GetError() : error.c_str());
+    if (!listen(path, listening, error)) {
+        std::fprintf(stderr, "zbwindow: %s\n", error.c_str());
         return 1;
     }
     if (ready_fd >= 0) {
@@ -37,30 +89,26 @@ int Host::run(const std::string& path, int ready_fd) {
         if (::write(ready_fd, &byte, 1) != 1) return 1;
         ::close(ready_fd);
     }
-    // Draw into the window's own surface: the display's shared memory on X11, never a
-    // renderer whose OpenGL context a machine without a GPU draws on the CPU.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    video_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    if (!video_) video_error_ = SDL_GetError();
-    if (creator_ <= 0) creator_alive_ = false;
-    SDL_Event e;
+    video_ = presenter_.connect(video_error_);
+    std::vector<pollfd> fds;
     while (!finished()) {
-        // An open sound device is let go after a while of silence: wake up to see to it.
-        if (SDL_WaitEventTimeout(&e, speaker_.isOpen() ? 1000 : -1) == 0) {
-            speaker_.idle();
-            continue;
-        }
-        do {
-            if (e.type == listener_.eventType()) {
-                auto* h = static_cast<Heard*>(e.user.data1);
-                heard(*h);
-                delete h;
-            } else {
-                window(e);
-            }
-        } while (!finished() && SDL_PollEvent(&e) != 0);
+        Event e;
+        while (presenter_.next(e)) window(e);
+        if (presenter_.lost()) closed("the session's display has gone");
         present();
         speaker_.idle();
+        if (finished()) break;
+        presenter_.flush();
+        fds.assign({{listen_, POLLIN, 0}, {presenter_.fd(), POLLIN, 0}, {creator_fd_, POLLIN, 0}});
+        // A display connection that has gone ends the host (Xlib's end of a lost display):
+        // the programs see their connections close and power off.
+        for (const int c : connections_) fds.push_back({c, POLLIN, 0});
+        // An open sound device is let go after a while of silence: wake up to see to it.
+        timespec second{1, 0};
+        const int n =
+            ::ppoll(fds.data(), fds.size(), speaker_.isOpen() ? &second : nullptr, &waiting);
+        if (g_terminated) closed("stopped by a signal");
+        if (n > 0) serve(fds);
     }
     speaker_.close();
     presenter_.close();
@@ -68,8 +116,44 @@ int Host::run(const std::string& path, int ready_fd) {
     return 0;
 }
 
+void Host::serve(const std::vector<pollfd>& fds) {
+    if (fds[0].revents & POLLIN) {
+        const int s = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (s >= 0) connections_.push_back(s);
+    }
+    if (fds[1].fd >= 0 && (fds[1].revents & (POLLHUP | POLLERR)) != 0) presenter_.hungUp();
+    if (fds[2].fd >= 0 && fds[2].revents != 0) {
+        ::close(creator_fd_);
+        creator_fd_ = -1;
+    }
+    for (size_t i = 3; i < fds.size(); ++i) {
+        if (fds[i].revents == 0) continue;
+        const int s = fds[i].fd;
+        // Everything the program has sent, in order; its end closes the connection.
+        for (;;) {
+            channel::Message m;
+            int fd = -1;
+            const int r = channel::receive(s, m, &fd);
+            if (r < 0) break;
+            if (r == 0) {
+                bye(s, false);
+                connections_.erase(std::remove(connections_.begin(), connections_.end(), s),
+                                   connections_.end());
+                ::close(s);
+                break;
+            }
+            heard(s, m, fd);
+        }
+    }
+}
+
+// The session has ended when its first program has gone and no program is attached or on its
+// way. A session whose first program is not known (an id set by hand) ends with its last
+// program, or when none has come within a while of the host's start.
 bool Host::finished() const {
-    return served_ && stack_.empty() && !creator_alive_;
+    if (!stack_.empty() || !connections_.empty()) return false;
+    if (creator_fd_ >= 0) return false;
+    return served_ || creator_ > 0 || NowMs() - started_ms_ >= kFirstProgram_ms;
 }
 
 Program* Host::find(int socket) {
@@ -86,16 +170,10 @@ void Host::sendTo(const Program& p, Message::Type type, int a, int b) {
     channel::send(p.socket, m);
 }
 
-void Host::heard(Heard& h) {
-    if (h.kind == Heard::kCreatorGone) {
-        creator_alive_ = false;
-        return;
-    }
-    if (h.kind == Heard::kGone) return bye(h.socket, false);
-    const Message& m = h.message;
-    if (m.type == Message::kHello) return hello(h.socket, m, h.fd);
-    if (h.fd >= 0) ::close(h.fd);
-    Program* p = find(h.socket);
+void Host::heard(int socket, const Message& m, int fd) {
+    if (m.type == Message::kHello) return hello(socket, m, fd);
+    if (fd >= 0) ::close(fd);
+    Program* p = find(socket);
     if (p == nullptr) return;
     switch (m.type) {
         case Message::kFrame:
@@ -115,7 +193,7 @@ void Host::heard(Heard& h) {
             }
             break;
         case Message::kBye:
-            bye(h.socket, true);
+            bye(socket, true);
             break;
         default:
             break;
@@ -160,10 +238,7 @@ void Host::hello(int socket, const Message& m, int fd) {
 void Host::bye(int socket, bool said) {
     const auto it = std::find_if(stack_.begin(), stack_.end(),
                                  [&](const Program& p) { return p.socket == socket; });
-    if (it == stack_.end()) {
-        if (!said) ::close(socket);
-        return;
-    }
+    if (it == stack_.end()) return;
     const bool wasTop = &*it == top();
     if (said && it != stack_.begin()) {
         Frame& below = *std::prev(it)->frame;
@@ -175,9 +250,7 @@ void Host::bye(int socket, bool said) {
     if (said) sendTo(*it, Message::kByeDone);
     if (wasTop) speaker_.off();
     ::munmap(it->frame, sizeof(Frame));
-    const int s = it->socket;
-    stack_.erase(it);
-    if (!said) ::close(s);  // after kBye the program closes; its end comes as kGone
+    stack_.erase(it);  // the connection closes when the program has gone
     if (wasTop) {
         capture(false);
         dirty_ = true;
@@ -196,21 +269,26 @@ bool Host::graphicsShown() const {
     return !stack_.empty() && stack_.back().frame->graphics && !stack_.back().child;
 }
 
-// The top program's visible page as the window is to show it.
-void Host::compose() {
+// The top program's visible page as the window is to show it, into view_; `graphics` tells
+// which page it is. False when the frame holds no picture that can be shown: it is being
+// written (its kFrame follows) or says nonsense (the frame is another process's memory: every
+// field is checked before it is used).
+bool Host::compose(bool& graphics) {
     const Frame& f = *stack_.back().frame;
     for (int attempt = 0; attempt < 3; ++attempt) {
         const uint32_t seq = f.seq.load();
-        if (seq & 1) continue;  // being written: its kFrame follows
-        const bool graphics = f.graphics && !stack_.back().child;
-        const int w =
-            graphics ? std::clamp<int>(f.width_px, 1, Frame::kMaxWidth_px) : TextScreen::kWidth_px;
-        const int h = graphics ? std::clamp<int>(f.height_px, 1, Frame::kMaxHeight_px)
-                               : TextScreen::kHeight_px;
+        if (seq & 1) continue;
+        graphics = f.graphics != 0 && !stack_.back().child;
+        const int width = f.width_px, height = f.height_px;
+        if (graphics && (width < 1 || width > Frame::kMaxWidth_px || height < 1 ||
+                         height > Frame::kMaxHeight_px))
+            return false;
+        const int w = graphics ? width : TextScreen::kWidth_px;
+        const int h = graphics ? height : TextScreen::kHeight_px;
+        const uint8_t* from = graphics ? f.page : f.text_page;
         view_.width_px = w;
         view_.height_px = h;
-        view_.pixels.assign(graphics ? f.page : f.text_page,
-                            (graphics ? f.page : f.text_page) + static_cast<size_t>(w) * h);
+        view_.pixels.assign(from, from + static_cast<size_t>(w) * h);
         if (graphics) {
             for (int i = 0; i < 16; ++i)
                 view_.palette[i] = Rgb{f.palette[i][0], f.palette[i][1], f.palette[i][2]};
@@ -224,31 +302,31 @@ void Host::compose() {
                             column * TextScreen::kCell_px;
             std::fill(line, line + TextScreen::kCell_px, TextScreen::kForeground);
         }
-        if (f.seq.load() == seq) return;
+        if (f.seq.load() == seq) return true;
     }
+    return false;
 }
 
 void Host::present() {
     if (!dirty_ || stack_.empty()) return;
+    dirty_ = false;
+    bool graphics = false;
+    if (!compose(graphics)) return;
     Program& t = stack_.back();
     if (!presenter_.isOpen()) {
-        if (!t.frame->graphics) return;  // the window comes up with the first page
+        if (!graphics) return;  // the window comes up with the first page
         std::string error = video_error_;
-        if (!video_ || !presenter_.open("ZENOBAR - " + t.name, t.frame->width_px, error)) {
+        if (!video_ || !presenter_.open("ZENOBAR - " + t.name, view_.width_px, error)) {
             Message m;
             m.type = Message::kPowerOff;
             channel::setText(m.session, "cannot open a window: " + error);
             channel::send(t.socket, m);
-            dirty_ = false;
             return;
         }
-        SDL_StartTextInput();
         for (const Program& p : stack_) p.frame->window_open = 1;
         sendTo(t, Message::kWindowOpen);
         title();
     }
-    dirty_ = false;
-    compose();
     presenter_.show(view_);
 }
 
@@ -262,9 +340,9 @@ void Host::title() {
 void Host::capture(bool on) {
     on = on && presenter_.isOpen() && graphicsShown();
     if (on == captured_) return;
-    captured_ = on;
+    captured_ = presenter_.capture(on);
+    if (captured_ != on) return;
     frac_x_ = frac_y_ = 0;
-    SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE);
     if (!on && buttons_ != 0 && !stack_.empty()) {
         buttons_ = 0;
         sendTo(stack_.back(), Message::kButton, 0, 0);
@@ -273,18 +351,21 @@ void Host::capture(bool on) {
 }
 
 void Host::snapshot() {
-    if (stack_.empty() || view_.pixels.empty()) return;
+    if (stack_.empty()) return;
     const std::string& dir = config::get().snap_dir;
     const std::string folder = dir.empty() ? "." : dir;
     std::string base = stack_.back().name;
     for (char& c : base) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    bool graphics = false;
+    if (!compose(graphics)) return;
     // The page as the program drew it, without the cursor.
-    compose();
-    std::vector<uint8_t> page = view_.pixels;
     const Frame& f = *stack_.back().frame;
-    if (!graphicsShown()) std::memcpy(page.data(), f.text_page, page.size());
+    std::vector<uint8_t> page = view_.pixels;
+    if (!graphics) std::memcpy(page.data(), f.text_page, page.size());
+    // The colours as the window shows them (the program's palette registers), so that a
+    // snapshot's palette is the picture's.
     const Screen screen{page.data(), view_.width_px, view_.height_px,
-                        graphicsShown() && f.colours == 2 ? 2 : 16, view_.palette};
+                        graphics && f.colours == 2 ? 2 : 16, view_.palette};
     for (int n = 1; n < 10000; ++n) {
         char name[32];
         std::snprintf(name, sizeof name, "-%04d.png", n);
@@ -300,44 +381,25 @@ void Host::snapshot() {
     }
 }
 
-void Host::keyDown(const SDL_KeyboardEvent& e) {
-    const SDL_Keysym& k = e.keysym;
-    const bool alt = (k.mod & KMOD_ALT) != 0, ctrl = (k.mod & KMOD_CTRL) != 0;
-    // Ctrl+Alt: pressing the second of the two lets the pointer go.
-    const bool modifier =
-        k.sym == SDLK_LCTRL || k.sym == SDLK_RCTRL || k.sym == SDLK_LALT || k.sym == SDLK_RALT;
-    if (modifier) {
-        if (alt && ctrl && captured_) capture(false);
-        return;
-    }
-    if ((k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER) && alt) {
+void Host::key(const Event& e) {
+    if (e.alt_enter) {
         if (!e.repeat) presenter_.toggleFullScreen();
         dirty_ = true;
-        swallow_text_ = true;
         return;
     }
-    if (k.sym == SDLK_F12 && (k.mod & (KMOD_SHIFT | KMOD_CTRL | KMOD_ALT)) == 0) {
+    if (e.f12) {
         if (!e.repeat) snapshot();
-        swallow_text_ = true;
-        return;
-    }
-    const auto press = hostPress(k);
-    // Plain characters come as text input, which knows the keyboard's layout.
-    swallow_text_ =
-        press.has_value() && !(press->key == keymap::HostKey::kChar && !press->ctrl && !press->alt);
-    if (!swallow_text_ || stack_.empty() || stack_.back().child) return;
-    if (const auto key = keymap::biosKey(*press))
-        sendTo(stack_.back(), Message::kKey, key->code, key->scan);
-}
-
-void Host::typed(const char* text) {
-    if (swallow_text_) {
-        swallow_text_ = false;
         return;
     }
     if (stack_.empty() || stack_.back().child) return;
-    for (const char* p = text; *p != 0; ++p) {
-        const unsigned char c = static_cast<unsigned char>(*p);
+    if (e.press) {
+        if (const auto k = keymap::biosKey(*e.press))
+            sendTo(stack_.back(), Message::kKey, k->code, k->scan);
+        return;
+    }
+    // Plain characters as the keyboard's layout types them.
+    for (const char ch : e.text) {
+        const unsigned char c = static_cast<unsigned char>(ch);
         if (c >= 32 && c < 127) sendTo(stack_.back(), Message::kKey, c, 0);
     }
 }
@@ -356,57 +418,50 @@ void Host::motion(int xrel, int yrel) {
                static_cast<int>(whole_y));
 }
 
-void Host::button(Uint8 which, bool down) {
-    const int bit = which == SDL_BUTTON_LEFT ? 1 : which == SDL_BUTTON_RIGHT ? 2 : 0;
+void Host::button(int bit, bool down) {
     if (bit == 0 || stack_.empty() || stack_.back().child) return;
     buttons_ = down ? buttons_ | bit : buttons_ & ~bit;
     // A click released before the program looked still shows as pressed once.
     sendTo(stack_.back(), Message::kButton, buttons_, down ? bit : 0);
 }
 
-void Host::window(const SDL_Event& e) {
-    switch (e.type) {
-        case SDL_QUIT:  // closing the window comes first as its own event; this is a signal
-            powerOffAll("stopped by a signal");
-            presenter_.close();
-            creator_alive_ = false;
-            stack_.clear();
-            served_ = true;
+// Closing the window ends the session: every program is powered off, the host is done.
+void Host::closed(const std::string& why) {
+    powerOffAll(why);
+    presenter_.close();
+    if (creator_fd_ >= 0) ::close(creator_fd_);
+    creator_fd_ = -1;
+    stack_.clear();  // the programs end on their own
+    for (const int c : connections_) ::close(c);
+    connections_.clear();
+    served_ = true;
+}
+
+void Host::window(const Event& e) {
+    switch (e.kind) {
+        case Event::kClose:
+            return closed("the window was closed");
+        case Event::kFocusLost:
+            capture(false);
             break;
-        case SDL_WINDOWEVENT:
-            switch (e.window.event) {
-                case SDL_WINDOWEVENT_CLOSE:
-                    powerOffAll("the window was closed");
-                    presenter_.close();
-                    creator_alive_ = false;
-                    stack_.clear();  // the programs end on their own; the host is done
-                    served_ = true;
-                    return;
-                case SDL_WINDOWEVENT_FOCUS_LOST:
-                    capture(false);
-                    break;
-                default:
-                    break;
-            }
-            presenter_.invalidate();  // exposed, resized, shown: draw again
+        case Event::kRedraw:
             dirty_ = true;
             break;
-        case SDL_KEYDOWN:
-            keyDown(e.key);
+        case Event::kModifier:
+            if (e.ctrl_alt && captured_) capture(false);
             break;
-        case SDL_TEXTINPUT:
-            typed(e.text.text);
+        case Event::kKey:
+            key(e);
             break;
-        case SDL_MOUSEMOTION:
-            motion(e.motion.xrel, e.motion.yrel);
+        case Event::kMotion:
+            motion(e.dx, e.dy);
             break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
+        case Event::kButton:
             // The click that takes the pointer is the window's, not the program's.
             if (!captured_) {
-                if (e.type == SDL_MOUSEBUTTONDOWN) capture(true);
+                if (e.down) capture(true);
             } else {
-                button(e.button.button, e.type == SDL_MOUSEBUTTONDOWN);
+                button(e.button, e.down);
             }
             break;
         default:
@@ -414,7 +469,7 @@ void Host::window(const SDL_Event& e) {
     }
 }
 
-}  // namespace console::sdl
+}  // namespace console::window
 
 namespace {
 
@@ -455,7 +510,8 @@ pid_t creatorOf(const std::string& id) {
 }  // namespace
 
 // zbwindow SOCKET SESSION: started by the first program of a session (see
-// channel/attach.cpp), with descriptor 3 the pipe on which it says that it listens.
+// channel/attach.cpp) with the listening socket as descriptor 4; started by hand it makes the
+// socket itself, and says so with a byte on descriptor 3 when that is open.
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr,
@@ -464,13 +520,20 @@ int main(int argc, char** argv) {
     }
     // One host a session: the lock beside the socket is held for the host's life; a second
     // host started at the same moment leaves, and its programs attach to the first.
+    // Nothing the starting program had open stays open here (a lock of its caller held by a
+    // host that outlives it would block the caller's next run).
+    const int ready = ::fcntl(3, F_GETFD) >= 0 ? 3 : -1;
+    int type = 0, listens = 0;
+    socklen_t size = sizeof type;
+    const bool given = ::getsockopt(4, SOL_SOCKET, SO_TYPE, &type, &size) == 0 &&
+                       type == SOCK_SEQPACKET &&
+                       ::getsockopt(4, SOL_SOCKET, SO_ACCEPTCONN, &listens, &size) == 0 && listens;
+    ::syscall(SYS_close_range, given ? 5u : 4u, ~0u, 0u);
     const std::string lock = std::string(argv[1]) + ".lock";
     const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) return 0;
-    const int ready = ::fcntl(3, F_GETFD) >= 0 ? 3 : -1;
-    console::sdl::Host host(argv[2], creatorOf(argv[2]));
-    const int code = host.run(argv[1], ready);
+    console::window::Host host(argv[2], creatorOf(argv[2]));
+    const int code = host.run(argv[1], given ? 4 : -1, ready);
     ::unlink(lock.c_str());
-    SDL_Quit();
     return code;
 }

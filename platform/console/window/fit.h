@@ -3,7 +3,7 @@
 // centred; a window smaller than the page gets the page shrunk to fit, still 4:3.
 #pragma once
 
-namespace console::sdl {
+namespace console::window {
 
 struct Rect {
     int x = 0, y = 0, w = 0, h = 0;
@@ -31,4 +31,4 @@ constexpr Rect fitPage(int page_w, int page_h, int window_w, int window_h) {
     return r;
 }
 
-}  // namespace console::sdl
+}  // namespace console::window

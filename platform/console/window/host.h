@@ -5,22 +5,21 @@
 //   F12        a snapshot of the visible page (PNG, in ZB_SNAPDIR or the current folder)
 //   Ctrl+Alt   lets the pointer go (a click into the page takes it; so does losing the focus
 //              let it go); the title says so while the pointer is held
-// Closing the window powers every program of the session off. The host ends when the
-// session's first program has ended and no program is attached.
+// Closing the window (or SIGTERM) powers every program of the session off. The host ends when
+// the session's first program has ended and no program is attached. It sleeps in one poll on
+// the X connection, the socket and the programs' connections.
 #pragma once
 
-#include <SDL.h>
+#include <poll.h>
 
-#include <deque>
 #include <string>
 #include <vector>
 
 #include "platform/console/channel/protocol.h"
-#include "platform/console/sdl/audio.h"
-#include "platform/console/sdl/listener.h"
-#include "platform/console/sdl/presenter.h"
+#include "platform/console/window/speaker.h"
+#include "platform/console/window/xwindow.h"
 
-namespace console::sdl {
+namespace console::window {
 
 struct Program {
     int socket = -1;
@@ -32,11 +31,14 @@ struct Program {
 class Host {
   public:
     Host(std::string session, pid_t creator) : session_(std::move(session)), creator_(creator) {}
-    // Serves the session until it ends; the exit code of the host.
-    int run(const std::string& path, int ready_fd);
+    // Serves the session until it ends, on `listening` (or a socket of its own at `path`
+    // when -1); the exit code of the host.
+    int run(const std::string& path, int listening, int ready_fd);
 
   private:
-    void heard(Heard& h);
+    bool listen(const std::string& path, int listening, std::string& error);
+    void serve(const std::vector<pollfd>& fds);
+    void heard(int socket, const channel::Message& m, int fd);
     void hello(int socket, const channel::Message& m, int fd);
     void bye(int socket, bool said);
     Program* top() { return stack_.empty() ? nullptr : &stack_.back(); }
@@ -46,32 +48,33 @@ class Host {
     bool finished() const;
 
     // The window.
-    void window(const SDL_Event& e);
-    void compose();
+    void window(const Event& e);
+    void closed(const std::string& why);
+    bool compose(bool& graphics);
     void present();
     void title();
-    void keyDown(const SDL_KeyboardEvent& e);
-    void typed(const char* text);
+    void key(const Event& e);
     void motion(int xrel, int yrel);
-    void button(Uint8 which, bool down);
+    void button(int bit, bool down);
     void capture(bool on);
     void snapshot();
     bool graphicsShown() const;
 
     std::string session_;
     pid_t creator_;
-    bool creator_alive_ = true;
     bool served_ = false;  // some program attached at some time
-    Listener listener_;
+    int64_t started_ms_ = 0;
+    int listen_ = -1;
+    int creator_fd_ = -1;           // pidfd of the session's first program
+    std::vector<int> connections_;  // every accepted socket still open
     std::vector<Program> stack_;
-    Presenter presenter_;
+    XWindow presenter_;
     Speaker speaker_;
     View view_;
     std::string video_error_;
-    bool video_ = false, dirty_ = false, captured_ = false, swallow_text_ = false;
-    bool ctrl_alt_armed_ = false;
+    bool video_ = false, dirty_ = false, captured_ = false;
     double frac_x_ = 0, frac_y_ = 0;
     int buttons_ = 0;
 };
 
-}  // namespace console::sdl
+}  // namespace console::window

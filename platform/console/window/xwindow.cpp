@@ -1,0 +1,468 @@
+#include "platform/console/window/xwindow.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XInput2.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/console/window/keys.h"
+
+namespace console::window {
+namespace {
+
+Display* D(void* d) {
+    return static_cast<Display*>(d);
+}
+
+// A failed shared-memory attach (a display on another machine) must not end the host.
+bool g_shm_failed = false;
+int onError(Display*, XErrorEvent* e) {
+    if (e->request_code != 0) g_shm_failed = true;
+    return 0;
+}
+
+int shiftOf(unsigned long mask) {
+    int shift = 0;
+    while (mask != 0 && (mask & 1) == 0) mask >>= 1, ++shift;
+    return shift;
+}
+
+}  // namespace
+
+XWindow::~XWindow() {
+    close();
+    if (display_ != nullptr && !lost_) XCloseDisplay(D(display_));
+}
+
+bool XWindow::connect(std::string& error) {
+    display_ = XOpenDisplay(nullptr);
+    if (display_ == nullptr) return error = "cannot open the X display", false;
+    XSetErrorHandler(onError);
+    Visual* visual = DefaultVisual(D(display_), DefaultScreen(D(display_)));
+    if (visual->c_class != TrueColor || DefaultDepth(D(display_), DefaultScreen(D(display_))) < 24)
+        return error = "the X display has no true-colour visual of 24 bits", false;
+    red_shift_ = shiftOf(visual->red_mask);
+    green_shift_ = shiftOf(visual->green_mask);
+    blue_shift_ = shiftOf(visual->blue_mask);
+    delete_atom_ = XInternAtom(D(display_), "WM_DELETE_WINDOW", False);
+    int event = 0, err = 0;
+    if (!XQueryExtension(D(display_), "XInputExtension", &xi_opcode_, &event, &err))
+        xi_opcode_ = -1;
+    Bool supported = False;
+    XkbSetDetectableAutoRepeat(D(display_), True, &supported);
+    return true;
+}
+
+int XWindow::fd() const {
+    return display_ != nullptr && !lost_ ? ConnectionNumber(D(display_)) : -1;
+}
+
+bool XWindow::open(const std::string& title, int page_w, std::string& error) {
+    if (window_ != 0) return true;
+    if (display_ == nullptr) return error = "no X display", false;
+    Display* d = D(display_);
+    const int screen = DefaultScreen(d);
+    const int sw = DisplayWidth(d, screen), sh = DisplayHeight(d, screen);
+    // The largest whole scale that leaves room for the desktop's panels.
+    page_w = std::clamp(page_w, 1, 4096);
+    int scale = 1;
+    while (scale < 64 && pageAtScale(page_w, scale + 1).w <= sw * 9 / 10 &&
+           pageAtScale(page_w, scale + 1).h <= sh * 9 / 10)
+        ++scale;
+    const Rect size = pageAtScale(page_w, scale);
+    XSetWindowAttributes a{};
+    a.background_pixel = BlackPixel(d, screen);
+    a.event_mask = ExposureMask | StructureNotifyMask | KeyPressMask | KeyReleaseMask |
+                   ButtonPressMask | ButtonReleaseMask | FocusChangeMask;
+    window_ =
+        XCreateWindow(d, RootWindow(d, screen), (sw - size.w) / 2, (sh - size.h) / 2,
+                      static_cast<unsigned>(size.w), static_cast<unsigned>(size.h), 0,
+                      CopyFromParent, InputOutput, CopyFromParent, CWBackPixel | CWEventMask, &a);
+    if (window_ == 0) return error = "cannot make a window", false;
+    XSizeHints hints{};
+    hints.flags = PPosition | PMinSize;
+    hints.x = (sw - size.w) / 2;
+    hints.y = (sh - size.h) / 2;
+    hints.min_width = 320;
+    hints.min_height = 240;
+    XSetWMNormalHints(d, window_, &hints);
+    XClassHint cls{const_cast<char*>("zenobar"), const_cast<char*>("ZENOBAR")};
+    XSetClassHint(d, window_, &cls);
+    Atom protocols = delete_atom_;
+    XSetWMProtocols(d, window_, &protocols, 1);
+    const long pid = ::getpid();
+    XChangeProperty(d, window_, XInternAtom(d, "_NET_WM_PID", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
+    setTitle(title);
+    gc_ = XCreateGC(d, window_, 0, nullptr);
+    // An invisible pointer for while the window holds it.
+    const char none[1] = {0};
+    Pixmap empty = XCreateBitmapFromData(d, window_, none, 1, 1);
+    XColor black{};
+    blank_cursor_ = XCreatePixmapCursor(d, empty, empty, &black, &black, 0, 0);
+    XFreePixmap(d, empty);
+    XMapWindow(d, window_);
+    whole_ = true;
+    return true;
+}
+
+void XWindow::close() {
+    if (window_ == 0) return;
+    if (lost_) {
+        window_ = 0;
+        return;
+    }
+    capture(false);
+    freeImage();
+    Display* d = D(display_);
+    XFreeGC(d, static_cast<GC>(gc_));
+    XFreeCursor(d, blank_cursor_);
+    XDestroyWindow(d, window_);
+    XFlush(d);
+    window_ = 0;
+    last_ = View{};
+}
+
+void XWindow::setTitle(const std::string& title) {
+    if (window_ == 0) return;
+    Display* d = D(display_);
+    XStoreName(d, window_, title.c_str());
+    XChangeProperty(d, window_, XInternAtom(d, "_NET_WM_NAME", False),
+                    XInternAtom(d, "UTF8_STRING", False), 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(title.data()),
+                    static_cast<int>(title.size()));
+}
+
+void XWindow::freeImage() {
+    if (image_ == nullptr) return;
+    auto* image = static_cast<XImage*>(image_);
+    if (shm_ != nullptr) {
+        auto* info = static_cast<XShmSegmentInfo*>(shm_);
+        XShmDetach(D(display_), info);
+        XSync(D(display_), False);
+        shmdt(info->shmaddr);
+        delete info;
+        shm_ = nullptr;
+        image->data = nullptr;
+    }
+    XDestroyImage(image);
+    image_ = nullptr;
+    image_w_ = image_h_ = 0;
+}
+
+bool XWindow::makeImage(int width, int height) {
+    freeImage();
+    Display* d = D(display_);
+    const int screen = DefaultScreen(d);
+    Visual* visual = DefaultVisual(d, screen);
+    const int depth = DefaultDepth(d, screen);
+    if (XShmQueryExtension(d)) {
+        auto* info = new XShmSegmentInfo{};
+        XImage* image =
+            XShmCreateImage(d, visual, static_cast<unsigned>(depth), ZPixmap, nullptr, info,
+                            static_cast<unsigned>(width), static_cast<unsigned>(height));
+        if (image != nullptr) {
+            info->shmid = shmget(IPC_PRIVATE, static_cast<size_t>(image->bytes_per_line) * height,
+                                 IPC_CREAT | 0600);
+            info->shmaddr = image->data =
+                info->shmid >= 0 ? static_cast<char*>(shmat(info->shmid, nullptr, 0)) : nullptr;
+            info->readOnly = False;
+            g_shm_failed = false;
+            if (info->shmaddr != nullptr && info->shmaddr != reinterpret_cast<char*>(-1) &&
+                XShmAttach(d, info)) {
+                XSync(d, False);
+                shmctl(info->shmid, IPC_RMID, nullptr);  // gone once both let go
+                if (!g_shm_failed && image->bits_per_pixel == 32) {
+                    image_ = image;
+                    shm_ = info;
+                    image_w_ = width;
+                    image_h_ = height;
+                    return true;
+                }
+            }
+            if (info->shmaddr != nullptr && info->shmaddr != reinterpret_cast<char*>(-1))
+                shmdt(info->shmaddr);
+            if (info->shmid >= 0) shmctl(info->shmid, IPC_RMID, nullptr);
+            image->data = nullptr;
+            XDestroyImage(image);
+        }
+        delete info;
+    }
+    // A display without shared memory gets the image sent over the connection.
+    char* data = static_cast<char*>(std::calloc(static_cast<size_t>(width) * height, 4));
+    if (data == nullptr) return false;
+    XImage* image =
+        XCreateImage(d, visual, static_cast<unsigned>(depth), ZPixmap, 0, data,
+                     static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0);
+    if (image == nullptr || image->bits_per_pixel != 32) {
+        if (image != nullptr) XDestroyImage(image);
+        return false;
+    }
+    image_ = image;
+    image_w_ = width;
+    image_h_ = height;
+    return true;
+}
+
+uint32_t XWindow::pixel(const Rgb& c) const {
+    return (uint32_t{c.r} << red_shift_) | (uint32_t{c.g} << green_shift_) |
+           (uint32_t{c.b} << blue_shift_);
+}
+
+void XWindow::layout(const View& view) {
+    place_ = fitPage(view.width_px, view.height_px, image_w_, image_h_);
+    column_of_.resize(static_cast<size_t>(std::max(0, place_.w)));
+    for (int x = 0; x < place_.w; ++x)
+        column_of_[static_cast<size_t>(x)] =
+            static_cast<int>(int64_t{x} * view.width_px / place_.w);
+    // Window line y shows page row y * height / place height: page row r starts at the first
+    // line whose row is r.
+    first_line_.assign(static_cast<size_t>(view.height_px) + 1, place_.h);
+    for (int r = 0; r <= view.height_px; ++r)
+        first_line_[static_cast<size_t>(r)] = static_cast<int>(
+            (int64_t{r} * place_.h + view.height_px - 1) / std::max(1, view.height_px));
+}
+
+void XWindow::drawRow(int row, const uint32_t* lut) {
+    auto* image = static_cast<XImage*>(image_);
+    const uint8_t* in = last_.pixels.data() + static_cast<size_t>(row) * last_.width_px;
+    const int from = place_.y + first_line_[static_cast<size_t>(row)];
+    const int to = place_.y + first_line_[static_cast<size_t>(row) + 1];
+    if (from >= to) return;
+    auto* line = reinterpret_cast<uint32_t*>(image->data +
+                                             static_cast<size_t>(from) * image->bytes_per_line) +
+                 place_.x;
+    for (int x = 0; x < place_.w; ++x) line[x] = lut[in[column_of_[static_cast<size_t>(x)]] & 15];
+    for (int y = from + 1; y < to; ++y)
+        std::memcpy(image->data + static_cast<size_t>(y) * image->bytes_per_line +
+                        static_cast<size_t>(place_.x) * 4,
+                    line, static_cast<size_t>(place_.w) * 4);
+}
+
+void XWindow::put(int x, int y, int w, int h) {
+    if (w <= 0 || h <= 0) return;
+    auto* image = static_cast<XImage*>(image_);
+    if (shm_ != nullptr)
+        XShmPutImage(D(display_), window_, static_cast<GC>(gc_), image, x, y, x, y,
+                     static_cast<unsigned>(w), static_cast<unsigned>(h), False);
+    else
+        XPutImage(D(display_), window_, static_cast<GC>(gc_), image, x, y, x, y,
+                  static_cast<unsigned>(w), static_cast<unsigned>(h));
+}
+
+void XWindow::show(const View& view) {
+    if (window_ == 0 || lost_ || view.width_px <= 0 || view.height_px <= 0) return;
+    XWindowAttributes a;
+    if (XGetWindowAttributes(D(display_), window_, &a) == 0) return;
+    const bool resized = a.width != image_w_ || a.height != image_h_;
+    if (resized && !makeImage(std::max(1, a.width), std::max(1, a.height))) return;
+    const bool other = view.width_px != last_.width_px || view.height_px != last_.height_px ||
+                       std::memcmp(view.palette, last_.palette, sizeof view.palette) != 0;
+    const bool whole = whole_ || resized || other;
+    whole_ = false;
+    if (whole) {
+        layout(view);
+        auto* image = static_cast<XImage*>(image_);
+        std::memset(image->data, 0, static_cast<size_t>(image->bytes_per_line) * image_h_);
+        last_ = view;
+    }
+    if (place_.w <= 0 || place_.h <= 0) {  // a window too small to show anything
+        last_ = view;
+        if (whole) put(0, 0, image_w_, image_h_);
+        XSync(D(display_), False);
+        return;
+    }
+    uint32_t lut[16];
+    for (int i = 0; i < 16; ++i) lut[i] = pixel(view.palette[i]);
+    const size_t width = static_cast<size_t>(view.width_px);
+    int run_from = -1, run_to = -1;  // window lines of changed rows, sent together
+    for (int row = 0; row < view.height_px; ++row) {
+        const uint8_t* now = view.pixels.data() + row * width;
+        uint8_t* shown = last_.pixels.data() + row * width;
+        if (!whole && std::memcmp(now, shown, width) == 0) continue;
+        std::memcpy(shown, now, width);
+        drawRow(row, lut);
+        const int from = place_.y + first_line_[static_cast<size_t>(row)];
+        const int to = place_.y + first_line_[static_cast<size_t>(row) + 1];
+        if (run_to == from) {
+            run_to = to;
+        } else {
+            if (!whole) put(place_.x, run_from, place_.w, run_to - run_from);
+            run_from = from;
+            run_to = to;
+        }
+    }
+    if (whole)
+        put(0, 0, image_w_, image_h_);
+    else if (run_from >= 0)
+        put(place_.x, run_from, place_.w, run_to - run_from);
+    // The server reads the shared image: it is not drawn into again before the server is done.
+    XSync(D(display_), False);
+}
+
+void XWindow::toggleFullScreen() {
+    if (window_ == 0) return;
+    Display* d = D(display_);
+    const int screen = DefaultScreen(d);
+    full_ = !full_;
+    // A window manager that knows full screen is asked; without one the window covers the
+    // screen by itself.
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, left = 0;
+    unsigned char* data = nullptr;
+    const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+    const bool managed = XGetWindowProperty(d, RootWindow(d, screen), check, 0, 1, False, XA_WINDOW,
+                                            &type, &format, &items, &left, &data) == Success &&
+                         items == 1;
+    if (data != nullptr) XFree(data);
+    if (managed) {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = window_;
+        e.xclient.message_type = XInternAtom(d, "_NET_WM_STATE", False);
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = full_ ? 1 : 0;
+        e.xclient.data.l[1] = static_cast<long>(XInternAtom(d, "_NET_WM_STATE_FULLSCREEN", False));
+        e.xclient.data.l[3] = 1;
+        XSendEvent(d, RootWindow(d, screen), False,
+                   SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    } else if (full_) {
+        XWindowAttributes a;
+        XGetWindowAttributes(d, window_, &a);
+        saved_x_ = a.x, saved_y_ = a.y, saved_w_ = a.width, saved_h_ = a.height;
+        XMoveResizeWindow(d, window_, 0, 0, static_cast<unsigned>(DisplayWidth(d, screen)),
+                          static_cast<unsigned>(DisplayHeight(d, screen)));
+    } else {
+        XMoveResizeWindow(d, window_, saved_x_, saved_y_, static_cast<unsigned>(saved_w_),
+                          static_cast<unsigned>(saved_h_));
+    }
+    whole_ = true;
+}
+
+bool XWindow::capture(bool on) {
+    if (window_ == 0 || on == captured_) return captured_ && window_ != 0;
+    Display* d = D(display_);
+    if (on) {
+        const int grabbed =
+            XGrabPointer(d, window_, True, ButtonPressMask | ButtonReleaseMask, GrabModeAsync,
+                         GrabModeAsync, window_, blank_cursor_, CurrentTime);
+        if (grabbed != GrabSuccess) return false;
+    } else {
+        XUngrabPointer(d, CurrentTime);
+    }
+    // Relative motion is the devices' own (XInput 2 raw motion), wherever the pointer stands.
+    if (xi_opcode_ >= 0) {
+        unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+        if (on) XISetMask(bits, XI_RawMotion);
+        XIEventMask mask{XIAllDevices, sizeof bits, bits};
+        XISelectEvents(d, DefaultRootWindow(d), &mask, 1);
+    }
+    XFlush(d);
+    captured_ = on;
+    return on;
+}
+
+void XWindow::flush() {
+    if (display_ != nullptr && !lost_) XFlush(D(display_));
+}
+
+bool XWindow::next(Event& e) {
+    if (display_ == nullptr || lost_) return false;
+    while (XPending(D(display_)) > 0) {
+        XEvent x;
+        XNextEvent(D(display_), &x);
+        e = Event{};
+        if (translate(&x, e)) return true;
+    }
+    return false;
+}
+
+bool XWindow::translate(void* xevent, Event& e) {
+    XEvent& x = *static_cast<XEvent*>(xevent);
+    Display* d = D(display_);
+    switch (x.type) {
+        case GenericEvent: {
+            if (x.xcookie.extension != xi_opcode_ || !XGetEventData(d, &x.xcookie)) return false;
+            bool any = false;
+            const auto* raw = static_cast<XIRawEvent*>(x.xcookie.data);
+            // Each motion comes from the device and again from the master pointer that
+            // follows it: the device's own is taken.
+            if (x.xcookie.evtype == XI_RawMotion && captured_ && raw->deviceid == raw->sourceid) {
+                const double* value = raw->raw_values;
+                for (int i = 0; i < raw->valuators.mask_len * 8 && i < 2; ++i)
+                    if (XIMaskIsSet(raw->valuators.mask, i)) {
+                        (i == 0 ? e.dx : e.dy) = static_cast<int>(*value++);
+                        any = true;
+                    }
+            }
+            XFreeEventData(d, &x.xcookie);
+            e.kind = Event::kMotion;
+            return any && (e.dx != 0 || e.dy != 0);
+        }
+        case KeyPress: {
+            char typed[16] = {};
+            KeySym sym = 0;
+            const int n = XLookupString(&x.xkey, typed, sizeof typed - 1, &sym, nullptr);
+            const KeySym base = XLookupKeysym(&x.xkey, 0);
+            e.repeat = std::find(down_.begin(), down_.end(), x.xkey.keycode) != down_.end();
+            if (!e.repeat) down_.push_back(x.xkey.keycode);
+            if (sym == XK_Control_L || sym == XK_Control_R || sym == XK_Alt_L || sym == XK_Alt_R ||
+                sym == XK_Meta_L || sym == XK_Meta_R) {
+                const bool ctrl =
+                    (x.xkey.state & ControlMask) != 0 || sym == XK_Control_L || sym == XK_Control_R;
+                const bool alt = (x.xkey.state & Mod1Mask) != 0 || sym == XK_Alt_L ||
+                                 sym == XK_Alt_R || sym == XK_Meta_L || sym == XK_Meta_R;
+                e.kind = Event::kModifier;
+                e.ctrl_alt = ctrl && alt;
+                return true;
+            }
+            e.kind = Event::kKey;
+            const unsigned int state = x.xkey.state;
+            const bool alt = (state & Mod1Mask) != 0;
+            e.alt_enter = alt && (sym == XK_Return || sym == XK_KP_Enter);
+            e.f12 = sym == XK_F12 && (state & (ShiftMask | ControlMask | Mod1Mask)) == 0;
+            e.press = hostPress(sym, base, state);
+            if (!e.press && n > 0) e.text.assign(typed, static_cast<size_t>(n));
+            return true;
+        }
+        case KeyRelease:
+            down_.erase(std::remove(down_.begin(), down_.end(), x.xkey.keycode), down_.end());
+            return false;
+        case ButtonPress:
+        case ButtonRelease:
+            e.kind = Event::kButton;
+            e.button = x.xbutton.button == Button1 ? 1 : x.xbutton.button == Button3 ? 2 : 0;
+            e.down = x.type == ButtonPress;
+            return e.button != 0;
+        case FocusOut:
+            if (x.xfocus.mode == NotifyGrab || x.xfocus.mode == NotifyUngrab) return false;
+            down_.clear();
+            e.kind = Event::kFocusLost;
+            return true;
+        case Expose:
+            if (x.xexpose.count != 0) return false;
+            e.kind = Event::kRedraw;
+            whole_ = true;
+            return true;
+        case ConfigureNotify:
+            e.kind = Event::kRedraw;
+            return true;
+        case ClientMessage:
+            if (static_cast<unsigned long>(x.xclient.data.l[0]) != delete_atom_) return false;
+            e.kind = Event::kClose;
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace console::window

@@ -1,0 +1,104 @@
+// The session's window on the X display: a page of colour numbers drawn by the host into an
+// image of the window's size (shared with the X server where it can be) at the display's 4:3
+// aspect and a whole multiple of the page width (fit.h), nearest-neighbour, centred on black.
+// Only the page rows that changed since the last picture are drawn and sent. No OpenGL, no
+// renderer, no toolkit: the window costs what its image costs.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/console/keymap.h"
+#include "platform/console/palette.h"
+#include "platform/console/window/fit.h"
+
+namespace console::window {
+
+// One picture: the page and its colours.
+struct View {
+    std::vector<uint8_t> pixels;
+    int width_px = 0, height_px = 0;
+    Rgb palette[16] = {};
+};
+
+// What happened at the window, in the host's terms.
+struct Event {
+    enum Kind {
+        kNone,
+        kKey,
+        kModifier,
+        kMotion,
+        kButton,
+        kFocusLost,
+        kClose,
+        kRedraw
+    } kind = kNone;
+    std::optional<keymap::HostPress> press;  // kKey: the key, when the PC keyboard has it
+    std::string text;                        // kKey: what the layout types (plain keys)
+    bool repeat = false;                     // kKey: held down
+    bool f12 = false, alt_enter = false;     // kKey: the window's own keys
+    bool ctrl_alt = false;                   // kModifier: Ctrl and Alt are both down now
+    int dx = 0, dy = 0;                      // kMotion (host pixels, only while captured)
+    int button = 0;                          // kButton: 1 left, 2 right
+    bool down = false;                       // kButton
+};
+
+class XWindow {
+  public:
+    ~XWindow();
+    // Connects to the display (DISPLAY). False with `error`.
+    bool connect(std::string& error);
+    int fd() const;
+    // Opens the window sized for a page `page_w` wide.
+    bool open(const std::string& title, int page_w, std::string& error);
+    bool isOpen() const { return window_ != 0; }
+    void close();
+    void setTitle(const std::string& title);
+    // Draws what changed from the last picture (everything after resize or expose).
+    void show(const View& view);
+    void invalidate() { whole_ = true; }
+    void toggleFullScreen();
+    // Holds the pointer (hidden, confined, relative motion) or lets it go; whether it is held.
+    bool capture(bool on);
+    // The next event that is already there; false when there is none.
+    bool next(Event& e);
+    // Sends what is buffered to the display.
+    void flush();
+    // The display's connection has closed (the X server has gone): the window is given up
+    // without another word to the display.
+    void hungUp() { lost_ = display_ != nullptr; }
+    bool lost() const { return lost_; }
+    const Rect& place() const { return place_; }
+    int pageWidth() const { return last_.width_px; }
+    int pageHeight() const { return last_.height_px; }
+
+  private:
+    bool makeImage(int width, int height);
+    void freeImage();
+    void layout(const View& view);
+    void drawRow(int row, const uint32_t* lut);
+    void put(int x, int y, int w, int h);
+    uint32_t pixel(const Rgb& c) const;
+    bool translate(void* xevent, Event& e);
+
+    void* display_ = nullptr;  // Display*, kept out of this header
+    unsigned long window_ = 0;
+    void* gc_ = nullptr;
+    void* image_ = nullptr;  // XImage*
+    void* shm_ = nullptr;    // XShmSegmentInfo*, when the image is shared
+    unsigned long delete_atom_ = 0, blank_cursor_ = 0;
+    int xi_opcode_ = -1;
+    int image_w_ = 0, image_h_ = 0;
+    int red_shift_ = 16, green_shift_ = 8, blue_shift_ = 0;
+    bool whole_ = true, captured_ = false, full_ = false, lost_ = false;
+    int saved_x_ = 0, saved_y_ = 0, saved_w_ = 0, saved_h_ = 0;
+    std::vector<unsigned int> down_;  // keycodes held (a press of one is a repeat)
+    View last_;                       // what the window shows
+    Rect place_;
+    std::vector<int> column_of_;   // page column of each window column of the place
+    std::vector<int> first_line_;  // first window line of each page row (and one past the last)
+};
+
+}  // namespace console::window

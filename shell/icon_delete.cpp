@@ -1,0 +1,105 @@
+// DeleteIcon: ZBDEL takes the icon out of the menu database, after the password and a
+// confirmation when it is asked for from the menu or with the Del key.
+#include "platform/dos/dos.h"
+#include "platform/graphics/graph.h"
+#include "shell/builds/build.h"
+#include "shell/editing.h"
+#include "shell/overlaid/overlaid.h"
+#include "shell/registration.h"
+#include "shell/shell.h"
+
+namespace shell {
+namespace {
+
+constexpr const char* kDeleter = "ZBDEL.EXE";
+constexpr int kStillHoldsIcons = 2;  // ZBDEL: the sub-menu's page still holds icons
+
+void PointerToDeleteItem() {
+    S.PointerX = S.MenuWidth + S.IconWidth;
+    S.PointerY = MenuRowY(6);
+    ReopenMenu();
+}
+
+bool Confirmed() {
+    return S.DialogInput.find_first_of("Yy") != std::string::npos;
+}
+
+// The empty cell as the deselection is to put it back.
+void KeepEmptyCell(int slot) {
+    const int col = (slot - 1) / 7, row = (slot - 1) % 7;
+    int left = S.MaxX - (S.IconWidth + S.ColumnGap) * (col + 1);
+    const int top = S.GridTop + (S.IconHeight + S.RowGap) * row;
+    if (kBuild.colours.ditherBackground && kBuild.labelLines == 3 &&
+        graph::getPixel(left, top) != 0)
+        ++left;
+    graph::getImage(left, top, left + S.IconWidth + S.ColumnGap - S.ColumnGap, top + S.IconHeight,
+                    S.IconBuffer);
+}
+
+}  // namespace
+
+bool DeleteIcon(bool fromMenu) {
+    const int slot = S.SelectedIcon;
+    if (slot <= 0 || S.IconTable[slot].substr(0, 3) == "S01") {
+        SignalError();
+        return false;
+    }
+    const std::string entry = S.IconTable[slot];
+    const std::string id = entry.substr(0, 3);
+    S.DialogInput = "Y";
+    if (fromMenu) {
+        HidePointer();
+        if (entry.size() > 5) {
+            AskPassword();
+            S.DialogInput = S.DialogInput == entry.substr(6) ? "Y" : "N";
+        }
+        if (S.DialogInput == "Y") {
+            S.DialogLines[1] = "Verify...";
+            S.DialogLines[2] = "(Y or N) ";
+            PointerToDeleteItem();
+            S.DialogInput.clear();
+            InputDialog(S.MenuWidth + S.MenuLeft, 5, 2 * S.MenuWidth + S.MenuLeft, 2,
+                        6 * S.CharWidth + S.IconWidth);
+        }
+        PointerToDeleteItem();
+    }
+    if (!Confirmed()) return false;
+
+    // Before ZBDEL runs, every file it rewrites must be writable; after it, the icon must be
+    // gone from all of them. Otherwise (ZBDEL missing, read-only files, a run-time error) the
+    // icon stays on its page, which then still agrees with the files.
+    dos::ExecResult result{dos::kFileNotFound};
+    if (DatabaseWritable(id[0]) && PageWritable()) result = dos::exec(kDeleter, id);
+    const bool ran = result.error == dos::kOk;
+    const int exitCode = result.exitCode;
+    if (ran && id[0] == 'S' && exitCode == kStillHoldsIcons) {
+        S.DialogInput.clear();
+        SignalError();
+        S.DialogLines[1] = "Sub-menu";
+        S.DialogLines[2] = "contains";
+        S.DialogLines[3] = "icons...";
+        S.DialogLines[4] = "Press ESC";
+        InputDialog(S.MenuWidth + S.MenuLeft, 5, 2 * S.MenuWidth + S.MenuLeft, 4,
+                    8 * S.CharWidth + S.IconWidth);
+        return false;
+    }
+    if (!ran || !IconUnregistered(id)) {
+        SignalError();
+        return false;
+    }
+    CloseMenu();
+    EraseIcons(slot, slot);
+    S.MenuOpen = true;
+    ReopenMenu();
+    KeepEmptyCell(slot);
+    S.PageDirty = true;
+    if (fromMenu) {
+        S.IconTable[slot] = "0";
+        S.IconLabels[slot] = {};
+        S.SelectedIcon = 0;
+        S.HighlightShown = false;
+    }
+    return true;
+}
+
+}  // namespace shell

@@ -1,0 +1,66 @@
+// AddIcon: ZBADD enters the icon into the menu database and its exit code completes the
+// slot's entry.
+#include <algorithm>
+
+#include "common/icon_code.h"
+#include "common/picture.h"
+#include "common/slot_table.h"
+#include "platform/dos/dos.h"
+#include "shell/overlaid/overlaid.h"
+#include "shell/registration.h"
+#include "shell/shell.h"
+
+namespace shell {
+namespace {
+
+constexpr const char* kAdder = "ZBADD.EXE";
+
+char TypeToAdd(const std::string& entry) {
+    if (!entry.empty() && entry[0] == 'S') return 'S';
+    if (!S.RunResident) return 'B';
+    return S.HasParameter ? 'P' : 'R';
+}
+
+// The custom picture of an icon that comes back under another id goes with it.
+void MovePicture(const std::string& oldId, const std::string& newId) {
+    const char d = S.DisplayLetter[0];
+    const std::string from = zb::iconFileName(oldId, d), to = zb::iconFileName(newId, d);
+    // A picture that cannot follow leaves the icon with the standard one, which the page
+    // shows when the file is missing: nothing else depends on it.
+    if (from != to && dos::exists(from)) (void)dos::replaceFromTemp(from, to);
+}
+
+}  // namespace
+
+// ZBADD's exit code is trusted only when the code was free before it ran, is in use now, and
+// the icon's sections (or page file) are all there: a run-time error of ZBADD ends it with
+// the error's number, which would otherwise become an icon that has no commands.
+void AddIcon() {
+    const int slot = S.SelectedIcon;
+    const char type = TypeToAdd(S.IconTable[slot]);
+    const std::string argument = type == 'S' ? "S" + S.CurrentPage : std::string(1, type);
+    const std::string before = SlotLine(type);
+    bool added = false;
+    int code = 0;
+    if (DatabaseWritable(type) && PageWritable()) {
+        const dos::ExecResult result = dos::exec(kAdder, argument);
+        code = result.exitCode;
+        added = result.error == dos::kOk && code >= zb::kFirstCode && code <= zb::kLastCode;
+    }
+    const std::string id = zb::iconId(type, code);
+    added = added && static_cast<size_t>(code) <= before.size() &&
+            before[static_cast<size_t>(code - 1)] != zb::kSlotUsed && CodeInUse(type, code) &&
+            IconRegistered(id);
+    if (!added) {
+        // The slot is given back; a code that ZBADD took before it failed stays marked.
+        S.IconTable[slot] = "0";
+        S.IconLabels[slot] = {};
+        return SignalError();
+    }
+    const bool again = S.PreviousEntry.size() > 3 && S.PreviousEntry != "    ";
+    S.IconTable[slot] = id + (again ? S.PreviousEntry.substr(3) : "S");
+    if (again && S.PreviousEntry[3] == 'C') MovePicture(S.PreviousEntry.substr(0, 3), id);
+    S.IconCount = std::max(S.IconCount, slot);
+}
+
+}  // namespace shell
