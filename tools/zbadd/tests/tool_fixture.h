@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -136,6 +137,20 @@ class ToolFixture {
     }
     Run run(const std::string& program, const Lines& args) const {
         return finish(start(program, args));
+    }
+    // Runs the program on a disk that takes no file beyond `bytes` bytes: a write past it
+    // fails as a write to a full disk does.
+    Run runOnFullDisk(const std::string& program, const Lines& args, rlim_t bytes) const {
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        const rlimit small{bytes, old.rlim_max};
+        // The child inherits the limit and the ignored signal, and gets EFBIG from write().
+        const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &small);
+        const pid_t pid = start(program, args);
+        setrlimit(RLIMIT_FSIZE, &old);
+        signal(SIGXFSZ, oldHandler);
+        return finish(pid);
     }
 
   private:

@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "tools/zbadd/tests/capacity.h"
 #include "tools/zbadd/tests/tool_fixture.h"
 
 namespace {
@@ -298,6 +299,21 @@ TEST_F(ZbaddTest, ARunStoppedByAFileErrorChangesNothing) {
         for (const char* name : files)
             EXPECT_EQ(fx.bytes(name), before[name]) << what << ": " << name << " changed";
         EXPECT_FALSE(fx.exists("ZB02.DAT")) << what;
+    }
+}
+
+TEST_F(ZbaddTest, AFullDiskChangesNothing) {
+    tooltest::writeCapacityInstallation(fx, 0x80);
+    std::map<std::string, std::string> before;
+    for (const std::string& name : fx.names()) before[name] = fx.bytes(name);
+    // The new section's files hold kilobytes; a sub-menu's, only the slot table's 768 bytes.
+    const std::pair<const char*, rlim_t> cases[] = {{"B", 2048}, {"R", 2048}, {"S01", 512}};
+    for (const auto& [type, bytes] : cases) {
+        const tooltest::Run run = fx.runOnFullDisk("zbadd", {type}, bytes);
+        EXPECT_EQ(run.code, 101) << type;
+        EXPECT_EQ(run.out, "Runtime error 101\r\n") << type;
+        for (const auto& [name, content] : before)
+            EXPECT_EQ(fx.bytes(name), content) << type << ": " << name << " changed";
     }
 }
 

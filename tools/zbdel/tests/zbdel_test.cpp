@@ -190,6 +190,18 @@ TEST_F(ZbdelTest, AFileThatCannotBeReplacedChangesNothing) {
     }
 }
 
+TEST_F(ZbdelTest, AFullDiskChangesNothing) {
+    std::map<std::string, std::string> before;
+    for (const std::string& name : fx.names()) before[name] = fx.bytes(name);
+    for (const char* id : {"B0A", "R05", "S02"}) {
+        const tooltest::Run run = fx.runOnFullDisk("zbdel", {id}, 64);
+        EXPECT_EQ(run.code, 101) << id;
+        for (const auto& [name, bytes] : before)
+            EXPECT_EQ(fx.bytes(name), bytes) << id << ": " << name << " changed";
+        EXPECT_TRUE(fx.exists("ZB02.DAT")) << id;
+    }
+}
+
 TEST_F(ZbdelTest, TheRootPageIsNeverDeleted) {
     fx.write("ZB01.DAT", {"A10N03230"});
     const std::string table = fx.bytes("ZBFREE.DAT");
