@@ -45,7 +45,13 @@ void onTerminate(int) {
 }
 }  // namespace
 
-bool Host::listen(const std::string& path, std::string& error) {
+bool Host::listen(const std::string& path, int listening, std::string& error) {
+    if (creator_ > 0) creator_fd_ = static_cast<int>(::syscall(SYS_pidfd_open, creator_, 0));
+    if (listening >= 0) {  // made by the program that started the host
+        listen_ = listening;
+        ::fcntl(listen_, F_SETFD, FD_CLOEXEC);
+        return true;
+    }
     listen_ = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
@@ -56,11 +62,10 @@ bool Host::listen(const std::string& path, std::string& error) {
         error = path + ": " + std::strerror(errno);
         return false;
     }
-    if (creator_ > 0) creator_fd_ = static_cast<int>(::syscall(SYS_pidfd_open, creator_, 0));
     return true;
 }
 
-int Host::run(const std::string& path, int ready_fd) {
+int Host::run(const std::string& path, int listening, int ready_fd) {
     started_ms_ = NowMs();
     // SIGTERM is taken only inside the poll, so it is never lost between two looks.
     sigset_t term, waiting;
@@ -75,7 +80,7 @@ int Host::run(const std::string& path, int ready_fd) {
     ::sigaction(SIGTERM, &sa, nullptr);
     ::sigaction(SIGINT, &sa, nullptr);
     std::string error;
-    if (!listen(path, error)) {
+    if (!listen(path, listening, error)) {
         std::fprintf(stderr, "zbwindow: %s\n", error.c_str());
         return 1;
     }
@@ -505,7 +510,8 @@ pid_t creatorOf(const std::string& id) {
 }  // namespace
 
 // zbwindow SOCKET SESSION: started by the first program of a session (see
-// channel/attach.cpp), with descriptor 3 the pipe on which it says that it listens.
+// channel/attach.cpp) with the listening socket as descriptor 4; started by hand it makes the
+// socket itself, and says so with a byte on descriptor 3 when that is open.
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr,
@@ -517,12 +523,17 @@ int main(int argc, char** argv) {
     // Nothing the starting program had open stays open here (a lock of its caller held by a
     // host that outlives it would block the caller's next run).
     const int ready = ::fcntl(3, F_GETFD) >= 0 ? 3 : -1;
-    ::syscall(SYS_close_range, 4u, ~0u, 0u);
+    int type = 0, listens = 0;
+    socklen_t size = sizeof type;
+    const bool given = ::getsockopt(4, SOL_SOCKET, SO_TYPE, &type, &size) == 0 &&
+                       type == SOCK_SEQPACKET &&
+                       ::getsockopt(4, SOL_SOCKET, SO_ACCEPTCONN, &listens, &size) == 0 && listens;
+    ::syscall(SYS_close_range, given ? 5u : 4u, ~0u, 0u);
     const std::string lock = std::string(argv[1]) + ".lock";
     const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) return 0;
     console::window::Host host(argv[2], creatorOf(argv[2]));
-    const int code = host.run(argv[1], ready);
+    const int code = host.run(argv[1], given ? 4 : -1, ready);
     ::unlink(lock.c_str());
     return code;
 }
