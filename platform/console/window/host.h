@@ -59,6 +59,7 @@ class Host {
     void capture(bool on);
     void snapshot();
     bool graphicsShown() const;
+    bool needDisplay() const;
 
     std::string session_;
     pid_t creator_;
