@@ -170,10 +170,11 @@ void handleButtons() {
         return;
     }
     if (S.buttons == 1) {
-        if (S.clickLatched) return;
+        // The latch keeps a held button from carrying out a menu entry twice; Quit does not
+        // wait for it.
         if (S.onQuitField && !S.browsing) {
             S.redrawRequested = true;
-        } else if (S.selectedItem > 0) {
+        } else if (S.selectedItem > 0 && !S.clickLatched) {
             runMenuEntry();
             S.clickLatched = true;
         }
