@@ -92,6 +92,24 @@ Outcome run(const std::vector<std::string>& argv, const std::map<std::string, st
     return finish(start(argv, env, folder));
 }
 
+Headless runHeadless(const TempDir& dir, const std::vector<std::string>& argv,
+                     const std::vector<std::string>& script, const std::string& clock,
+                     const std::string& folder) {
+    std::string text;
+    for (const std::string& line : script) text += line + "\n";
+    dir.write("script.txt", text);
+    std::error_code ignored;
+    std::filesystem::remove(dir.file("trace.txt"), ignored);
+    const Outcome o = run(argv,
+                          {{"ZB_VIDEO", "headless"},
+                           {"ZB_SCRIPT", dir.file("script.txt")},
+                           {"ZB_CLOCK", clock},
+                           {"ZB_TRACE", dir.file("trace.txt")},
+                           {"ZB_DRIVE_C", (dir.path() / "C").string()}},
+                          folder);
+    return {o.code, o.out, o.err, lines(dir.read("trace.txt"))};
+}
+
 std::string probePath() {
     return std::string(ZB_TEST_BIN_DIR) + "/console_probe";
 }

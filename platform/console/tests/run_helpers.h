@@ -44,6 +44,18 @@ std::string slurp(const std::string& path);
 Outcome run(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
             const std::string& folder);
 
+// What a program run headless on a script left: exit code, output and the trace's lines.
+struct Headless {
+    int code = -1;
+    std::string out, err;
+    std::vector<std::string> trace;
+};
+// Runs `argv` headless in `folder` on `script` (one command a line) with drive C: at <dir>/C,
+// the script and the trace in `dir`, and the virtual clock starting at `clock`.
+Headless runHeadless(const TempDir& dir, const std::vector<std::string>& argv,
+                     const std::vector<std::string>& script, const std::string& clock,
+                     const std::string& folder);
+
 std::string probePath();
 
 // An indexed PNG as read back: pixel values are palette indices; palette entries 0xRRGGBB.
