@@ -135,10 +135,9 @@ void shiftImage() {
         default:
             return;
     }
-    // What comes in is the screen next to the picture: the background around it.
-    std::vector<uint8_t> moved;
-    graph::getImage(fromX, fromY, fromX + S.pictureW - 1, fromY + S.pictureH - 1, moved);
-    graph::putImage(S.pictureX, S.pictureY, moved, graph::kCopyPut);
+    // What comes in is the screen next to the picture: the background around it. The moved
+    // picture fills the picture buffer, as every capture does.
+    graph::putImage(S.pictureX, S.pictureY, captureIntoBuffer(fromX, fromY), graph::kCopyPut);
     closeMenus();
     refreshWholeGrid();
     reopenMenu();

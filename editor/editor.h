@@ -144,6 +144,8 @@ void readPicture();  // reads the edited file (with shape detection in Logo mode
 void drawPictureBuffer();
 // The picture rectangle into the picture buffer; gives the block.
 std::vector<uint8_t> capturePicture();
+// The same for a picture-sized rectangle at (left, top) (Shift Image's displaced capture).
+std::vector<uint8_t> captureIntoBuffer(int left, int top);
 void savePicture();
 void reloadPicture();
 void openLibrary();

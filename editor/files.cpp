@@ -57,9 +57,12 @@ void drawPictureBuffer() {
 }
 
 std::vector<uint8_t> capturePicture() {
+    return captureIntoBuffer(S.pictureX, S.pictureY);
+}
+
+std::vector<uint8_t> captureIntoBuffer(int left, int top) {
     std::vector<uint8_t> block;
-    graph::getImage(S.pictureX, S.pictureY, S.pictureX + S.pictureW - 1,
-                    S.pictureY + S.pictureH - 1, block);
+    graph::getImage(left, top, left + S.pictureW - 1, top + S.pictureH - 1, block);
     const size_t bytes = std::min(block.size(), S.pictureBuffer.size());
     std::copy(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(bytes),
               S.pictureBuffer.begin());

@@ -2,7 +2,6 @@
 // into the editor, and in which Del removes an icon's picture file.
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <string>
 #include <vector>
 
@@ -26,11 +25,6 @@ struct IconList {
     int page = 0;
 };
 IconList g_list;
-
-std::string upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 int count() {
     return static_cast<int>(g_list.names.size());
@@ -61,9 +55,9 @@ void fillPage(int left, int top, int right, int bottom) {
 
 void buildList() {
     g_list.names.clear();
-    const std::string edited = upper(S.fileName.substr(0, 3));
+    const std::string edited = dos::upperCase(S.fileName.substr(0, 3));
     for (const std::string& found : zb::scanIconLibrary(S.display->letter)) {
-        const std::string name = upper(found.substr(0, 3));
+        const std::string name = dos::upperCase(found.substr(0, 3));
         if (name == edited) continue;
         if (count() == kMaxIcons) break;  // the list holds 255 names; the rest are not shown
         g_list.names.push_back(name);

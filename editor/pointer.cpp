@@ -107,10 +107,19 @@ void readKey(int& dx, int& dy) {
     }
 }
 
+// Whether a step takes the pointer to an allowed place, or brings a pointer that typing left
+// beyond the screen's limits (it moves on without them) back towards them: a line typed past
+// the right edge must not leave the pointer out of reach.
+bool stepAllowed(int at, int step, int low, int high) {
+    const int to = at + step;
+    if (low < to && to < high) return true;
+    return (at >= high && step < 0 && low < to) || (at <= low && step > 0 && to < high);
+}
+
 void movePointer(int dx, int dy) {
     const int oldX = S.pointerX, oldY = S.pointerY;
-    if (S.pointerX + S.brushSize + dx < S.maxX - 5 && S.pointerX + dx > 5) S.pointerX += dx;
-    if (S.pointerY + dy < S.maxY - 5 && S.pointerY - S.brushSize + dy > 0) S.pointerY += dy;
+    if (stepAllowed(S.pointerX + S.brushSize, dx, 5 + S.brushSize, S.maxX - 5)) S.pointerX += dx;
+    if (stepAllowed(S.pointerY, dy, S.brushSize, S.maxY - 5)) S.pointerY += dy;
     if (S.pointerX == oldX && S.pointerY == oldY) return;
     const bool inBar = S.pointerY - S.brushSize < S.uy;
     S.onQuitField = inBar && S.pointerX > S.maxX - 9 * S.ux;

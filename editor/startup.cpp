@@ -1,6 +1,5 @@
 // Start-up, the screen build, the main loop and leaving: the command line chooses the display
 // and the edit mode, the layout follows from the screen size.
-#include <cctype>
 
 #include "editor/editor.h"
 #include "platform/bios/bios.h"
@@ -20,11 +19,6 @@ constexpr uint8_t kCheckerboard[8] = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 
 [[noreturn]] void syntaxLine() {
     bios::writeLine(kSyntaxLine);
     dos::halt(0);
-}
-
-std::string upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
 }
 
 // An icon name becomes a file name in the installation directory: only characters that a
@@ -49,7 +43,7 @@ void fillMenuTable() {
 
 void chooseEditMode() {
     const char d = S.display->letter;
-    const std::string word = upper(dos::paramStr(2));
+    const std::string word = dos::upperCase(dos::paramStr(2));
     struct ModeWord {
         const char* word;
         EditMode mode;
@@ -119,8 +113,7 @@ void setStartingState() {
 
 void startUp() {
     if (dos::paramStr(1).size() != 1) syntaxLine();
-    S.display = findEditorDisplay(
-        static_cast<char>(std::toupper(static_cast<unsigned char>(dos::paramStr(1)[0]))));
+    S.display = findEditorDisplay(dos::upperCase(dos::paramStr(1))[0]);
     if (S.display == nullptr) syntaxLine();
     S.displayInfo = *zb::findDisplay(S.display->letter);
     fillMenuTable();
@@ -177,10 +170,11 @@ void handleButtons() {
         return;
     }
     if (S.buttons == 1) {
-        if (S.clickLatched) return;
+        // The latch keeps a held button from carrying out a menu entry twice; Quit does not
+        // wait for it.
         if (S.onQuitField && !S.browsing) {
             S.redrawRequested = true;
-        } else if (S.selectedItem > 0) {
+        } else if (S.selectedItem > 0 && !S.clickLatched) {
             runMenuEntry();
             S.clickLatched = true;
         }

@@ -145,6 +145,17 @@ void WidenSlotTable(const zb::SlotTable& old) {
     bios::writeLine("ZBFREE.DAT updated...");
 }
 
+// A 2.1 chain line: its target's decimal code becomes the IconCode (a trailing ":" goes
+// first); the test's number stays, as the icon's exit code does. The change is shown.
+void ConvertChainLine(std::string& line) {
+    if (!line.empty() && line.back() == ':') line.pop_back();
+    const size_t zb = line.find("ZB");
+    if (zb == std::string::npos) return;
+    bios::write(kIndent + line.substr(zb, 4) + kArrow);
+    RecodeAt(line, zb + 2);
+    bios::writeLine(line.size() >= 4 ? line.substr(line.size() - 4) : line);
+}
+
 const std::string& PageLine(const zb::SlotTable& table) {
     return table.line(zb::CodeKind::kPage);
 }
@@ -249,11 +260,18 @@ void ConvertOldBatch() {
         if (line == "cd \\zb") line = "cd " + Installer.installSubdir;
         dos::check(out.writeLine(line));
     }
-    // The first chain line: the old test for 99 becomes the test for 255.
+    // The first chain line: the old test for 99 becomes the test for 255. A chain that has
+    // lost that test gets it all the same, in front of its first line converted as the others
+    // are: without it, leaving the menu would jump to the first icon's renamed label.
     if (more) {
         const size_t at = line.find("99");
-        if (at != std::string::npos) line = line.substr(0, at) + "255 goto ZBFF";
-        dos::check(out.writeLine(line));
+        if (at != std::string::npos) {
+            dos::check(out.writeLine(line.substr(0, at) + "255 goto ZBFF"));
+        } else {
+            dos::check(out.writeLine(zb::kChainHead));
+            ConvertChainLine(line);
+            dos::check(out.writeLine(line));
+        }
     }
     // The chain, to "goto ZB99": decimal targets recoded, the tests' numbers kept. A chain that
     // has lost its "goto ZB99" ends at the first label, so the sections are not dropped with it.
@@ -262,18 +280,12 @@ void ConvertOldBatch() {
         if (line.rfind("goto ZB99", 0) == 0) break;
         if ((label = !line.empty() && line[0] == ':')) break;
         if (!hasErrorlevelAfterFirst(line)) continue;
-        if (!line.empty() && line.back() == ':') line.pop_back();
-        const size_t zb = line.find("ZB");
-        if (zb != std::string::npos) {
-            bios::write(kIndent + line.substr(zb, 4) + kArrow);
-            RecodeAt(line, zb + 2);
-            bios::writeLine(line.size() >= 4 ? line.substr(line.size() - 4) : line);
-        }
+        ConvertChainLine(line);
         dos::check(out.writeLine(line));
     }
     // Written also when the chain ends without it: an exit code below the lowest test must end
     // the loop rather than fall into the first section.
-    dos::check(out.writeLine("goto ZBFF"));
+    dos::check(out.writeLine(zb::kChainEnd));
     // The sections.
     while (label || (more && (more = in.readLine(line, 255)))) {
         label = false;
@@ -281,7 +293,7 @@ void ConvertOldBatch() {
             line = std::string("zbedit ") + display;
         } else if (line.size() == 5 && line[0] == ':') {
             if (line == ":ZB99") {
-                line = ":ZBFF";
+                line = zb::kEndLabel;
             } else {
                 RecodeAt(line, 3);
             }

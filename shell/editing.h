@@ -2,6 +2,8 @@
 // labels and commands, deleting and changing them, and their access levels and passwords.
 #pragma once
 
+#include <string>
+
 namespace shell {
 
 // ---- Moving icons by dragging ----
@@ -41,6 +43,9 @@ void AppearanceCommand();
 void AskAccessLevel();
 void PasswordCommand();
 
+// The answer of a one-letter dialog: its first character upper-cased, "" when nothing was
+// typed (ESC stays ESC).
+std::string FirstLetter();
 // The text offset of the icon dialogs: `chars` CharWidths and the IconWidth (one CharWidth
 // less where the build says so).
 int IconDialogOffset(int chars);

@@ -1,6 +1,5 @@
 // Changing an icon: its one-key letter, its picture (standard, or custom through the icon
 // editor), its access level and its password.
-#include <cctype>
 
 #include "common/picture.h"
 #include "common/picture_capture.h"
@@ -14,14 +13,6 @@ namespace shell {
 namespace {
 
 constexpr const char* kEditor = "ZBEDIT.EXE";
-
-char Upper(char c) {
-    return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-}
-
-std::string FirstLetter() {
-    return S.DialogInput.empty() ? "" : std::string(1, Upper(S.DialogInput[0]));
-}
 
 std::string& SelectedEntry() {
     return S.IconTable[S.SelectedIcon];

@@ -25,13 +25,6 @@ void Prompt(std::initializer_list<std::string> lines) {
     for (const std::string& line : lines) S.DialogLines[++k] = line;
 }
 
-// The first character typed, upper-cased, as a one-character text ("" when nothing was).
-std::string OneLetter() {
-    if (S.DialogInput.empty()) return "";
-    return std::string(
-        1, static_cast<char>(std::toupper(static_cast<unsigned char>(S.DialogInput[0]))));
-}
-
 void LabelPlace(int line, int& x, int& y) {
     x = 2 * S.CharWidth;
     y = (kBuild.labelLines == 2 ? 5 * S.CharHeight : 0) + line * S.LineHeight;
@@ -136,6 +129,12 @@ void DrawIconAt(int slot) {
     DrawIcon(S.GridRight - col * S.ColumnPitch, S.GridTop + row * S.RowPitch, slot);
 }
 
+std::string FirstLetter() {
+    if (S.DialogInput.empty()) return "";
+    return std::string(
+        1, static_cast<char>(std::toupper(static_cast<unsigned char>(S.DialogInput[0]))));
+}
+
 int IconDialogOffset(int chars) {
     return (chars - kBuild.dialogOffsetLess) * S.CharWidth + S.IconWidth;
 }
@@ -182,7 +181,7 @@ void AskResident(bool change) {
     Prompt({"Run with ZB", "resident?", "(Y or N) " + byDefault + " "});
     S.DialogInput.clear();
     DialogBeside(1, 3, 3, IconDialogOffset(5));
-    const std::string answer = OneLetter();
+    const std::string answer = FirstLetter();
     if (answer == "N") S.RunResident = false;
     if (answer == "Y") S.RunResident = true;
     // "RAM usage": a changed run mode adds the icon again with its stored commands.

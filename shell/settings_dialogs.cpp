@@ -1,5 +1,7 @@
 // The settings dialogs of the options menu: the DOS time and date, and the idle minutes before
 // the screen is blanked. Each reads one line; ESC or an empty answer changes nothing.
+#include <cctype>
+
 #include "platform/dos/dos.h"
 #include "shell/overlaid/overlaid.h"
 #include "shell/shell.h"
@@ -74,8 +76,12 @@ void SetDateDialog() {
             return from < answer.size() ? answer.substr(from, 2) : std::string();
         };
         int month = 0, day = 0, year = 0;
+        // A year of more digits (01/15/2026) is refused as DOS refused its 19xx, rather than
+        // read as its first two digits: 2026 would set 2020.
+        const bool longYear =
+            answer.size() > 8 && std::isdigit(static_cast<unsigned char>(answer[8]));
         const bool numbers = FieldNumber(field(0), month) && FieldNumber(field(3), day) &&
-                             FieldNumber(field(6), year) && year >= 0;
+                             FieldNumber(field(6), year) && year >= 0 && !longYear;
         if (numbers) {
             // A date DOS refuses (month 13, 31 April) leaves the clock as it was.
             [[maybe_unused]] const auto refused = dos::setDate(FullYear(year), month, day);

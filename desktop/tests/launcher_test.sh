@@ -77,13 +77,15 @@ done
 rm "$tmp/config/zenobar/zenobar.conf"
 
 # Three starts at once on a new data folder: one installation, each host program once.
-mkdir -p "$tmp/apps/applications"
+mkdir -p "$tmp/apps/applications" "$tmp/bin"
 for app in alpha beta gamma; do
     printf '[Desktop Entry]\nType=Application\nName=%s\nExec=%s\n' "$app" "$app" \
         >"$tmp/apps/applications/$app.desktop"
+    printf '#!/bin/sh\n' >"$tmp/bin/$app"
+    chmod +x "$tmp/bin/$app"
 done
 for i in 1 2 3; do
-    env -i PATH=/usr/bin:/bin HOME="$tmp/home" XDG_DATA_HOME="$tmp/together" \
+    env -i PATH="$tmp/bin:/usr/bin:/bin" HOME="$tmp/home" XDG_DATA_HOME="$tmp/together" \
         XDG_CONFIG_HOME="$tmp/config" XDG_DATA_DIRS="$tmp/apps" ZB_VIDEO=headless \
         ZB_SCRIPT="$tmp/quit" "$prefix/bin/zenobar" >/dev/null 2>&1 &
 done

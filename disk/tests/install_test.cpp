@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "tests/database/installation.h"
+#include "tests/support/programs.h"
 
 namespace {
 
@@ -24,8 +25,7 @@ const std::string kBuildDir = std::string(ZB_BIN_DIR) + "/..";
 // standard error in `err`.
 int MakeInstall(const Installation& inst, const std::string& args, std::string* err = nullptr) {
     const fs::path errPath = inst.drive().parent_path() / "make_install.err";
-    const std::string command = "ZB_BUILD_DIR='" + kBuildDir + "' '" + ZB_SOURCE_DIR +
-                                "/disk/make_install.sh' '" + inst.drive().string() + "' " + args +
+    const std::string command = test_support::makeInstallCommand(inst.drive(), args) +
                                 " >/dev/null 2>'" + errPath.string() + "'";
     const int status = std::system(command.c_str());
     if (err) *err = inst.readBytes(errPath.string());

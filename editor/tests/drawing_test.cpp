@@ -227,17 +227,21 @@ TEST(Drawing, TwoColourShiftKeepsThePhaseAndSwapDoesNothing) {
     EXPECT_TRUE(Changed(kG, zb.snap("cleared.png")).empty());
 }
 
+// Quit also ends the editor when the button is still held from the entry it carried out.
 TEST(Leaving, QuitAndF10WriteNothing) {
-    for (const bool viaQuit : {true, false}) {
-        SCOPED_TRACE(viaQuit ? "Quit" : "F10");
+    for (const std::string way : {"Quit", "F10", "Quit while held"}) {
+        SCOPED_TRACE(way);
         Installation zb;
         zb.writeBytes("ABCE.ICN", std::vector<uint8_t>(1062, 0x11));
         Script s(kE);
         s.toPixel(kE.gridX, kE.gridY, 3, 3).press().choose(0, 1);  // painted, then cleared
-        if (viaQuit)
-            s.to(kE.maxX - 9 * kE.ux + 20, 5).press();
-        else
+        if (way == "F10") {
             s.quit();
+        } else if (way == "Quit") {
+            s.to(kE.maxX - 9 * kE.ux + 20, 5).press();
+        } else {
+            s.hold().to(kE.maxX - 9 * kE.ux + 20, 5).line("wait 100").release();
+        }
         const Result r = zb.run({"E", "abc"}, s);
         EXPECT_EQ(r.code, 0) << r.err;
         EXPECT_EQ(zb.files(), std::vector<std::string>{"ABCE.ICN"});

@@ -1,6 +1,7 @@
 #include "editor/tests/editor_run.h"
 
 #include "platform/graphics/graph.h"
+#include "tests/support/programs.h"
 
 #include <gtest/gtest.h>
 
@@ -140,35 +141,16 @@ Result Installation::run(const std::vector<std::string>& args,
 
 bool Installation::makeDefault(char letter) const {
     fs::remove(dir_.path() / "C" / "ZB");
-    const std::string command = "ZB_BUILD_DIR='" + std::string(ZB_BIN_DIR) + "/..' '" +
-                                ZB_SOURCE_DIR + "/disk/make_install.sh' '" +
-                                (dir_.path() / "C").string() + "' " + letter + " >/dev/null";
+    const std::string command =
+        test_support::makeInstallCommand(dir_.path() / "C", std::string(1, letter)) + " >/dev/null";
     return std::system(command.c_str()) == 0;
 }
 
 Result Installation::runProgram(const std::string& program, const std::vector<std::string>& args,
                                 const std::vector<std::string>& script) const {
-    std::string text;
-    for (const std::string& line : script) text += line + "\n";
-    dir_.write("script.txt", text);
-    std::error_code ignored;
-    fs::remove(dir_.file("trace.txt"), ignored);
     std::vector<std::string> argv = {std::string(ZB_BIN_DIR) + "/" + program};
     argv.insert(argv.end(), args.begin(), args.end());
-    const console_test::Outcome o =
-        console_test::run(argv,
-                          {{"ZB_VIDEO", "headless"},
-                           {"ZB_SCRIPT", dir_.file("script.txt")},
-                           {"ZB_CLOCK", "2024-01-08 10:00:00"},
-                           {"ZB_TRACE", dir_.file("trace.txt")},
-                           {"ZB_DRIVE_C", (dir_.path() / "C").string()}},
-                          hostPath(""));
-    Result r;
-    r.code = o.code;
-    r.out = o.out;
-    r.err = o.err;
-    r.trace = console_test::lines(dir_.read("trace.txt"));
-    return r;
+    return console_test::runHeadless(dir_, argv, script, "2024-01-08 10:00:00", hostPath(""));
 }
 
 Png Installation::snap(const std::string& name) const {

@@ -35,11 +35,7 @@ extern const Expected* const kAll[4];
 // The background: colour 7 on E and V, the checkerboard (colour 1 where x + y is even) on G, H.
 int BackgroundAt(const Expected& d, int x, int y);
 
-struct Result {
-    int code = -1;
-    std::string out, err;
-    std::vector<std::string> trace;
-};
+using Result = console_test::Headless;
 
 // A script that keeps track of the pointer, so that moves can be given as targets.
 class Script {

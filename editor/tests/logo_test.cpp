@@ -105,6 +105,25 @@ TEST(Logo, ShapeChangeKeepsTheTopLeftOfTheLoadedPicture) {
               (std::vector<uint8_t>{98, 0, 57, 0}));
 }
 
+// Shift Image captures the moved picture into the picture buffer, so the screen build of a
+// shape change shows it, with what was drawn before the shift.
+TEST(Logo, ShiftedPictureIsWhatTheShapeChangeShows) {
+    Installation zb;
+    const Shape& wide = kLogos[2].wide;
+    const Shape& tall = kLogos[2].tall;
+    Script s(kE);
+    s.toPixel(wide.gridX, wide.gridY, 10, 10).press().choose(3, 2).key("Right");
+    s.entry(1).rebuilt().aside().snap("tall.png").quit();
+    ASSERT_EQ(zb.run({"E"}, s).code, 0);
+    const Png png = zb.snap("tall.png");
+    for (int j = 0; j < tall.h; ++j)
+        for (int i = 0; i < tall.w; ++i) {
+            const int want = i == 11 && j == 10 ? 15 : 7;
+            ASSERT_EQ(png.at(tall.pictureX + i, tall.pictureY + j), want) << i << "," << j;
+            ASSERT_TRUE(SquareIs(png, tall.gridX, tall.gridY, i, j, want)) << i << "," << j;
+        }
+}
+
 TEST(Logo, FirstByteTellsTheShape) {
     struct Case {
         uint8_t first;

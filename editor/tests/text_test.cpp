@@ -214,6 +214,24 @@ TEST(Text, TextAtTheEdgeIsClippedToThePicture) {
               Expected16(kE, 0, 3, {{"WWW", kE.iconW - 5, kE.iconH - 4 + 2, 15}}));
 }
 
+// Typing moves the pointer on without the screen's limits: a line typed past the right edge
+// leaves it beyond them, and the keys bring it back (no step is taken that leaves them).
+TEST(Text, PointerTypedPastTheScreensEdgeComesBack) {
+    Installation zb;
+    Script s(kE);
+    TextSettings(s, kE, 1, 0);  // 8x8 glyphs: 24 screen pixels a character
+    const int y = kE.gridY + 9;
+    s.to(kE.gridX + 90, y).press().line("type ABCDEFGHIJKLMN").key("Esc").nudge(14 * 24, 0);
+    for (int k = 0; k < 4; ++k) s.key("Left").nudge(-18, 0);
+    s.snap("back.png").quit();
+    ASSERT_EQ(zb.run({"E", "abc"}, s).code, 0);
+    ASSERT_GT(kE.gridX + 90 + 14 * 24 + 3, kE.maxX - 5);  // the line ended beyond the limit
+    const Png png = zb.snap("back.png");
+    // The corner pointer at its place.
+    EXPECT_TRUE(AllOf(png, s.x(), y - 4, s.x(), y, 15));
+    EXPECT_TRUE(AllOf(png, s.x(), y, s.x() + 4, y, 15));
+}
+
 TEST(Text, TheTwentyFirstCharacterIsRefused) {
     Installation zb;
     Script s(kE);

@@ -75,6 +75,30 @@ void Write21(const Drives& drives, bool damaged = false) {
         WriteHost(zb / picture, picture);
 }
 
+// The 2.1 ZB.BAT of Write21 converted.
+const std::vector<std::string> kConverted21Batch = {":top",
+                                                    "echo off",
+                                                    "cls",
+                                                    "cd \\ZB",
+                                                    "zb_c E",
+                                                    "if errorlevel 255 goto ZBFF",
+                                                    "if errorlevel 16 goto ZB10",
+                                                    "if errorlevel 12 goto ZB0C",
+                                                    "if errorlevel 1 goto ZB01",
+                                                    "goto ZBFF",
+                                                    ":ZB01",
+                                                    "cd \\zb",
+                                                    "zbedit E",
+                                                    "goto top",
+                                                    ":ZB0C",
+                                                    "dir",
+                                                    "goto top",
+                                                    ":ZB10",
+                                                    "ver",
+                                                    "goto top",
+                                                    ":ZBFF",
+                                                    "cd \\"};
+
 TEST(Update21, ConvertsPagesSectionsBatchFilePicturesAndSlotTable) {
     Drives drives;
     Write21(drives);
@@ -100,28 +124,7 @@ TEST(Update21, ConvertsPagesSectionsBatchFilePicturesAndSlotTable) {
               (std::vector<std::string>{":B01", "zbedit E", ":B0C", "dir", ":B10", "ver", ":R01",
                                         "quit", ":P0C", "echo %1", ":"}));
     // The chain keeps its decimal tests; 99 becomes 255 and ZBFF.
-    EXPECT_EQ(Lines(zb / "ZB.BAT"), (std::vector<std::string>{":top",
-                                                              "echo off",
-                                                              "cls",
-                                                              "cd \\ZB",
-                                                              "zb_c E",
-                                                              "if errorlevel 255 goto ZBFF",
-                                                              "if errorlevel 16 goto ZB10",
-                                                              "if errorlevel 12 goto ZB0C",
-                                                              "if errorlevel 1 goto ZB01",
-                                                              "goto ZBFF",
-                                                              ":ZB01",
-                                                              "cd \\zb",
-                                                              "zbedit E",
-                                                              "goto top",
-                                                              ":ZB0C",
-                                                              "dir",
-                                                              "goto top",
-                                                              ":ZB10",
-                                                              "ver",
-                                                              "goto top",
-                                                              ":ZBFF",
-                                                              "cd \\"}));
+    EXPECT_EQ(Lines(zb / "ZB.BAT"), kConverted21Batch);
     EXPECT_FALSE(fs::exists(drives.c() / "ZB.BAT"));
     for (const char* picture : {"B0CE.ICN", "S0AE.ICN", "S10E.ICN", "R01E.ICN", "P0CE.ICN"})
         EXPECT_TRUE(fs::exists(zb / picture)) << picture;
@@ -143,6 +146,22 @@ TEST(Update21, ConvertsPagesSectionsBatchFilePicturesAndSlotTable) {
                      "Renaming icons...", "ZBFREE.DAT updated...", "ZENOBAR updated."}));
     EXPECT_EQ(drives.checkerVerdict(zb), "No errors found.");
     EXPECT_TRUE(drives.shellStartsAndEnds(zb, "ZB_C E"));
+}
+
+// A 2.1 ZB.BAT that has lost the test for 99 in front of its chain: the first chain line is
+// converted as the others are, and the test for 255 is put in front, so that leaving the menu
+// ends the loop instead of jumping to a label that the conversion renamed.
+TEST(Update21, AChainWithoutItsTestFor99GetsTheTestFor255) {
+    Drives drives;
+    Write21(drives);
+    auto bat = Lines(drives.c() / "ZB.BAT");
+    bat.erase(std::find(bat.begin(), bat.end(), "if errorlevel 99 goto ZB99"));
+    Lines(drives.c() / "ZB.BAT", bat);
+    const auto result = drives.run({"", "", "N", "", "3"}, {"E"});
+    ASSERT_EQ(result.exitCode, 0) << result.out;
+    EXPECT_EQ(Lines(drives.zb() / "ZB.BAT"), kConverted21Batch);
+    EXPECT_TRUE(InOrder(result.out, {"Updating ZB.BAT", "     ZB16" + kArrow + "ZB10",
+                                     "     ZB12" + kArrow + "ZB0C", "ZENOBAR updated."}));
 }
 
 // Pages missing, a section twice, and a ZB.BAT without "goto ZB99": the other pages are

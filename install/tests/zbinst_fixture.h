@@ -3,9 +3,6 @@
 // installation is read back as a tree of names, bytes and DOS attributes.
 #pragma once
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <zlib.h>
 
@@ -28,8 +25,7 @@ namespace fs = std::filesystem;
 using zbtest::RunResult;
 
 inline std::string ReadHost(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return zbtest::readHostFile(path);
 }
 inline void WriteHost(const fs::path& path, const std::string& bytes) {
     fs::create_directories(path.parent_path());
@@ -213,33 +209,11 @@ class Drives {
                                             "TMPDIR=" + base_.string(),
                                             "PATH=/usr/bin:/bin"};
         if (fs::exists(script)) envStrings.push_back("ZB_SCRIPT=" + script.string());
-        std::vector<char*> argv, envp;
-        for (auto& s : argStrings) argv.push_back(s.data());
-        for (auto& s : envStrings) envp.push_back(s.data());
-        argv.push_back(nullptr);
-        envp.push_back(nullptr);
-        const fs::path out = base_ / "stdout.txt", err = base_ / "stderr.txt";
         const std::string workDir = (cwd.empty() ? c() : cwd).string();
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
-        posix_spawn_file_actions_addopen(&actions, 0, (base_ / "answers.txt").c_str(), O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        pid_t pid = 0;
-        const int spawned =
-            posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) throw std::runtime_error("cannot start " + program);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        RunResult result;
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
-        result.out = ReadHost(out);
-        result.err = ReadHost(err);
-        return result;
+        const pid_t pid =
+            zbtest::spawnProgram(std::move(argStrings), std::move(envStrings), workDir,
+                                 base_ / "answers.txt", base_ / "stdout.txt", base_ / "stderr.txt");
+        return zbtest::waitProgram(pid, base_ / "stdout.txt", base_ / "stderr.txt");
     }
 
     // A built program (build/bin) run in the installation directory `dir`.

@@ -222,23 +222,31 @@ char currentDrive() {
     return static_cast<char>('A' + internal::currentDriveIndex());
 }
 
+namespace {
+
+// The index of a mapped drive letter (either case), or -1.
+int mappedDrive(char drive) {
+    const int i = std::toupper(static_cast<unsigned char>(drive)) - 'A';
+    return i >= 0 && i < 26 && !internal::drives()[i].root.empty() ? i : -1;
+}
+
+}  // namespace
+
 bool driveExists(char drive) {
     ensureInit();
-    const int i = std::toupper(static_cast<unsigned char>(drive)) - 'A';
-    return i >= 0 && i < 26 && !internal::drives()[i].root.empty();
+    return mappedDrive(drive) >= 0;
 }
 
 Error setDrive(char drive) {
     if (!driveExists(drive)) return kInvalidDrive;
-    internal::currentDriveIndex() = std::toupper(static_cast<unsigned char>(drive)) - 'A';
+    internal::currentDriveIndex() = mappedDrive(drive);
     return kOk;
 }
 
 Error getDir(char drive, std::string& out) {
     ensureInit();
-    int i = drive == 0 ? internal::currentDriveIndex()
-                       : std::toupper(static_cast<unsigned char>(drive)) - 'A';
-    if (i < 0 || i >= 26 || internal::drives()[i].root.empty()) return kInvalidDrive;
+    const int i = drive == 0 ? internal::currentDriveIndex() : mappedDrive(drive);
+    if (i < 0) return kInvalidDrive;
     out = std::string(1, static_cast<char>('A' + i)) + ":" +
           (internal::drives()[i].current.empty() ? "\\" : internal::drives()[i].current);
     return kOk;

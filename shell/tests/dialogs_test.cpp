@@ -115,6 +115,7 @@ TEST(SettingsDialogs, BadAnswersChangeNothing) {
         {'E', 3, Typed("13/45/99")},
         {'E', 3, Typed("02/30/24")},
         {'E', 3, Typed("07/04/ab")},
+        {'E', 3, Typed("01/15/2026")},  // a four-digit year is not its first two digits
         {'E', 3, Typed(":")},
         {'E', 3, Typed(thirty)},
         {'E', 3, kEsc},

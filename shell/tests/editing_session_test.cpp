@@ -144,6 +144,51 @@ TEST_F(EditingSession, DeletionWithoutZbdelOrWithAReadOnlyFileChangesNothing) {
     EXPECT_EQ(r.lines("tone 220").size(), 1u);
     ExpectUnchanged();
     ExpectClean();
+    // ZBDEL ends with a run-time error when it cannot make its temporary: the icon, whose
+    // sections are still there, stays on its page.
+    fs::permissions(zb_.hostPath("ZB.USR"), fs::perms::owner_write, fs::perm_options::add);
+    fs::create_directory(zb_.hostPath("ZBDEL.TMP"));
+    r = Session(keys);
+    EXPECT_EQ(r.lines("start ZBDEL B02").size(), 1u);
+    EXPECT_EQ(r.lines("tone 220").size(), 1u);
+    EXPECT_EQ(Split(zb_.read("ZB01.DAT")), Original("ZB01.DAT"));
+    fs::remove(zb_.hostPath("ZBDEL.TMP"));
+    ExpectClean();
+}
+
+TEST_F(EditingSession, EscAtTheChangeDialogsChangesNothing) {
+    const Lines esc = {"wait 100", "key Esc"};
+    const std::pair<const char*, Lines> cases[] = {
+        {"Use Passwd", Join({Choose(3), Item(1, 2), esc})},
+        {"RAM usage", Join({Choose(3), Item(1, 3), esc})},
+        {"Alt Key", Join({Choose(3), Item(1, 4), esc})},
+        {"Icon Text", Join({Choose(3), Item(2, 1), {"type xyz"}, esc})},
+        {"Appearance", Join({Choose(3), Item(2, 4), esc})},
+        {"Delete Icon", Join({Choose(3), Item(1, 5), esc})},
+    };
+    for (const auto& [what, keys] : cases) {
+        SCOPED_TRACE(what);
+        const Result r = Session(keys);
+        EXPECT_TRUE(r.lines("tone 220").empty());
+        EXPECT_TRUE(r.lines("start ZBADD").empty());
+        EXPECT_TRUE(r.lines("start ZBDEL").empty());
+        ExpectUnchanged();
+    }
+}
+
+TEST(EditingOnCga, TwoLabelLinesAreEditedAndTheThirdStaysEmpty) {
+    Installation zb;
+    zb.installMenu('G');
+    // Kind, run mode, two label lines, one command, the end of the commands.
+    const Result r =
+        zb.run("zbcmd", {"ZB.BAT"},
+               Join({Item(1, 1),
+                     {"key Enter", "type n", "key Enter", "type Two", "key Enter", "type lines",
+                      "key Enter", "type dir", "key Enter", "key Enter", "key Alt+Q"}}));
+    EXPECT_EQ(r.lines("start ZBADD B").size(), 1u);
+    const std::string page = zb.read("ZB01.DAT");
+    EXPECT_NE(page.find("\r\nB03S\r\nTwo\r\nlines\r\n\r\n"), std::string::npos) << page;
+    EXPECT_NE(zb.check().find("No errors found."), std::string::npos);
 }
 
 TEST_F(EditingSession, CreatesABatchIconThatRunsThroughTheBatchFile) {

@@ -1,4 +1,5 @@
 #include "shell/tests/shell_run.h"
+#include "tests/support/programs.h"
 
 #include <gtest/gtest.h>
 
@@ -74,9 +75,9 @@ void Installation::makeDir(const std::string& dosPath) const {
 }
 
 void Installation::installDefault(char display) const {
-    const std::string command = "ZB_BUILD_DIR='" + std::string(ZB_BIN_DIR) + "/..' '" +
-                                ZB_SOURCE_DIR + "/disk/make_install.sh' '" +
-                                (dir_.path() / "C").string() + "' " + display + " >/dev/null 2>&1";
+    const std::string command =
+        test_support::makeInstallCommand(dir_.path() / "C", std::string(1, display)) +
+        " >/dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
 
@@ -137,27 +138,9 @@ bool Installation::exists(const std::string& name) const {
 
 Result Installation::run(const std::string& program, const std::vector<std::string>& args,
                          const std::vector<std::string>& script, const std::string& clock) const {
-    std::string text;
-    for (const std::string& line : script) text += line + "\n";
-    dir_.write("script.txt", text);
-    std::error_code ignored;
-    fs::remove(dir_.file("trace.txt"), ignored);
     std::vector<std::string> argv = {std::string(ZB_BIN_DIR) + "/" + program};
     argv.insert(argv.end(), args.begin(), args.end());
-    const console_test::Outcome o =
-        console_test::run(argv,
-                          {{"ZB_VIDEO", "headless"},
-                           {"ZB_SCRIPT", dir_.file("script.txt")},
-                           {"ZB_CLOCK", clock},
-                           {"ZB_TRACE", dir_.file("trace.txt")},
-                           {"ZB_DRIVE_C", (dir_.path() / "C").string()}},
-                          hostPath(""));
-    Result r;
-    r.code = o.code;
-    r.out = o.out;
-    r.err = o.err;
-    r.trace = console_test::lines(dir_.read("trace.txt"));
-    return r;
+    return {console_test::runHeadless(dir_, argv, script, clock, hostPath(""))};
 }
 
 // Snapshots land beside the script.

@@ -15,10 +15,7 @@ namespace shell_test {
 
 using console_test::Png;
 
-struct Result {
-    int code = -1;
-    std::string out, err;
-    std::vector<std::string> trace;
+struct Result : console_test::Headless {
     // Trace lines that start with `prefix`.
     std::vector<std::string> lines(const std::string& prefix) const;
 };

@@ -16,6 +16,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zbtest {
@@ -55,6 +56,48 @@ inline std::string joinDosLines(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) text += line + "\r\n";
     return text;
+}
+
+inline std::string readHostFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Starts the host program argv[0] with exactly the environment `env`, the host working
+// directory `cwd`, standard input from the file `in` and standard output and error into the
+// files `out` and `err`.
+inline pid_t spawnProgram(std::vector<std::string> argStrings, std::vector<std::string> envStrings,
+                          const fs::path& cwd, const fs::path& in, const fs::path& out,
+                          const fs::path& err) {
+    std::vector<char*> argv, envp;
+    for (auto& s : argStrings) argv.push_back(s.data());
+    for (auto& s : envStrings) envp.push_back(s.data());
+    argv.push_back(nullptr);
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+    posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    const int spawned =
+        posix_spawn(&pid, argStrings[0].c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) throw std::runtime_error("cannot start " + argStrings[0]);
+    return pid;
+}
+
+// Waits for a started program and reads what it wrote; a program killed by a signal gives
+// 1000 + the signal.
+inline RunResult waitProgram(pid_t pid, const fs::path& out, const fs::path& err) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    RunResult result;
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+    result.out = readHostFile(out);
+    result.err = readHostFile(err);
+    return result;
 }
 
 class Installation {
@@ -142,35 +185,13 @@ class Installation {
                                             "ZB_CLOCK=1994-06-01 12:00:00",
                                             "TMPDIR=" + base_.string(),
                                             "PATH=/usr/bin:/bin"};
-        std::vector<char*> argv, envp;
-        for (auto& s : argStrings) argv.push_back(s.data());
-        for (auto& s : envStrings) envp.push_back(s.data());
-        argv.push_back(nullptr);
-        envp.push_back(nullptr);
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, started.outPath.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, started.errPath.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int spawned =
-            posix_spawn(&started.pid, path.c_str(), &actions, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) throw std::runtime_error("cannot start " + path);
+        started.pid = spawnProgram(std::move(argStrings), std::move(envStrings), workDir,
+                                   "/dev/null", started.outPath, started.errPath);
         return started;
     }
-    // Waits for a started program; a program killed by a signal gives 1000 + the signal.
+    // Waits for a started program.
     RunResult finish(const Started& started) const {
-        int status = 0;
-        waitpid(started.pid, &status, 0);
-        RunResult result;
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
-        result.out = readHost(started.outPath);
-        result.err = readHost(started.errPath);
-        return result;
+        return waitProgram(started.pid, started.outPath, started.errPath);
     }
     RunResult run(const std::string& program, const std::vector<std::string>& args = {},
                   const fs::path& cwd = {}) const {
@@ -181,10 +202,6 @@ class Installation {
     fs::path at(const std::string& name) const {
         const fs::path p(name);
         return p.is_absolute() ? p : dir() / p;
-    }
-    static std::string readHost(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
     fs::path base_;

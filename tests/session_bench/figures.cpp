@@ -151,14 +151,6 @@ pid_t X::windowPid(unsigned long window) {
     return pid;
 }
 
-bool X::size(unsigned long window, int& width, int& height) {
-    XWindowAttributes a;
-    if (XGetWindowAttributes(D(display_), window, &a) == 0) return false;
-    width = a.width;
-    height = a.height;
-    return true;
-}
-
 bool X::pixel(unsigned long window, int x, int y, unsigned& colour) {
     XImage* image = XGetImage(D(display_), window, x, y, 1, 1, AllPlanes, ZPixmap);
     if (image == nullptr) return false;

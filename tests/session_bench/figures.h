@@ -35,7 +35,6 @@ class X {
     // Top-level windows that are mapped.
     std::vector<unsigned long> mapped();
     pid_t windowPid(unsigned long window);
-    bool size(unsigned long window, int& width, int& height);
     // The colour (0xRRGGBB) of one pixel of a window; false when it cannot be read.
     bool pixel(unsigned long window, int x, int y, unsigned& colour);
     void focus(unsigned long window);

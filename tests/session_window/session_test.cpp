@@ -26,9 +26,8 @@ constexpr uint32_t kTextGrey = 0xAAAAAA;
 class SessionWindow : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!shell_window::onPath("Xvfb") || !shell_window::onPath("xdotool"))
-            GTEST_SKIP() << "needs Xvfb and xdotool";
-        if (!x_.start()) GTEST_SKIP() << "no X server could start";
+        if (const std::string why = console_test::startForWindowTest(x_); !why.empty())
+            GTEST_SKIP() << why;
         ASSERT_EQ(zb_.make(), "");
         ASSERT_TRUE(reader_.open(x_.display()));
     }
@@ -49,14 +48,30 @@ class SessionWindow : public ::testing::Test {
         Xdotool({"windowfocus", "--sync", std::to_string(window_)});
     }
 
+    // The icon in the right column, row `row`, launched with two Enters.
+    void Choose(const std::string& row) {
+        Xdotool({"key", "--delay", "40", "g", row});
+        Rgb before, now;
+        int width = 0, height = 0;
+        ASSERT_TRUE(reader_.size(window_, width, height));
+        const int left = width * 3 / 4;
+        Eventually(500, [] { return false; });  // the pointer's move drawn
+        ASSERT_TRUE(reader_.grab(window_, left, 0, width - left, height, before));
+        Xdotool({"key", "Return"});
+        Eventually(5000, [&] {
+            return reader_.grab(window_, left, 0, width - left, height, now) &&
+                   now.pixels != before.pixels;
+        });
+        Xdotool({"key", "Return"});
+    }
+
     bool ShowsPage() {
         Rgb corner;
         return reader_.grab(window_, 0, 0, 4, 4, corner) && corner.at(2, 2) == kMenuBarBlue;
     }
 
     void Xdotool(std::vector<std::string> args) {
-        args.insert(args.begin(), {"/usr/bin/env", "xdotool"});
-        const auto r = console_test::run(args, {{"DISPLAY", x_.display()}}, zb_.file(""));
+        const auto r = console_test::xdotool(x_, std::move(args), zb_.file(""));
         ASSERT_EQ(r.code, 0) << r.err;
     }
 
@@ -130,8 +145,10 @@ TEST_F(SessionWindow, ShellChkzbPauseAndResidentRunShareOneWindowUntilItIsClosed
 
     // "Check menus" (right column, third row; Enter twice), a resident icon: the shell runs
     // CHKZB and `pause` itself - all in the same window, which now shows the text screen.
-    Xdotool({"key", "--delay", "40", "g", "3", "Return", "Return"});
-    ASSERT_TRUE(Eventually(10000, [&] { return ShowsLine("Press any key to continue . . ."); }))
+    // The second Enter goes once the first has lit the icon, so that both fall within the
+    // shell's double-Enter time however busy the machine is.
+    Choose("3");
+    ASSERT_TRUE(Eventually(20000, [&] { return ShowsLine("Press any key to continue . . ."); }))
         << "no pause in the window:\n"
         << Joined(TextRows());
     const auto report = TextRows();
@@ -147,7 +164,7 @@ TEST_F(SessionWindow, ShellChkzbPauseAndResidentRunShareOneWindowUntilItIsClosed
     EXPECT_EQ(reader_.findWindow("ZENOBAR - ZB_C"), window_);
 
     // A resident run (the marker icon) leaves the window up while its child runs.
-    Xdotool({"key", "--delay", "40", "g", "5", "Return", "Return"});
+    Choose("5");
     ASSERT_TRUE(Eventually(10000, [&] { return fs::exists(zb_.marker()); }));
     ASSERT_TRUE(
         Eventually(10000, [&] { return Count("end ZBCMD 0") == residents + 2 && ShowsPage(); }));

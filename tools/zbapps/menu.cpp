@@ -4,7 +4,6 @@
 #include "tools/zbapps/menu.h"
 
 #include <algorithm>
-#include <cctype>
 #include <map>
 
 #include "common/database_lock.h"
@@ -32,11 +31,6 @@ struct State {
 
 bool onPage(int position) {  // positions 39 to 42 lie under the clock
     return position >= 1 && position <= zb::kMaxPositions && (position < 39 || position > 42);
-}
-
-std::string upperText(std::string t) {
-    for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return t;
 }
 
 void readState(State& state) {
@@ -172,7 +166,7 @@ bool findSubMenu(State& state, Outcome& outcome, std::string& error) {
         // The one-key letter H unless another icon of the root page has it.
         bool hTaken = false;
         for (const zb::PagePosition& p : root.positions)
-            hTaken = hTaken || (p.entry.size() > 4 && upperText(p.entry.substr(4, 1)) == "H");
+            hTaken = hTaken || (p.entry.size() > 4 && dos::upperCase(p.entry.substr(4, 1)) == "H");
         entry.key = hTaken ? ' ' : 'H';
         if (position != 0) {
             place(root, position, zb::formatIconEntry(entry), {kLabels[0], kLabels[1], kLabels[2]});
@@ -223,7 +217,7 @@ char installationDisplay() {
     std::vector<std::string> lines;
     if (zb::readAllLines("ZB.BAT", zb::bound::kTools, lines) != dos::kOk) return 0;
     for (const std::string& l : lines) {
-        const std::string u = upperText(l);
+        const std::string u = dos::upperCase(l);
         if (u.size() == 6 && u.starts_with("ZB_") &&
             std::string("CGH").find(u[3]) != std::string::npos && u[4] == ' ' &&
             zb::findDisplay(u[5]))

@@ -12,6 +12,8 @@ namespace {
 constexpr size_t kLabelWidth = 10;
 // The menu itself: starting it from its own icon would open a second session in the first.
 constexpr const char* kOwnEntry = "zenobar.desktop";
+// Debian's terminal of the user's choice, which takes the program after -e.
+constexpr const char* kTerminal = "x-terminal-emulator";
 
 bool needsQuotes(const std::string& arg) {
     return arg.empty() || arg.find_first_of(" \t<>|") != std::string::npos;
@@ -116,8 +118,21 @@ Plan planIcons(const desktop::Applications& apps, int iconSize_px) {
             plan.leftOut.push_back({entry.id, error});
             continue;
         }
+        // As desktops do, an entry whose program is not there is not shown: its icon would
+        // start nothing.
+        if (desktop::findProgram(argv[0]).empty()) {
+            plan.leftOut.push_back({entry.id, "the program " + argv[0] + " is not there"});
+            continue;
+        }
         // A terminal program gets a terminal of its own: the menu's text screen is none.
-        if (entry.terminal) argv.insert(argv.begin(), {"x-terminal-emulator", "-e"});
+        if (entry.terminal) {
+            if (desktop::findProgram(kTerminal).empty()) {
+                plan.leftOut.push_back(
+                    {entry.id, std::string("no ") + kTerminal + " to run it in"});
+                continue;
+            }
+            argv.insert(argv.begin(), {kTerminal, "-e"});
+        }
         HostIcon icon;
         icon.desktopId = entry.id;
         if (!commandLine(argv, icon.command, error)) {

@@ -17,7 +17,6 @@ extern char** environ;
 namespace console::channel {
 namespace {
 
-constexpr int kHostStart_ms = 5000;
 constexpr int kWelcome_ms = 5000;
 
 // A connected socket to `where`, or -1 with errno.
@@ -34,20 +33,34 @@ int connectTo(const std::string& where) {
     return -1;
 }
 
-// Starts the host in a process session of its own (no terminal's signals reach it) and waits
-// until it listens: it writes one byte on the pipe it gets as descriptor 3.
-bool startHost(const std::string& program, const std::string& where, const std::string& id,
-               std::string& error) {
-    if (program.empty()) return error = "no window host program (zbwindow) found", false;
-    int ready[2];
-    if (::pipe2(ready, O_CLOEXEC) != 0) return error = std::strerror(errno), false;
+// Makes the host's socket and starts the host on it, in a process session of its own (no
+// terminal's signals reach it), with the listening socket as its descriptor 4. The program
+// need not wait for the host: a connection waits in the socket's queue until the host takes
+// it. -1 with `error` when there is no host to start; -2 when another program of the session
+// has just made the socket (connect to it).
+int startHost(const std::string& program, const std::string& where, bool stale,
+              const std::string& id, std::string& error) {
+    if (program.empty()) return error = "no window host program (zbwindow) found", -1;
+    const int listening = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    if (listening < 0) return error = std::strerror(errno), -1;
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strncpy(addr.sun_path, where.c_str(), sizeof addr.sun_path - 1);
+    if (stale) ::unlink(where.c_str());  // left by a host that died: nobody listens on it
+    if (::bind(listening, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        ::listen(listening, 16) != 0) {
+        const int e = errno;
+        ::close(listening);
+        if (e == EADDRINUSE) return -2;
+        return error = where + ": " + std::strerror(e), -1;
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, ready[1], 3);
-    // The host outlives this program: none of its descriptors go with it.
-    posix_spawn_file_actions_addclosefrom_np(&actions, 4);
+    posix_spawn_file_actions_adddup2(&actions, listening, 4);
+    // The host outlives this program: none of its other descriptors go with it.
+    posix_spawn_file_actions_addclosefrom_np(&actions, 5);
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
@@ -57,18 +70,12 @@ bool startHost(const std::string& program, const std::string& where, const std::
         ::posix_spawn(&pid, program.c_str(), &actions, &attr, const_cast<char**>(argv), environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
-    ::close(ready[1]);
+    ::close(listening);
     if (failed != 0) {
-        ::close(ready[0]);
-        return error = program + ": " + std::strerror(failed), false;
+        ::unlink(where.c_str());
+        return error = program + ": " + std::strerror(failed), -1;
     }
-    pollfd p{ready[0], POLLIN, 0};
-    char byte = 0;
-    const bool up = ::poll(&p, 1, kHostStart_ms) == 1 && ::read(ready[0], &byte, 1) == 1;
-    ::close(ready[0]);
-    // A host that found another one listening leaves without a word: that one serves.
-    if (!up) error = program + " did not start";
-    return up;
+    return 0;
 }
 
 bool sameUser(int s) {
@@ -99,13 +106,12 @@ bool attach(const std::string& id, const std::string& name, const std::string& h
     const std::string where = path(id, error);
     if (where.empty()) return false;
     int s = connectTo(where);
+    bool started = false;  // the host is this program's own: it need not prove itself
     if (s < 0 && (errno == ENOENT || errno == ECONNREFUSED)) {
-        if (!startHost(host_program, where, id, error)) {
-            s = connectTo(where);  // another program of the session may have started one
-            if (s < 0) return false;
-        } else {
-            s = connectTo(where);
-        }
+        const int r = startHost(host_program, where, errno == ECONNREFUSED, id, error);
+        if (r == -1) return false;
+        started = r == 0;
+        s = connectTo(where);
     }
     if (s < 0) return error = where + ": " + std::strerror(errno), false;
     if (!sameUser(s)) {
@@ -125,11 +131,14 @@ bool attach(const std::string& id, const std::string& name, const std::string& h
     setText(hello.session, id);
     const bool sent = send(s, hello, fd);
     ::close(fd);
+    // A host found at the socket must answer for this session; the welcome of one this
+    // program just started comes with the first messages.
     Message welcome;
     pollfd p{s, POLLIN, 0};
-    const bool answered = sent && ::poll(&p, 1, kWelcome_ms) == 1 && receive(s, welcome) == 1 &&
-                          welcome.type == Message::kWelcome;
-    if (!answered || text(welcome.session) != id) {
+    const bool answered =
+        started || (sent && ::poll(&p, 1, kWelcome_ms) == 1 && receive(s, welcome) == 1 &&
+                    welcome.type == Message::kWelcome);
+    if (!sent || !answered || (!started && text(welcome.session) != id)) {
         ::munmap(frame, sizeof(Frame));
         ::close(s);
         return error = where + (answered ? " is another session's window" : " does not answer"),

@@ -7,9 +7,11 @@
 // program attaches only to a host of the same user that answers with its own session's id.
 //
 // Attaching. Every program of a session in the window console attaches at its start: it
-// connects, and when nobody listens (it is the first, or the host has gone) it starts the host
-// and waits until the host listens. It sends kHello with a memory file holding its Frame;
-// the host answers kWelcome. The window itself opens when a program first shows a page.
+// connects, and when nobody listens (it is the first, or the host has gone) it makes the
+// socket, starts the host on it and connects at once (the connection waits in the socket's
+// queue while the host starts). It sends kHello with a memory file holding its Frame; the
+// host answers kWelcome, which a program that found the host waits for (and checks) before it
+// goes on. The window itself opens when a program first shows a page.
 //
 // Screens. The host keeps the attached programs as a stack, latest on top: the top program's
 // screen is shown and takes the keys and the mouse. A program that runs a child says so

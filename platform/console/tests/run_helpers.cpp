@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 extern char** environ;
 
@@ -75,6 +77,15 @@ std::string slurp(const std::string& path) {
     return s.str();
 }
 
+bool saw(const Process& process, const std::string& start, int tries) {
+    for (int i = 0; i < tries; ++i) {
+        for (const auto& l : lines(slurp(process.out)))
+            if (l.rfind(start, 0) == 0) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
 Outcome finish(const Process& p) {
     int status = 0;
     ::waitpid(p.pid, &status, 0);
@@ -90,6 +101,24 @@ Outcome finish(const Process& p) {
 Outcome run(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
             const std::string& folder) {
     return finish(start(argv, env, folder));
+}
+
+Headless runHeadless(const TempDir& dir, const std::vector<std::string>& argv,
+                     const std::vector<std::string>& script, const std::string& clock,
+                     const std::string& folder) {
+    std::string text;
+    for (const std::string& line : script) text += line + "\n";
+    dir.write("script.txt", text);
+    std::error_code ignored;
+    std::filesystem::remove(dir.file("trace.txt"), ignored);
+    const Outcome o = run(argv,
+                          {{"ZB_VIDEO", "headless"},
+                           {"ZB_SCRIPT", dir.file("script.txt")},
+                           {"ZB_CLOCK", clock},
+                           {"ZB_TRACE", dir.file("trace.txt")},
+                           {"ZB_DRIVE_C", (dir.path() / "C").string()}},
+                          folder);
+    return {o.code, o.out, o.err, lines(dir.read("trace.txt"))};
 }
 
 std::string probePath() {

@@ -39,10 +39,25 @@ Process start(const std::vector<std::string>& argv, const std::map<std::string, 
 // Waits for it and collects its exit code and output.
 Outcome finish(const Process& process);
 std::string slurp(const std::string& path);
+// Waits, `tries` times 20 ms at the most, until the program has written a line that starts
+// with `start` (a program acts on events as they come).
+bool saw(const Process& process, const std::string& start, int tries = 500);
 
 // Runs `argv` with the test's environment less every ZB_ variable, plus `env`, and waits.
 Outcome run(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
             const std::string& folder);
+
+// What a program run headless on a script left: exit code, output and the trace's lines.
+struct Headless {
+    int code = -1;
+    std::string out, err;
+    std::vector<std::string> trace;
+};
+// Runs `argv` headless in `folder` on `script` (one command a line) with drive C: at <dir>/C,
+// the script and the trace in `dir`, and the virtual clock starting at `clock`.
+Headless runHeadless(const TempDir& dir, const std::vector<std::string>& argv,
+                     const std::vector<std::string>& script, const std::string& clock,
+                     const std::string& folder);
 
 std::string probePath();
 

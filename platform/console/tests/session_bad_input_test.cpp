@@ -28,14 +28,12 @@ namespace {
 class SessionTrouble : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!onPath("Xvfb") || !onPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
-        if (!x.start()) GTEST_SKIP() << "no X server could start";
+        if (const std::string why = startForWindowTest(x); !why.empty()) GTEST_SKIP() << why;
         runtime = dir.file("run");
         ::mkdir(runtime.c_str(), 0700);
     }
     std::string xdotool(std::vector<std::string> args) {
-        args.insert(args.begin(), {"/usr/bin/env", "xdotool"});
-        const Outcome r = run(args, {{"DISPLAY", x.display()}}, dir.path().string());
+        const Outcome r = console_test::xdotool(x, std::move(args), dir.path().string());
         EXPECT_EQ(r.code, 0) << r.err;
         return r.out.empty() ? r.out : r.out.substr(0, r.out.size() - 1);
     }
@@ -47,14 +45,6 @@ class SessionTrouble : public ::testing::Test {
                                                   {"ZB_SNAPDIR", dir.path().string()}};
         if (!id.empty()) env["ZB_SESSION"] = id;
         return start({probePath(), name}, env, dir.path().string());
-    }
-    bool saw(const Process& p, const std::string& line, int tries = 500) {
-        for (int i = 0; i < tries; ++i) {
-            for (const auto& l : lines(slurp(p.out)))
-                if (l.rfind(line, 0) == 0) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
     }
     std::string line(const Process& p, const std::string& start) {
         for (const auto& l : lines(slurp(p.out)))
@@ -95,6 +85,20 @@ class SessionTrouble : public ::testing::Test {
         return false;
     }
     std::string socketFor(const std::string& id) const { return runtime + "/zb-window-" + id; }
+    // A stand-in for a session's first program, and the session's id as it would make it.
+    Process firstProgram(std::string& id) {
+        const Process first = start({"/bin/sleep", "30"}, {}, dir.path().string());
+        const auto now_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                std::chrono::system_clock::now().time_since_epoch())
+                                .count();
+        id = std::to_string(first.pid) + "-" + std::to_string(now_ms);
+        return first;
+    }
+    // The window host of session `id`, started as a program of the session starts it.
+    Process hostOf(const std::string& id) {
+        return start({ZB_BIN_DIR "/zbwindow", socketFor(id), id},
+                     {{"DISPLAY", x.display()}, {"XDG_RUNTIME_DIR", runtime}}, dir.path().string());
+    }
 
     XServer x;
     TempDir dir;
@@ -167,14 +171,9 @@ TEST_F(SessionTrouble, TheHostEndsWithItsSessionAndHoldsNothingOfItsStarters) {
 TEST_F(SessionTrouble, AHostWhoseFirstProgramDiesBeforeAttachingEnds) {
     // The host as a program starts it, for a session whose first program dies before it could
     // attach.
-    const Process first = start({"/bin/sleep", "30"}, {}, dir.path().string());
-    const auto now_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            std::chrono::system_clock::now().time_since_epoch())
-                            .count();
-    const std::string id = std::to_string(first.pid) + "-" + std::to_string(now_ms);
-    const Process host =
-        start({ZB_BIN_DIR "/zbwindow", socketFor(id), id},
-              {{"DISPLAY", x.display()}, {"XDG_RUNTIME_DIR", runtime}}, dir.path().string());
+    std::string id;
+    const Process first = firstProgram(id);
+    const Process host = hostOf(id);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     ::kill(first.pid, SIGKILL);
     finish(first);
@@ -188,14 +187,9 @@ TEST_F(SessionTrouble, AHostWhoseFirstProgramDiesBeforeAttachingEnds) {
 TEST_F(SessionTrouble, AFrameThatSaysNonsenseIsNotShown) {
     using console::channel::Frame;
     using console::channel::Message;
-    const Process first = start({"/bin/sleep", "30"}, {}, dir.path().string());
-    const auto now_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            std::chrono::system_clock::now().time_since_epoch())
-                            .count();
-    const std::string id = std::to_string(first.pid) + "-" + std::to_string(now_ms);
-    const Process host =
-        start({ZB_BIN_DIR "/zbwindow", socketFor(id), id},
-              {{"DISPLAY", x.display()}, {"XDG_RUNTIME_DIR", runtime}}, dir.path().string());
+    std::string id;
+    const Process first = firstProgram(id);
+    const Process host = hostOf(id);
     int s = -1;
     for (int i = 0; i < 250 && s < 0; ++i) {
         s = ::socket(AF_UNIX, SOCK_SEQPACKET, 0);

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "platform/console/config.h"
 #include "platform/console/console.h"
@@ -45,7 +46,13 @@ void onTerminate(int) {
 }
 }  // namespace
 
-bool Host::listen(const std::string& path, std::string& error) {
+bool Host::listen(const std::string& path, int listening, std::string& error) {
+    if (creator_ > 0) creator_fd_ = static_cast<int>(::syscall(SYS_pidfd_open, creator_, 0));
+    if (listening >= 0) {  // made by the program that started the host
+        listen_ = listening;
+        ::fcntl(listen_, F_SETFD, FD_CLOEXEC);
+        return true;
+    }
     listen_ = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
@@ -56,11 +63,10 @@ bool Host::listen(const std::string& path, std::string& error) {
         error = path + ": " + std::strerror(errno);
         return false;
     }
-    if (creator_ > 0) creator_fd_ = static_cast<int>(::syscall(SYS_pidfd_open, creator_, 0));
     return true;
 }
 
-int Host::run(const std::string& path, int ready_fd) {
+int Host::run(const std::string& path, int listening, int ready_fd) {
     started_ms_ = NowMs();
     // SIGTERM is taken only inside the poll, so it is never lost between two looks.
     sigset_t term, waiting;
@@ -75,7 +81,7 @@ int Host::run(const std::string& path, int ready_fd) {
     ::sigaction(SIGTERM, &sa, nullptr);
     ::sigaction(SIGINT, &sa, nullptr);
     std::string error;
-    if (!listen(path, error)) {
+    if (!listen(path, listening, error)) {
         std::fprintf(stderr, "zbwindow: %s\n", error.c_str());
         return 1;
     }
@@ -84,27 +90,53 @@ int Host::run(const std::string& path, int ready_fd) {
         if (::write(ready_fd, &byte, 1) != 1) return 1;
         ::close(ready_fd);
     }
-    video_ = presenter_.connect(video_error_);
+    // The display is reached while the first programs are already being served: a program
+    // that attaches need not wait for the host's round trips to the X server.
+    int connected[2];
+    if (::pipe2(connected, O_CLOEXEC) != 0) return 1;
+    std::thread connecting([&] {
+        video_ = presenter_.connect(video_error_);
+        const char byte = 1;
+        if (::write(connected[1], &byte, 1) != 1) {
+        }
+    });
     std::vector<pollfd> fds;
     while (!finished()) {
+        if (connecting.joinable() && needDisplay()) connecting.join();  // a page to show
+        const bool display = !connecting.joinable();
         Event e;
-        while (presenter_.next(e)) window(e);
+        while (display && presenter_.next(e)) window(e);
         if (presenter_.lost()) closed("the session's display has gone");
-        present();
+        if (display) present();
         speaker_.idle();
         if (finished()) break;
-        presenter_.flush();
-        fds.assign({{listen_, POLLIN, 0}, {presenter_.fd(), POLLIN, 0}, {creator_fd_, POLLIN, 0}});
+        if (display) presenter_.flush();
         // A display connection that has gone ends the host (Xlib's end of a lost display):
         // the programs see their connections close and power off.
+        fds.assign({{listen_, POLLIN, 0},
+                    {display ? presenter_.fd() : connected[0], POLLIN, 0},
+                    {creator_fd_, POLLIN, 0}});
         for (const int c : connections_) fds.push_back({c, POLLIN, 0});
-        // An open sound device is let go after a while of silence: wake up to see to it.
+        // An open sound device is let go after a while of silence, and a host that nobody has
+        // come to yet gives up: wake up to see to them.
         timespec second{1, 0};
-        const int n =
-            ::ppoll(fds.data(), fds.size(), speaker_.isOpen() ? &second : nullptr, &waiting);
+        const bool timed = speaker_.isOpen() || (!served_ && creator_fd_ < 0);
+        const int n = ::ppoll(fds.data(), fds.size(), timed ? &second : nullptr, &waiting);
         if (g_terminated) closed("stopped by a signal");
-        if (n > 0) serve(fds);
+        if (n < 0 && errno != EINTR) {  // nothing left to wait on: end instead of spinning
+            std::fprintf(stderr, "zbwindow: %s\n", std::strerror(errno));
+            closed("the session's window has failed");
+        }
+        if (n <= 0) continue;
+        if (!display && fds[1].revents != 0) {
+            connecting.join();
+            fds[1].revents = 0;
+        }
+        serve(fds);
     }
+    if (connecting.joinable()) connecting.join();
+    ::close(connected[0]);
+    ::close(connected[1]);
     speaker_.close();
     presenter_.close();
     ::unlink(path.c_str());
@@ -116,7 +148,9 @@ void Host::serve(const std::vector<pollfd>& fds) {
         const int s = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
         if (s >= 0) connections_.push_back(s);
     }
-    if (fds[1].fd >= 0 && (fds[1].revents & (POLLHUP | POLLERR)) != 0) presenter_.hungUp();
+    if (fds[1].fd >= 0 && fds[1].fd == presenter_.fd() &&
+        (fds[1].revents & (POLLHUP | POLLERR)) != 0)
+        presenter_.hungUp();
     if (fds[2].fd >= 0 && fds[2].revents != 0) {
         ::close(creator_fd_);
         creator_fd_ = -1;
@@ -260,6 +294,11 @@ void Host::powerOffAll(const std::string& why) {
     for (const Program& p : stack_) channel::send(p.socket, m);
 }
 
+// Whether the top program has a page for the window to show (and the display is needed).
+bool Host::needDisplay() const {
+    return dirty_ && !stack_.empty() && stack_.back().frame->graphics != 0;
+}
+
 bool Host::graphicsShown() const {
     return !stack_.empty() && stack_.back().frame->graphics && !stack_.back().child;
 }
@@ -310,6 +349,11 @@ void Host::present() {
     Program& t = stack_.back();
     if (!presenter_.isOpen()) {
         if (!graphics) return;  // the window comes up with the first page
+        // The program goes on drawing while the window is made: it is told first.
+        if (video_) {
+            for (const Program& p : stack_) p.frame->window_open = 1;
+            sendTo(t, Message::kWindowOpen);
+        }
         std::string error = video_error_;
         if (!video_ || !presenter_.open("ZENOBAR - " + t.name, view_.width_px, error)) {
             Message m;
@@ -318,8 +362,6 @@ void Host::present() {
             channel::send(t.socket, m);
             return;
         }
-        for (const Program& p : stack_) p.frame->window_open = 1;
-        sendTo(t, Message::kWindowOpen);
         title();
     }
     presenter_.show(view_);
@@ -505,7 +547,8 @@ pid_t creatorOf(const std::string& id) {
 }  // namespace
 
 // zbwindow SOCKET SESSION: started by the first program of a session (see
-// channel/attach.cpp), with descriptor 3 the pipe on which it says that it listens.
+// channel/attach.cpp) with the listening socket as descriptor 4; started by hand it makes the
+// socket itself, and says so with a byte on descriptor 3 when that is open.
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr,
@@ -517,12 +560,17 @@ int main(int argc, char** argv) {
     // Nothing the starting program had open stays open here (a lock of its caller held by a
     // host that outlives it would block the caller's next run).
     const int ready = ::fcntl(3, F_GETFD) >= 0 ? 3 : -1;
-    ::syscall(SYS_close_range, 4u, ~0u, 0u);
+    int type = 0, listens = 0;
+    socklen_t size = sizeof type;
+    const bool given = ::getsockopt(4, SOL_SOCKET, SO_TYPE, &type, &size) == 0 &&
+                       type == SOCK_SEQPACKET &&
+                       ::getsockopt(4, SOL_SOCKET, SO_ACCEPTCONN, &listens, &size) == 0 && listens;
+    ::syscall(SYS_close_range, given ? 5u : 4u, ~0u, 0u);
     const std::string lock = std::string(argv[1]) + ".lock";
     const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) return 0;
     console::window::Host host(argv[2], creatorOf(argv[2]));
-    const int code = host.run(argv[1], ready);
+    const int code = host.run(argv[1], given ? 4 : -1, ready);
     ::unlink(lock.c_str());
     return code;
 }

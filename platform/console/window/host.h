@@ -31,11 +31,12 @@ struct Program {
 class Host {
   public:
     Host(std::string session, pid_t creator) : session_(std::move(session)), creator_(creator) {}
-    // Serves the session until it ends; the exit code of the host.
-    int run(const std::string& path, int ready_fd);
+    // Serves the session until it ends, on `listening` (or a socket of its own at `path`
+    // when -1); the exit code of the host.
+    int run(const std::string& path, int listening, int ready_fd);
 
   private:
-    bool listen(const std::string& path, std::string& error);
+    bool listen(const std::string& path, int listening, std::string& error);
     void serve(const std::vector<pollfd>& fds);
     void heard(int socket, const channel::Message& m, int fd);
     void hello(int socket, const channel::Message& m, int fd);
@@ -58,6 +59,7 @@ class Host {
     void capture(bool on);
     void snapshot();
     bool graphicsShown() const;
+    bool needDisplay() const;
 
     std::string session_;
     pid_t creator_;

@@ -3,11 +3,8 @@
 // the shell runs them, with the installation directory as working directory.
 #pragma once
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,7 +15,10 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "tests/database/installation.h"
 
 namespace tooltest {
 
@@ -107,33 +107,12 @@ class ToolFixture {
         for (const auto& [letter, folder] : drives_) {
             envStrings.push_back(std::string("ZB_DRIVE_") + letter + "=" + folder.string());
         }
-        std::vector<char*> argv, envp;
-        for (std::string& s : argStrings) argv.push_back(s.data());
-        for (std::string& s : envStrings) envp.push_back(s.data());
-        argv.push_back(nullptr);
-        envp.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addchdir_np(&actions, dir().c_str());
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, outPath().c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        pid_t pid = 0;
-        const int failed =
-            posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (failed) throw std::runtime_error("cannot start " + path);
-        return pid;
+        return zbtest::spawnProgram(std::move(argStrings), std::move(envStrings), dir(),
+                                    "/dev/null", outPath(), "/dev/null");
     }
     Run finish(pid_t pid) const {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        Run run;
-        run.code = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
-        std::ifstream in(outPath(), std::ios::binary);
-        run.out = {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        return run;
+        const zbtest::RunResult result = zbtest::waitProgram(pid, outPath(), "/dev/null");
+        return {result.exitCode, result.out};
     }
     Run run(const std::string& program, const Lines& args) const {
         return finish(start(program, args));

@@ -26,11 +26,20 @@ class HostPrograms : public ::testing::Test {
         ASSERT_EQ(std::system(command.c_str()), 0);
         fs::create_directories(home() / "applications");
         fs::create_directories(system() / "applications");
+        fs::create_directories(bin());
     }
 
     fs::path base() const { return inst.drive().parent_path(); }
     fs::path home() const { return base() / "xdg-home"; }
     fs::path system() const { return base() / "xdg-system"; }
+    fs::path bin() const { return base() / "bin"; }  // the host programs, first on PATH
+
+    void programs(std::initializer_list<const char*> names) const {
+        for (const char* name : names) {
+            std::ofstream(bin() / name) << "#!/bin/sh\n";
+            fs::permissions(bin() / name, fs::perms::owner_all);
+        }
+    }
 
     void entry(const fs::path& data, const std::string& name, const std::string& text) const {
         const fs::path path = data / "applications" / name;
@@ -44,12 +53,13 @@ class HostPrograms : public ::testing::Test {
 
     zbtest::RunResult zbapps(const fs::path& dir = {}) const {
         const fs::path out = base() / "zbapps.out", err = base() / "zbapps.err";
-        const std::string command =
-            "cd '" + (dir.empty() ? inst.dir() : dir).string() + "' && env -i PATH=/usr/bin:/bin" +
-            " HOME='" + (base() / "home").string() + "' XDG_DATA_HOME='" + home().string() +
-            "' XDG_DATA_DIRS='" + system().string() + "' XDG_CURRENT_DESKTOP=KDE ZB_DRIVE_C='" +
-            inst.drive().string() + "' ZB_VIDEO=headless '" + ZB_BIN_DIR + "/zbapps' >'" +
-            out.string() + "' 2>'" + err.string() + "'";
+        const std::string command = "cd '" + (dir.empty() ? inst.dir() : dir).string() +
+                                    "' && env -i PATH='" + bin().string() + ":/usr/bin:/bin'" +
+                                    " HOME='" + (base() / "home").string() + "' XDG_DATA_HOME='" +
+                                    home().string() + "' XDG_DATA_DIRS='" + system().string() +
+                                    "' XDG_CURRENT_DESKTOP=KDE ZB_DRIVE_C='" +
+                                    inst.drive().string() + "' ZB_VIDEO=headless '" + ZB_BIN_DIR +
+                                    "/zbapps' >'" + out.string() + "' 2>'" + err.string() + "'";
         const int status = std::system(command.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, inst.readBytes(out.string()),
                 inst.readBytes(err.string())};
@@ -139,6 +149,8 @@ TEST_F(HostPrograms, ShowsTheMachinesApplicationsAndASecondRunChangesNothing) {
     app("tryok.desktop", "Try OK", "sh", "TryExec=sh\n");
     app("sub/nested.desktop", "Nested", "nested-app %f");
     app("zenobar.desktop", "ZENOBAR", "zenobar");
+    app("gone.desktop", "Gone", "no-such-program-zb --x");
+    programs({"gedit", "longname", "htop", "x-terminal-emulator", "nested-app", "sysapp"});
     // Not to be shown.
     app("hidden.desktop", "Hidden", "x", "Hidden=true\n");
     app("nodisplay.desktop", "NoDisplay", "x", "NoDisplay=true\n");
@@ -159,9 +171,10 @@ TEST_F(HostPrograms, ShowsTheMachinesApplicationsAndASecondRunChangesNothing) {
     ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
     for (const char* message : {"noexec.desktop: no Exec", "badutf.desktop: Name is not UTF-8",
                                 "dir.desktop: a folder", "dangling.desktop: a link to nothing",
-                                "quoted.desktop left out: an argument holds a double quote"})
+                                "quoted.desktop left out: an argument holds a double quote",
+                                "gone.desktop left out: the program no-such-program-zb is not"})
         EXPECT_NE(first.out.find(message), std::string::npos) << message << "\n" << first.out;
-    EXPECT_NE(first.out.find("Host programs: 7 added, 0 removed, 0 kept, 1 left out."),
+    EXPECT_NE(first.out.find("Host programs: 7 added, 0 removed, 0 kept, 2 left out."),
               std::string::npos)
         << first.out;
 
@@ -205,6 +218,7 @@ TEST_F(HostPrograms, ShowsTheMachinesApplicationsAndASecondRunChangesNothing) {
 }
 
 TEST_F(HostPrograms, FollowsTheMachineAndKeepsTheUsersIcons) {
+    programs({"alpha", "beta", "gamma", "delta"});
     app("a.desktop", "Alpha", "alpha");
     app("b.desktop", "Beta", "beta");
     app("c.desktop", "Gamma", "gamma");
@@ -236,9 +250,10 @@ TEST_F(HostPrograms, FollowsTheMachineAndKeepsTheUsersIcons) {
 }
 
 TEST_F(HostPrograms, TakesWhatFitsOfTwoThousandEntries) {
+    programs({"app"});
     for (int i = 0; i < 2000; ++i) {
         const std::string n = std::to_string(10000 + i).substr(1);
-        app("app" + n + ".desktop", "App " + n, "app" + n + " %U");
+        app("app" + n + ".desktop", "App " + n, "app --number " + n + " %U");
     }
     const zbtest::RunResult run = zbapps();
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
@@ -277,6 +292,7 @@ TEST_F(HostPrograms, RefusesAFolderThatIsNoInstallation) {
 }
 
 TEST_F(HostPrograms, LeavesAnInstallationItCannotWriteWhole) {
+    programs({"alpha"});
     app("a.desktop", "Alpha", "alpha");
     // As root a folder without write permission is still written; a folder where zbapps's
     // temporary has to go stops it just the same.
