@@ -37,29 +37,6 @@ std::string ReadHost(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The installer's ZB.BAT: the loop and the logo editor's section.
-std::vector<std::string> BatchFile(char display) {
-    const std::string shell = std::string(display == 'G'   ? "zb_g "
-                                          : display == 'H' ? "zb_h "
-                                                           : "zb_c ") +
-                              display;
-    return {":top",
-            "echo off",
-            "cls",
-            "C:",
-            "cd \\ZB",
-            shell,
-            "if errorlevel 255 goto ZBFF",
-            "if errorlevel 1 goto ZB01",
-            "goto ZBFF",
-            ":ZB01",
-            "cd \\ZB",
-            "zbedit " + std::string(1, display),
-            "goto top",
-            ":ZBFF",
-            "cd \\"};
-}
-
 class DefaultInstallation : public ::testing::TestWithParam<char> {};
 
 TEST_P(DefaultInstallation, IsASoundMenuDatabaseForItsDisplay) {
@@ -72,7 +49,7 @@ TEST_P(DefaultInstallation, IsASoundMenuDatabaseForItsDisplay) {
     EXPECT_NE(check.out.find("Checking ZB02.DAT..."), std::string::npos) << check.out;
     EXPECT_NE(check.out.find("\r\nNo errors found.\r\n"), std::string::npos) << check.out;
 
-    EXPECT_EQ(inst.readLines("ZB.BAT"), BatchFile(display));
+    EXPECT_EQ(inst.readLines("ZB.BAT"), test_support::installerBatchLines(display));
     const auto cmd = inst.readLines("ZB.CMD");
     const auto quit = std::find(cmd.begin(), cmd.end(), ":R01");
     ASSERT_NE(quit, cmd.end());

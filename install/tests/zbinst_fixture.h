@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/database/installation.h"
+#include "tests/support/programs.h"
 
 namespace zbinst_test {
 
@@ -107,29 +108,6 @@ inline std::string Shell(char display) {
     return display == 'G' ? "ZB_G" : display == 'H' ? "ZB_H" : "ZB_C";
 }
 
-inline std::vector<std::string> BatchLines(const std::string& drive, const std::string& dir,
-                                           char display) {
-    const std::string shell = (display == 'G'   ? "zb_g "
-                               : display == 'H' ? "zb_h "
-                                                : "zb_c ") +
-                              std::string(1, display);
-    return {":top",
-            "echo off",
-            "cls",
-            drive,
-            "cd " + dir,
-            shell,
-            "if errorlevel 255 goto ZBFF",
-            "if errorlevel 1 goto ZB01",
-            "goto ZBFF",
-            ":ZB01",
-            "cd " + dir,
-            "zbedit " + std::string(1, display),
-            "goto top",
-            ":ZBFF",
-            "cd \\"};
-}
-
 // What a complete installation for `display` holds: the programs as built, the pictures and
 // data files as the disk generator wrote them, and the installer's ZB.BAT.
 inline Tree ExpectedTree(char display,
@@ -161,7 +139,8 @@ inline Tree ExpectedTree(char display,
     const std::string pages = display == 'G' ? "_G.DAT" : ".DAT";
     staged("ZB01" + pages, "ZB01.DAT");
     staged("ZB02" + pages, "ZB02.DAT");
-    t["ZB.BAT"] = {zbtest::joinDosLines(BatchLines(drive, dir, display)), "0x20"};
+    t["ZB.BAT"] = {zbtest::joinDosLines(test_support::installerBatchLines(display, drive, dir)),
+                   "0x20"};
     return t;
 }
 

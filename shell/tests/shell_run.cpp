@@ -92,13 +92,12 @@ void Installation::installMenu(char display) const {
             fs::remove(entry.path());
     }
     const std::string d(1, display);
-    const std::string shell = display == 'G' ? "zb_g G" : display == 'H' ? "zb_h H" : "zb_c " + d;
     write("ZB.BAT", {":top",
                      "echo off",
                      "cls",
                      "C:",
                      "cd \\ZB",
-                     shell,
+                     test_support::shellCommand(display),
                      "if errorlevel 255 goto ZBFF",
                      "if errorlevel 2 goto ZB02",
                      "if errorlevel 1 goto ZB01",
