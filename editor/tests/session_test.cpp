@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/tests/editor_run.h"
+#include "shell/tests/menu_keys.h"
 
 namespace editor_test {
 namespace {
@@ -133,6 +134,26 @@ TEST(Session, CustomPictureDrawnSavedAndShownByTheShell) {
     EXPECT_EQ(BlockPixel(saved, 4, 12, 10), 4);
     EXPECT_EQ(BlockPixel(saved, 4, 13, 10), 7);
     // The shell draws it on its page.
+    EXPECT_NE(Find(zb.snap("page.png"), saved, 62, 33), (std::pair<int, int>{-1, -1}));
+}
+
+// The shell's own "Appearance" on "Check menus" (R05, slot 3): the editor starts on the icon's
+// standard picture, a red pixel and Save, and the shell's page shows the new picture.
+TEST(Session, AppearanceOfTheShellEditsTheIconsPicture) {
+    Installation zb;
+    ASSERT_TRUE(zb.makeDefault('E'));
+    std::vector<std::string> lines =
+        shell_test::Join({shell_test::Choose(3), shell_test::Item(2, 4), {"type c", "key Enter"}});
+    Script s(kE);
+    s.to(kE.paletteX + 4 * kE.ux + 5, kE.paletteY + 5).press();  // red for the left button
+    s.toPixel(kE.gridX, kE.gridY, 20, 20).press().choose(0, 4).quit();
+    Append(lines, s);
+    lines.insert(lines.end(), {"wait 100", "snap page.png", "key F9"});
+    const Result r = zb.runProgram("zb_c", {"E"}, lines);
+    EXPECT_TRUE(Contains(Trace(r), "start ZBEDIT E R05\n")) << Trace(r);
+    const std::vector<uint8_t> saved = zb.readBytes("R05E.ICN");
+    ASSERT_EQ(saved.size(), 1062u);
+    EXPECT_EQ(BlockPixel(saved, 4, 20, 20), 4);
     EXPECT_NE(Find(zb.snap("page.png"), saved, 62, 33), (std::pair<int, int>{-1, -1}));
 }
 

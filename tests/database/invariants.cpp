@@ -276,4 +276,17 @@ std::vector<std::string> invariantBreaches(const Installation& inst, const std::
     return checker.breaches;
 }
 
+::testing::AssertionResult soundDatabase(const Installation& inst,
+                                         const std::vector<std::string>& temporaries) {
+    std::string faults;
+    for (const std::string& breach : invariantBreaches(inst)) faults += "\n" + breach;
+    for (const std::string& temp : temporaries)
+        if (inst.exists(temp)) faults += "\n" + temp + " left behind";
+    const RunResult check = inst.run("chkzb");
+    const std::vector<std::string> out = splitLines(check.out);
+    if (out.empty() || out.back() != "No errors found.") faults += "\nCHKZB:\n" + check.out;
+    if (faults.empty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << faults;
+}
+
 }  // namespace zbtest

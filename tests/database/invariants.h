@@ -2,6 +2,8 @@
 // programs: slot table, page files, ZB.USR, ZB.CMD and ZB.BAT must agree with each other.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -19,5 +21,10 @@ std::map<std::string, std::vector<std::string>> readSections(const std::vector<s
 // ("zb_c E"); the loop head is expected for C:\ZB.
 std::vector<std::string> invariantBreaches(const Installation& inst,
                                            const std::string& shellLine = "zb_c E");
+
+// The database as a user finds it after a change: no invariant breached, none of the
+// `temporaries` left behind, and CHKZB's verdict "No errors found."; else every fault found.
+::testing::AssertionResult soundDatabase(const Installation& inst,
+                                         const std::vector<std::string>& temporaries);
 
 }  // namespace zbtest

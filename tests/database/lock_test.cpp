@@ -120,13 +120,9 @@ TEST(DatabaseLock, TwentyToolsAtOnceLeaveAConsistentDatabase) {
         for (const std::string& id : ids) root.insert(root.end(), {id + "S", "Label", "", ""});
         inst.writeLines("ZB01.DAT", root);
 
-        const Lines breaches = zbtest::invariantBreaches(inst);
-        EXPECT_EQ(breaches, Lines{}) << "round " << round;
-        const Lines out = zbtest::splitLines(inst.run("chkzb").out);
-        ASSERT_FALSE(out.empty());
-        EXPECT_EQ(out.back(), "No errors found.") << "round " << round;
-        for (const char* temp : {"ZBUSR.TMP", "ZBCMD.TMP", "ZBBAT.TMP", "ZBDEL.TMP", "ZBFREE.TMP"})
-            EXPECT_FALSE(inst.exists(temp)) << temp << " left behind";
+        EXPECT_TRUE(zbtest::soundDatabase(
+            inst, {"ZBUSR.TMP", "ZBCMD.TMP", "ZBBAT.TMP", "ZBDEL.TMP", "ZBFREE.TMP"}))
+            << "round " << round;
     }
 }
 

@@ -280,21 +280,14 @@ class ShellPlayer {
     }
 
     void verify() {
-        const Lines breaches = zbtest::invariantBreaches(inst_);
-        ASSERT_TRUE(breaches.empty()) << action_ << ": " << breaches.front();
-
+        ASSERT_TRUE(
+            zbtest::soundDatabase(inst_, {"ZBUSR.TMP", "ZBCMD.TMP", "ZBBAT.TMP", "ZBDEL.TMP"}))
+            << action_;
         const auto sections = zbtest::readSections(inst_.readLines("ZB.USR"));
         for (const auto& [id, typed] : commands_) {
             ASSERT_TRUE(sections.contains(id)) << action_ << ": " << id;
             ASSERT_EQ(sections.at(id), typed) << action_ << ": ZB.USR section of " << id;
         }
-        for (const char* temp : {"ZBUSR.TMP", "ZBCMD.TMP", "ZBBAT.TMP", "ZBDEL.TMP"}) {
-            ASSERT_FALSE(inst_.exists(temp)) << action_ << ": " << temp << " left behind";
-        }
-        const zbtest::RunResult check = inst_.run("chkzb");
-        const Lines out = zbtest::splitLines(check.out);
-        ASSERT_FALSE(out.empty());
-        ASSERT_EQ(out.back(), "No errors found.") << action_ << "\n" << check.out;
     }
 
     Installation inst_;

@@ -206,14 +206,9 @@ class ShellDriver {
     }
 
     void verify() {
-        const auto breaches = zbtest::invariantBreaches(inst_);
-        ASSERT_TRUE(breaches.empty()) << action_ << ": " << breaches.front();
-        for (const char* temp : {"ZBUSR.TMP", "ZBCMD.TMP", "ZBBAT.TMP", "ZBDEL.TMP", "ZBPAGE.TMP"})
-            ASSERT_FALSE(inst_.exists(temp)) << action_ << ": " << temp << " left behind";
-        const zbtest::RunResult check = inst_.run("chkzb");
-        const auto out = zbtest::splitLines(check.out);
-        ASSERT_FALSE(out.empty());
-        ASSERT_EQ(out.back(), "No errors found.") << action_ << "\n" << check.out;
+        ASSERT_TRUE(zbtest::soundDatabase(
+            inst_, {"ZBUSR.TMP", "ZBCMD.TMP", "ZBBAT.TMP", "ZBDEL.TMP", "ZBPAGE.TMP"}))
+            << action_;
     }
 
     Installation inst_;

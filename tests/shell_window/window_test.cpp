@@ -74,8 +74,8 @@ void ExpectSamePage(const Png& expected, const Png& actual, const char* what) {
 class ShellWindow : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!onPath("Xvfb") || !onPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
-        if (!x_.start()) GTEST_SKIP() << "no X server could start";
+        if (const std::string why = console_test::startForWindowTest(x_); !why.empty())
+            GTEST_SKIP() << why;
         ASSERT_EQ(zb_.make(), "");
         ASSERT_TRUE(reader_.open(x_.display()));
         fs::create_directories(zb_.file("snaps"));
@@ -137,8 +137,7 @@ class ShellWindow : public ::testing::Test {
     }
 
     void Xdotool(std::vector<std::string> args) {
-        args.insert(args.begin(), {"/usr/bin/env", "xdotool"});
-        const auto r = console_test::run(args, {{"DISPLAY", x_.display()}}, zb_.file(""));
+        const auto r = console_test::xdotool(x_, std::move(args), zb_.file(""));
         ASSERT_EQ(r.code, 0) << r.err;
     }
 

@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 extern char** environ;
 
@@ -73,6 +75,15 @@ std::string slurp(const std::string& path) {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+bool saw(const Process& process, const std::string& start, int tries) {
+    for (int i = 0; i < tries; ++i) {
+        for (const auto& l : lines(slurp(process.out)))
+            if (l.rfind(start, 0) == 0) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
 }
 
 Outcome finish(const Process& p) {

@@ -39,6 +39,9 @@ Process start(const std::vector<std::string>& argv, const std::map<std::string, 
 // Waits for it and collects its exit code and output.
 Outcome finish(const Process& process);
 std::string slurp(const std::string& path);
+// Waits, `tries` times 20 ms at the most, until the program has written a line that starts
+// with `start` (a program acts on events as they come).
+bool saw(const Process& process, const std::string& start, int tries = 500);
 
 // Runs `argv` with the test's environment less every ZB_ variable, plus `env`, and waits.
 Outcome run(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,

@@ -21,25 +21,12 @@ namespace {
 class Window : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!onPath("Xvfb") || !onPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
-        if (!x.start()) GTEST_SKIP() << "no X server could start";
+        if (const std::string why = startForWindowTest(x); !why.empty()) GTEST_SKIP() << why;
     }
     void xdotool(std::vector<std::string> args) {
-        args.insert(args.begin(), "/usr/bin/env");
-        args.insert(args.begin() + 1, "xdotool");
-        const Outcome r = run(args, {{"DISPLAY", x.display()}}, dir.path().string());
+        const Outcome r = console_test::xdotool(x, std::move(args), dir.path().string());
         ASSERT_EQ(r.code, 0) << r.err;
         last = r.out;
-    }
-    // Waits until the program has written a line starting with `line` (it acts on events as
-    // they come).
-    bool saw(const Process& p, const std::string& line, int tries = 500) {
-        for (int i = 0; i < tries; ++i) {
-            for (const auto& l : lines(slurp(p.out)))
-                if (l.rfind(line, 0) == 0) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
     }
     // Waits until the window's title is `title`.
     bool titled(const std::string& window, const std::string& title) {

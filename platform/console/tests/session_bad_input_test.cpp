@@ -28,14 +28,12 @@ namespace {
 class SessionTrouble : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!onPath("Xvfb") || !onPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
-        if (!x.start()) GTEST_SKIP() << "no X server could start";
+        if (const std::string why = startForWindowTest(x); !why.empty()) GTEST_SKIP() << why;
         runtime = dir.file("run");
         ::mkdir(runtime.c_str(), 0700);
     }
     std::string xdotool(std::vector<std::string> args) {
-        args.insert(args.begin(), {"/usr/bin/env", "xdotool"});
-        const Outcome r = run(args, {{"DISPLAY", x.display()}}, dir.path().string());
+        const Outcome r = console_test::xdotool(x, std::move(args), dir.path().string());
         EXPECT_EQ(r.code, 0) << r.err;
         return r.out.empty() ? r.out : r.out.substr(0, r.out.size() - 1);
     }
@@ -47,14 +45,6 @@ class SessionTrouble : public ::testing::Test {
                                                   {"ZB_SNAPDIR", dir.path().string()}};
         if (!id.empty()) env["ZB_SESSION"] = id;
         return start({probePath(), name}, env, dir.path().string());
-    }
-    bool saw(const Process& p, const std::string& line, int tries = 500) {
-        for (int i = 0; i < tries; ++i) {
-            for (const auto& l : lines(slurp(p.out)))
-                if (l.rfind(line, 0) == 0) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
     }
     std::string line(const Process& p, const std::string& start) {
         for (const auto& l : lines(slurp(p.out)))

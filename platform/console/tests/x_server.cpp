@@ -27,6 +27,17 @@ bool onPath(const std::string& program) {
     return false;
 }
 
+std::string startForWindowTest(XServer& server) {
+    if (!onPath("Xvfb") || !onPath("xdotool")) return "needs Xvfb and xdotool";
+    if (!server.start()) return "no X server could start";
+    return "";
+}
+
+Outcome xdotool(const XServer& server, std::vector<std::string> args, const std::string& folder) {
+    args.insert(args.begin(), {"/usr/bin/env", "xdotool"});
+    return run(args, {{"DISPLAY", server.display()}}, folder);
+}
+
 XServer::~XServer() {
     stop();
 }

@@ -4,6 +4,9 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
+
+#include "platform/console/tests/run_helpers.h"
 
 namespace console_test {
 
@@ -29,5 +32,11 @@ class XServer {
     pid_t pid_ = -1;
     std::string display_;
 };
+
+// Starts `server` for a window test: "" once it runs, otherwise why the test cannot run here
+// (Xvfb and xdotool are needed, and a server that starts), for the test to skip with.
+std::string startForWindowTest(XServer& server);
+// Runs xdotool with `args` on the server's display, in `folder`.
+Outcome xdotool(const XServer& server, std::vector<std::string> args, const std::string& folder);
 
 }  // namespace console_test
