@@ -29,6 +29,9 @@ void EditAutoexec();        // DestDrive + "\AUTOEXEC.BAT"
 void WriteAutoexecAdvice();
 
 // Update of an older installation, with the installation directory current.
+// True, and said so, when the installation is of this version already (a nine-character root
+// page header ending in "230"): 2.1's decimal reading would take its hexadecimal codes apart.
+bool RefuseCurrentInstallation();
 void UpdateInstallation();  // option 3
 void ConvertOldBatch();     // option 2, and the 2.1 update: a ZB.BAT in DestDrive's root
 

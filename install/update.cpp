@@ -217,6 +217,16 @@ bool ReadVersion(std::string& header) {
 
 }  // namespace
 
+bool RefuseCurrentInstallation() {
+    std::string header;
+    if (!ReadVersion(header) || header.size() != zb::kSettingsLength + 3 ||
+        header.compare(zb::kSettingsLength, 3, zb::kVersionDigits) != 0)
+        return false;
+    bios::writeLine("Version " + std::string(zb::kVersionDigits) + " found.");
+    bios::writeLine("Installed version is 2.3 already, nothing to update.");
+    return true;
+}
+
 void UpdateInstallation() {
     std::string header, version;
     if (ReadVersion(header)) {
@@ -225,9 +235,6 @@ void UpdateInstallation() {
     }
     if (version == "220") {
         Update22();
-    } else if (version == zb::kVersionDigits && header.size() == zb::kSettingsLength + 3) {
-        // Already current: 2.1's decimal reading would take its hexadecimal codes apart.
-        bios::writeLine("Installed version is 2.3 already, nothing to update.");
     } else {
         Update21();
     }

@@ -227,6 +227,15 @@ void Install() {
         bios::writeLine("ZENOBAR not installed.");
         return;
     }
+    // An installation that is current already is refused before its icon data is unpacked
+    // over.
+    if (Installer.installOption == 3) {
+        enterDirectory(installationDir());
+        if (RefuseCurrentInstallation()) {
+            bios::writeLine("ZENOBAR not installed.");
+            return;
+        }
+    }
     CopyFiles();
     enterDirectory(installationDir());
     switch (Installer.installOption) {

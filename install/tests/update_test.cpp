@@ -205,6 +205,8 @@ TEST(Update22, GivesEveryEntryItsOneKeyPlace) {
     EXPECT_TRUE(drives.shellStartsAndEnds(zb, "ZB_C V"));
 }
 
+// Refused before anything is copied: the user's standard pictures and icon library, which
+// option 3 would unpack again, stay as they are.
 TEST(Update23, AnInstallationThatIsCurrentIsLeftAsItIs) {
     Drives drives;
     ASSERT_EQ(drives.run({"", "", "N", ""}, {"E"}).exitCode, 0);
@@ -212,11 +214,15 @@ TEST(Update23, AnInstallationThatIsCurrentIsLeftAsItIs) {
     Lines(zb / "ZB0A.DAT", {"S01S", "Go to", "previous", "menu"});
     Lines(zb / "ZBFREE.DAT",
           {Slots({1, 2, 3, 4, 5}, 254), Slots({1}, 254), Slots({1, 2, 10}, 254)});
+    WriteHost(zb / "ZB_E.APP", "my standard picture");
+    WriteHost(zb / "CALE.ICN", "my library picture");
     const Tree before = ReadTree(zb);
     const auto result = drives.run({"", "", "N", "", "3"}, {"E"});
+    EXPECT_EQ(result.exitCode, 0);
     EXPECT_TRUE(InOrder(
         result.out, {"Version 230 found.", "Installed version is 2.3 already, nothing to update.",
-                     "ZENOBAR updated."}));
+                     "ZENOBAR not installed."}));
+    EXPECT_EQ(result.out.find("Copying program files..."), std::string::npos) << result.out;
     Tree after = ReadTree(zb);
     for (auto& [name, state] : after) state.attributes.clear();  // the hider's archive marks
     Tree want = before;
