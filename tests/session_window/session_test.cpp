@@ -10,7 +10,7 @@
 #include "platform/console/window/fit.h"
 #include "platform/fonts/fonts.h"
 #include "tests/session_window/watcher.h"
-#include "tests/shell_window/window_fixture.h"
+#include "tests/shell_window/window_session_test.h"
 #include "tests/shell_window/x_reader.h"
 
 namespace session_window {
@@ -23,18 +23,8 @@ namespace fs = std::filesystem;
 constexpr uint32_t kMenuBarBlue = 0x0000AA;
 constexpr uint32_t kTextGrey = 0xAAAAAA;
 
-class SessionWindow : public ::testing::Test {
+class SessionWindow : public shell_window::WindowSessionTest {
   protected:
-    void SetUp() override {
-        if (const std::string why = console_test::startForWindowTest(x_); !why.empty())
-            GTEST_SKIP() << why;
-        ASSERT_EQ(zb_.make(), "");
-        ASSERT_TRUE(reader_.open(x_.display()));
-    }
-    void TearDown() override {
-        if (started_) shell_window::FinishWithin(session_, 1);
-    }
-
     void Start() {
         session_ =
             console_test::start({ZB_BIN_DIR "/zbcmd", "ZB.BAT"},
@@ -68,11 +58,6 @@ class SessionWindow : public ::testing::Test {
     bool ShowsPage() {
         Rgb corner;
         return reader_.grab(window_, 0, 0, 4, 4, corner) && corner.at(2, 2) == kMenuBarBlue;
-    }
-
-    void Xdotool(std::vector<std::string> args) {
-        const auto r = console_test::xdotool(x_, std::move(args), zb_.file(""));
-        ASSERT_EQ(r.code, 0) << r.err;
     }
 
     // The text screen as the window shows it: each cell's 8x8 pixels sampled at their centres
@@ -129,13 +114,7 @@ class SessionWindow : public ::testing::Test {
         return static_cast<int>(std::count(t.begin(), t.end(), line));
     }
 
-    shell_window::XServer x_;
-    shell_window::Installation zb_;
-    shell_window::XReader reader_;
     Watcher watcher_;
-    console_test::Process session_;
-    bool started_ = false;
-    unsigned long window_ = 0;
 };
 
 TEST_F(SessionWindow, ShellChkzbPauseAndResidentRunShareOneWindowUntilItIsClosed) {

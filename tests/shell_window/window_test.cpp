@@ -12,7 +12,7 @@
 #include <functional>
 #include <thread>
 
-#include "tests/shell_window/window_fixture.h"
+#include "tests/shell_window/window_session_test.h"
 #include "tests/shell_window/x_reader.h"
 
 namespace shell_window {
@@ -71,13 +71,11 @@ void ExpectSamePage(const Png& expected, const Png& actual, const char* what) {
             << box.bottom;
 }
 
-class ShellWindow : public ::testing::Test {
+class ShellWindow : public WindowSessionTest {
   protected:
     void SetUp() override {
-        if (const std::string why = console_test::startForWindowTest(x_); !why.empty())
-            GTEST_SKIP() << why;
-        ASSERT_EQ(zb_.make(), "");
-        ASSERT_TRUE(reader_.open(x_.display()));
+        WindowSessionTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         fs::create_directories(zb_.file("snaps"));
     }
 
@@ -121,10 +119,6 @@ class ShellWindow : public ::testing::Test {
         Focus();
     }
 
-    void TearDown() override {
-        if (started_) FinishWithin(session_, 1);  // a session left running is ended
-    }
-
     void Focus() { Xdotool({"windowfocus", "--sync", std::to_string(window_)}); }
 
     // A click into the page gives the window the pointer (that click is the window's own);
@@ -134,11 +128,6 @@ class ShellWindow : public ::testing::Test {
         ASSERT_TRUE(Eventually(5000, [&] {
             return reader_.findWindow(kTitle + " (Ctrl+Alt lets the pointer go)") == window_;
         })) << "the click did not capture the pointer";
-    }
-
-    void Xdotool(std::vector<std::string> args) {
-        const auto r = console_test::xdotool(x_, std::move(args), zb_.file(""));
-        ASSERT_EQ(r.code, 0) << r.err;
     }
 
     int SnapCount() const {
@@ -219,13 +208,6 @@ class ShellWindow : public ::testing::Test {
     std::vector<std::string> Trace() const {
         return console_test::lines(console_test::slurp(zb_.file("trace.txt")));
     }
-
-    XServer x_;
-    Installation zb_;
-    XReader reader_;
-    console_test::Process session_;
-    bool started_ = false;
-    unsigned long window_ = 0;
 };
 
 TEST_F(ShellWindow, ResidentIconLaunchedWithRealXEventsThroughZbBat) {
