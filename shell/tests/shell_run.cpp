@@ -19,6 +19,21 @@ std::string DosToHost(std::string path) {
     return path;
 }
 
+// The bounding box of the pixels of a `width` x `height` screen where `selected(x, y)` holds.
+template <typename Selected>
+Box BoxWhere(int width, int height, const Selected& selected) {
+    Box box{width, height, -1, -1};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (selected(x, y)) {
+                box.left = std::min(box.left, x);
+                box.top = std::min(box.top, y);
+                box.right = std::max(box.right, x);
+                box.bottom = std::max(box.bottom, y);
+            }
+    return box;
+}
+
 }  // namespace
 
 std::vector<std::string> Result::lines(const std::string& prefix) const {
@@ -195,17 +210,8 @@ void ExpectScreen(const Installation& install, const std::string& snapName,
 }
 
 Box Difference(const Png& a, const Png& b) {
-    Box box{a.width, a.height, -1, -1};
     if (a.width != b.width || a.height != b.height) return {0, 0, a.width - 1, a.height - 1};
-    for (int y = 0; y < a.height; ++y)
-        for (int x = 0; x < a.width; ++x)
-            if (a.at(x, y) != b.at(x, y)) {
-                box.left = std::min(box.left, x);
-                box.top = std::min(box.top, y);
-                box.right = std::max(box.right, x);
-                box.bottom = std::max(box.bottom, y);
-            }
-    return box;
+    return BoxWhere(a.width, a.height, [&](int x, int y) { return a.at(x, y) != b.at(x, y); });
 }
 
 bool AllOf(const Png& png, int left, int top, int right, int bottom, int colour) {
@@ -252,16 +258,7 @@ int LitPixels(const Png& png) {
 }
 
 Box LitBox(const Png& png) {
-    Box box{png.width, png.height, -1, -1};
-    for (int y = 0; y < png.height; ++y)
-        for (int x = 0; x < png.width; ++x)
-            if (png.at(x, y) != 0) {
-                box.left = std::min(box.left, x);
-                box.top = std::min(box.top, y);
-                box.right = std::max(box.right, x);
-                box.bottom = std::max(box.bottom, y);
-            }
-    return box;
+    return BoxWhere(png.width, png.height, [&](int x, int y) { return png.at(x, y) != 0; });
 }
 
 }  // namespace shell_test
