@@ -147,18 +147,9 @@ inline Tree ExpectedTree(char display,
 class Drives {
   public:
     Drives() {
-        std::string pattern = (fs::temp_directory_path() / "zbinst-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        base_ = pattern;
         fs::create_directories(c());
         fs::create_directories(d());
     }
-    ~Drives() {
-        std::error_code ignored;
-        fs::remove_all(base_, ignored);
-    }
-    Drives(const Drives&) = delete;
-    Drives& operator=(const Drives&) = delete;
 
     fs::path base() const { return base_; }
     fs::path c() const { return base_ / "C"; }
@@ -218,7 +209,8 @@ class Drives {
     }
 
   private:
-    fs::path base_;
+    zbtest::TempFolder folder_{"zbinst"};
+    const fs::path base_ = folder_.path();
 };
 
 }  // namespace zbinst_test

@@ -100,20 +100,30 @@ inline RunResult waitProgram(pid_t pid, const fs::path& out, const fs::path& err
     return result;
 }
 
+// A fresh folder under the host's temporary folder (its name begins with `prefix`), removed
+// with all it holds when the folder object ends.
+class TempFolder {
+  public:
+    explicit TempFolder(const std::string& prefix) {
+        std::string pattern = (fs::temp_directory_path() / (prefix + "-XXXXXX")).string();
+        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const fs::path& path() const { return path_; }
+
+  private:
+    fs::path path_;
+};
+
 class Installation {
   public:
-    Installation() {
-        std::string pattern = (fs::temp_directory_path() / "zbtest-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        base_ = pattern;
-        fs::create_directories(dir());
-    }
-    ~Installation() {
-        std::error_code ignored;
-        fs::remove_all(base_, ignored);
-    }
-    Installation(const Installation&) = delete;
-    Installation& operator=(const Installation&) = delete;
+    Installation() { fs::create_directories(dir()); }
 
     fs::path drive() const { return base_ / "C"; }
     fs::path dir() const { return drive() / "ZB"; }
@@ -204,7 +214,8 @@ class Installation {
         return p.is_absolute() ? p : dir() / p;
     }
 
-    fs::path base_;
+    TempFolder folder_{"zbtest"};
+    const fs::path base_ = folder_.path();
 };
 
 // Counts the lines of `text` that begin with `prefix`.

@@ -34,18 +34,9 @@ struct Run {
 class ToolFixture {
   public:
     ToolFixture() {
-        std::string pattern = (fs::temp_directory_path() / "zbtools-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
-        base_ = pattern;
         addDrive('C');
         fs::create_directories(dir());
     }
-    ~ToolFixture() {
-        std::error_code ignored;
-        fs::remove_all(base_, ignored);
-    }
-    ToolFixture(const ToolFixture&) = delete;
-    ToolFixture& operator=(const ToolFixture&) = delete;
 
     fs::path drive(char letter) const { return base_ / std::string(1, letter); }
     fs::path dir() const { return drive('C') / "ZB"; }
@@ -134,7 +125,8 @@ class ToolFixture {
 
   private:
     fs::path outPath() const { return base_ / "stdout.txt"; }
-    fs::path base_;
+    zbtest::TempFolder folder_{"zbtools"};
+    const fs::path base_ = folder_.path();
     std::map<char, fs::path> drives_;
 };
 
