@@ -32,11 +32,6 @@ int MakeInstall(const Installation& inst, const std::string& args, std::string* 
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string ReadHost(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 class DefaultInstallation : public ::testing::TestWithParam<char> {};
 
 TEST_P(DefaultInstallation, IsASoundMenuDatabaseForItsDisplay) {
@@ -72,9 +67,10 @@ TEST_P(DefaultInstallation, IsASoundMenuDatabaseForItsDisplay) {
     // The display's pictures and help, and the programs under their DOS names.
     for (const char* ext : {"APP", "SUB", "CUR", "LGO"}) {
         const std::string name = std::string("ZB_") + display + "." + ext;
-        EXPECT_EQ(inst.readBytes(name), ReadHost(kBuildDir + "/disk-stage/" + name)) << name;
+        EXPECT_EQ(inst.readBytes(name), zbtest::readHostFile(kBuildDir + "/disk-stage/" + name))
+            << name;
     }
-    EXPECT_EQ(inst.readBytes("ZBHELP.DAT"), ReadHost(kBuildDir + "/disk/ZBHELP.DAT"));
+    EXPECT_EQ(inst.readBytes("ZBHELP.DAT"), zbtest::readHostFile(kBuildDir + "/disk/ZBHELP.DAT"));
     // The display's shell build only, and the programs every installation has.
     const std::string shell = display == 'G'   ? "ZB_G.EXE"
                               : display == 'H' ? "ZB_H.EXE"
@@ -148,9 +144,10 @@ TEST(DefaultInstallationRefresh, RenewsProgramsAndKeepsTheUsersData) {
     EXPECT_EQ(inst.readBytes("ZB.BAT"), bat);
     EXPECT_EQ(inst.readBytes("ZB.USR"), usr);
     EXPECT_EQ(inst.readBytes("ZB_V.APP"), "my own picture");
-    EXPECT_EQ(inst.readBytes("ZB_V.CUR"), ReadHost(kBuildDir + "/disk-stage/ZB_V.CUR"));
+    EXPECT_EQ(inst.readBytes("ZB_V.CUR"), zbtest::readHostFile(kBuildDir + "/disk-stage/ZB_V.CUR"));
     EXPECT_FALSE(inst.exists("ZB_E.CUR"));
-    EXPECT_EQ(inst.readBytes("ZBADD.EXE"), ReadHost(std::string(ZB_BIN_DIR) + "/zbadd"));
+    EXPECT_EQ(inst.readBytes("ZBADD.EXE"),
+              zbtest::readHostFile(std::string(ZB_BIN_DIR) + "/zbadd"));
 }
 
 TEST(DefaultInstallationRefusal, LeavesMenuFilesWithoutABatchFileAndBadDisplaysAlone) {

@@ -3,7 +3,6 @@
 // installation is read back as a tree of names, bytes and DOS attributes.
 #pragma once
 
-#include <sys/xattr.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -32,11 +31,6 @@ inline void WriteHost(const fs::path& path, const std::string& bytes) {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
 }
-inline std::string DosAttributes(const fs::path& path) {
-    char value[32] = {};
-    const ssize_t got = getxattr(path.c_str(), "user.DOSATTRIB", value, sizeof value - 1);
-    return got < 0 ? "" : std::string(value, static_cast<size_t>(got));
-}
 
 struct FileState {
     std::string bytes, attributes;
@@ -51,7 +45,7 @@ inline Tree ReadTree(const fs::path& dir) {
     for (const auto& e : fs::directory_iterator(dir))
         tree[e.path().filename().string()] = {
             e.is_directory() ? "<dir>" : ReadHost(e.path()),
-            DosAttributes(e.path()).empty() ? "0x20" : DosAttributes(e.path())};
+            zbtest::dosAttributesOf(e.path()).empty() ? "0x20" : zbtest::dosAttributesOf(e.path())};
     return tree;
 }
 

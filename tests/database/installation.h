@@ -63,6 +63,13 @@ inline std::string readHostFile(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The DOS attributes the DOS layer keeps for a host file ("" when none are recorded).
+inline std::string dosAttributesOf(const fs::path& path) {
+    char value[32] = {};
+    const ssize_t got = getxattr(path.c_str(), "user.DOSATTRIB", value, sizeof value - 1);
+    return got < 0 ? "" : std::string(value, static_cast<size_t>(got));
+}
+
 // Starts the host program argv[0] with exactly the environment `env`, the host working
 // directory `cwd`, standard input from the file `in` and standard output and error into the
 // files `out` and `err`.
@@ -138,11 +145,7 @@ class Installation {
         out << bytes;
         if (!out) throw std::runtime_error("cannot write " + name);
     }
-    std::string readBytes(const std::string& name) const {
-        std::ifstream in(at(name), std::ios::binary);
-        if (!in) return "";
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    std::string readBytes(const std::string& name) const { return readHostFile(at(name)); }
     std::vector<std::string> readLines(const std::string& name) const {
         return splitLines(readBytes(name));
     }
@@ -150,21 +153,14 @@ class Installation {
     void remove(const std::string& name) const { fs::remove(at(name)); }
 
     // The DOS attributes the DOS layer keeps for a file ("" when none are recorded).
-    std::string dosAttributes(const std::string& name) const {
-        char value[32] = {};
-        const ssize_t got = getxattr(at(name).c_str(), "user.DOSATTRIB", value, sizeof value - 1);
-        return got < 0 ? "" : std::string(value, static_cast<size_t>(got));
-    }
+    std::string dosAttributes(const std::string& name) const { return dosAttributesOf(at(name)); }
     void setDosAttributes(const std::string& name, const std::string& value) const {
         if (setxattr(at(name).c_str(), "user.DOSATTRIB", value.data(), value.size(), 0) != 0) {
             throw std::runtime_error("cannot set attributes of " + name);
         }
     }
 
-    std::string trace() const {
-        std::ifstream in(tracePath(), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    std::string trace() const { return readHostFile(tracePath()); }
     void clearTrace() const { fs::remove(tracePath()); }
 
     // A program started and not yet waited for; its output goes to files named by `tag`.

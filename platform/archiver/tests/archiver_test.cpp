@@ -34,11 +34,6 @@ void WriteZip(const fs::path& path, const Members& members, bool store = false) 
     ASSERT_EQ(zip_close(z), 0);
 }
 
-std::string ReadHost(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 void WriteHost(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
@@ -76,8 +71,8 @@ TEST(Pkunzip, ExtractsEveryMemberUnderItsDosName) {
     WriteZip(u.archive(), {{"ZB_C.EXE", big}, {"readme.txt", "hello\r\n"}, {"EMPTY", ""}});
     const auto result = u.run();
     EXPECT_EQ(result.exitCode, 0) << result.out;
-    EXPECT_EQ(ReadHost(u.inst.dir() / "ZB_C.EXE"), big);
-    EXPECT_EQ(ReadHost(u.inst.dir() / "README.TXT"), "hello\r\n");
+    EXPECT_EQ(zbtest::readHostFile(u.inst.dir() / "ZB_C.EXE"), big);
+    EXPECT_EQ(zbtest::readHostFile(u.inst.dir() / "README.TXT"), "hello\r\n");
     EXPECT_TRUE(fs::exists(u.inst.dir() / "EMPTY"));
     EXPECT_NE(result.out.find("Searching ZIP: C:\\DISK.ZIP"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("  Inflating: ZB_C.EXE"), std::string::npos) << result.out;
@@ -158,7 +153,7 @@ TEST(Pkunzip, DamagedArchivesLeaveNoFileBehind) {
     Unzip u;
     const std::string data(100000, 'z');
     WriteZip(u.archive(), {{"ONE.DAT", data}, {"TWO.DAT", "two"}}, true);
-    const std::string good = ReadHost(u.archive());
+    const std::string good = zbtest::readHostFile(u.archive());
 
     struct Case {
         std::string name, bytes;
