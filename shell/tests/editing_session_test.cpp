@@ -55,8 +55,11 @@ class EditingSession : public ::testing::Test {
         EXPECT_FALSE(zb_.exists("ZBDEL.TMP"));
     }
     void ExpectUnchanged(const std::string& except = "") {
-        for (const char* name : kFiles)
-            if (name != except) EXPECT_EQ(Split(zb_.read(name)), original_[name]) << name;
+        for (const char* name : kFiles) {
+            if (name != except) {
+                EXPECT_EQ(Split(zb_.read(name)), original_[name]) << name;
+            }
+        }
     }
     Lines Original(const std::string& name) { return original_[name]; }
     // The root page as it was, with slot 3 (Check menus) empty.
