@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The platform owns the host: outside platform/ no code includes SDL or calls the host
-# directly for files, time, environment, commands or process exit. Test code is exempt.
+# The platform owns the host: outside platform/ no code includes a window or sound library or
+# calls the host directly for files, time, environment, commands or process exit. Test code is exempt.
 set -u
 top=${1:-$(dirname "$0")/../..}
 cd "$top" || exit 2
@@ -20,7 +20,7 @@ report() {  # pattern, message
     status=1
   fi
 }
-report '#\s*include\s*[<"]SDL' "SDL header outside platform/console/sdl"
+report '#\s*include\s*[<"](SDL|X11/|alsa/)' "window or sound library header outside platform/console/window"
 report '\b(std::)?fopen\s*\(|\bfreopen\s*\(|\bstd::(i|o)?fstream\b' "host file call outside platform/"
 report '\bstd::time\s*\(|[^:_a-zA-Z]time\s*\(\s*(nullptr|NULL|0)\s*\)|\bgettimeofday\s*\(|\bclock_gettime\s*\(|std::chrono::(system|steady)_clock' "host clock call outside platform/"
 report '\b(std::)?getenv\s*\(|\bsetenv\s*\(|\bputenv\s*\(' "host environment call outside platform/"

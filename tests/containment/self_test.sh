@@ -6,7 +6,7 @@ check=$(dirname "$0")/check.sh
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail=0
-for line in '#include <SDL2/SDL.h>' 'FILE* f = fopen("x", "r");' 'auto t = std::time(nullptr);' \
+for line in '#include <SDL2/SDL.h>' '#include <X11/Xlib.h>' '#include <alsa/asoundlib.h>' 'FILE* f = fopen("x", "r");' 'auto t = std::time(nullptr);' \
             'const char* v = getenv("HOME");' 'system("ls");' 'exit(3);' 'std::ifstream in("x");'; do
   rm -rf "$tmp/tree"; mkdir -p "$tmp/tree/common"
   printf '%s\n' "$line" > "$tmp/tree/common/bad.cpp"
