@@ -14,7 +14,7 @@ namespace editor_test {
 
 using console_test::Png;
 
-// The layout of one display as the specification's tables give it (icon-sized modes).
+// The layout of one display as its display table gives it (icon-sized modes).
 struct Expected {
     char letter;
     int maxX, maxY, colours;

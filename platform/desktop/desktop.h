@@ -1,5 +1,5 @@
 // The host's applications: the XDG desktop entries of the machine, found, read and filtered
-// as the Desktop Entry Specification says, their Exec lines split into arguments, and their
+// as the freedesktop.org desktop entry rules say, their Exec lines split into arguments, and their
 // icons looked up in the hicolor theme. Knows nothing of the menu.
 #pragma once
 
@@ -42,7 +42,7 @@ enum class Verdict { kShown, kNotShown, kProblem };
 Verdict readEntryText(const std::string& text, const std::vector<std::string>& desktops,
                       Entry& entry, std::string& problem);
 
-// Splits an Exec line into arguments by the specification's quoting rules and expands its
+// Splits an Exec line into arguments by the desktop entry quoting rules and expands its
 // field codes for a start without files: %f %F %u %U (and the deprecated %d %D %n %N %v %m)
 // go, %i becomes "--icon" and the icon, %c the name, %k the entry's file, %% a percent sign.
 // False with `error` set for an Exec that breaks the rules (an open quote, an unknown field

@@ -1,4 +1,4 @@
-// Exec lines: the quoting rules and the field codes of the Desktop Entry Specification.
+// Exec lines: the quoting rules and the field codes of freedesktop.org desktop entries.
 #include <string>
 #include <vector>
 

@@ -1,4 +1,4 @@
-// Exec lines split by the Desktop Entry Specification's quoting rules, with the field codes of
+// Exec lines split by the freedesktop.org desktop entry quoting rules, with the field codes of
 // a start without files.
 #include <gtest/gtest.h>
 
