@@ -43,6 +43,17 @@ std::string findWindowHost(const std::string& named) {
     return "";
 }
 
+std::vector<std::string> windowsToTry() {
+    std::string named = env("ZB_WINDOW");
+    if (named == "wayland" || named == "x11") return {named};
+    if (!named.empty() && named != "auto")
+        std::fprintf(stderr,
+                     "ZB_WINDOW=%s is no window system (auto, wayland or x11): auto it is\n",
+                     named.c_str());
+    if (env("WAYLAND_DISPLAY").empty()) return {"x11"};
+    return {"wayland", "x11"};
+}
+
 Config read() {
     Config c;
     c.video = env("ZB_VIDEO");
@@ -65,7 +76,10 @@ Config read() {
     c.temp_dir = env("TMPDIR");
     if (c.temp_dir.empty()) c.temp_dir = "/tmp";
     c.runtime_dir = env("XDG_RUNTIME_DIR");
-    if (c.video == "sdl") c.window_host = findWindowHost(env("ZB_WINDOW_HOST"));
+    if (c.video == "sdl") {
+        c.window_host = findWindowHost(env("ZB_WINDOW_HOST"));
+        c.windows = windowsToTry();
+    }
     return c;
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace console::config {
 
@@ -25,6 +26,9 @@ struct Config {
     // ZB_WINDOW_HOST: the window host program (zbwindow); without it the one beside this
     // program, else the installed or built one.
     std::string window_host;
+    // ZB_WINDOW=auto|wayland|x11: the display systems the window host tries, in order. auto
+    // (the default) is Wayland where WAYLAND_DISPLAY is set, then X11.
+    std::vector<std::string> windows;
     std::string temp_dir;     // TMPDIR, or /tmp
     std::string runtime_dir;  // XDG_RUNTIME_DIR, or empty
 };

@@ -71,13 +71,8 @@ bool XWindow::open(const std::string& title, int page_w, std::string& error) {
     Display* d = D(display_);
     const int screen = DefaultScreen(d);
     const int sw = DisplayWidth(d, screen), sh = DisplayHeight(d, screen);
-    // The largest whole scale that leaves room for the desktop's panels.
     page_w = std::clamp(page_w, 1, 4096);
-    int scale = 1;
-    while (scale < 64 && pageAtScale(page_w, scale + 1).w <= sw * 9 / 10 &&
-           pageAtScale(page_w, scale + 1).h <= sh * 9 / 10)
-        ++scale;
-    const Rect size = pageAtScale(page_w, scale);
+    const Rect size = pageAtScale(page_w, firstScale(page_w, sw, sh));
     XSetWindowAttributes a{};
     a.background_pixel = BlackPixel(d, screen);
     a.event_mask = ExposureMask | StructureNotifyMask | KeyPressMask | KeyReleaseMask |
@@ -413,25 +408,16 @@ bool XWindow::translate(void* xevent, Event& e) {
             KeySym sym = 0;
             const int n = XLookupString(&x.xkey, typed, sizeof typed - 1, &sym, nullptr);
             const KeySym base = XLookupKeysym(&x.xkey, 0);
-            e.repeat = std::find(down_.begin(), down_.end(), x.xkey.keycode) != down_.end();
-            if (!e.repeat) down_.push_back(x.xkey.keycode);
-            if (sym == XK_Control_L || sym == XK_Control_R || sym == XK_Alt_L || sym == XK_Alt_R ||
-                sym == XK_Meta_L || sym == XK_Meta_R) {
-                const bool ctrl =
-                    (x.xkey.state & ControlMask) != 0 || sym == XK_Control_L || sym == XK_Control_R;
-                const bool alt = (x.xkey.state & Mod1Mask) != 0 || sym == XK_Alt_L ||
-                                 sym == XK_Alt_R || sym == XK_Meta_L || sym == XK_Meta_R;
-                e.kind = Event::kModifier;
-                e.ctrl_alt = ctrl && alt;
-                return true;
-            }
-            e.kind = Event::kKey;
+            const bool repeat =
+                std::find(down_.begin(), down_.end(), x.xkey.keycode) != down_.end();
+            if (!repeat) down_.push_back(x.xkey.keycode);
             const unsigned int state = x.xkey.state;
-            const bool alt = (state & Mod1Mask) != 0;
-            e.alt_enter = alt && (sym == XK_Return || sym == XK_KP_Enter);
-            e.f12 = sym == XK_F12 && (state & (ShiftMask | ControlMask | Mod1Mask)) == 0;
-            e.press = hostPress(sym, base, state);
-            if (!e.press && n > 0) e.text.assign(typed, static_cast<size_t>(n));
+            // AltGr (the third level) is Mod5.
+            e = keyEvent(sym, base,
+                         Modifiers{(state & ShiftMask) != 0, (state & ControlMask) != 0,
+                                   (state & Mod1Mask) != 0, (state & Mod5Mask) != 0},
+                         std::string(typed, static_cast<size_t>(std::max(0, n))));
+            e.repeat = repeat;
             return true;
         }
         case KeyRelease:
