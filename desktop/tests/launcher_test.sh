@@ -64,7 +64,8 @@ zenobar ZB_SCRIPT="$tmp/quit" ZB_DRIVE_C="$tmp/envdrive" || fail "start with ZB_
 [ -f "$tmp/envdrive/ZB/ZB.BAT" ] || fail "ZB_DRIVE_C did not win over the config file"
 
 # A bad line: one line naming the file and the line, exit 2, nothing installed.
-for bad in 'colour = red' 'drive_c = relative/path' 'display = X' 'just words' 'video = tv'; do
+for bad in 'colour = red' 'drive_c = relative/path' 'display = X' 'just words' 'video = tv' \
+           'window = mir'; do
     printf 'video = headless\n%s\n' "$bad" >"$tmp/config/zenobar/zenobar.conf"
     rm -rf "$tmp/data"
     zenobar ZB_SCRIPT="$tmp/quit"

@@ -43,13 +43,11 @@ std::string findWindowHost(const std::string& named) {
     return "";
 }
 
-std::vector<std::string> windowsToTry() {
-    std::string named = env("ZB_WINDOW");
+std::vector<std::string> windowsToTry(std::string& warning) {
+    const std::string named = env("ZB_WINDOW");
     if (named == "wayland" || named == "x11") return {named};
     if (!named.empty() && named != "auto")
-        std::fprintf(stderr,
-                     "ZB_WINDOW=%s is no window system (auto, wayland or x11): auto it is\n",
-                     named.c_str());
+        warning = "ZB_WINDOW=" + named + " is no window system (auto, wayland or x11): auto it is";
     if (env("WAYLAND_DISPLAY").empty()) return {"x11"};
     return {"wayland", "x11"};
 }
@@ -78,7 +76,7 @@ Config read() {
     c.runtime_dir = env("XDG_RUNTIME_DIR");
     if (c.video == "sdl") {
         c.window_host = findWindowHost(env("ZB_WINDOW_HOST"));
-        c.windows = windowsToTry();
+        c.windows = windowsToTry(c.window_warning);
     }
     return c;
 }

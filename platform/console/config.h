@@ -29,8 +29,9 @@ struct Config {
     // ZB_WINDOW=auto|wayland|x11: the display systems the window host tries, in order. auto
     // (the default) is Wayland where WAYLAND_DISPLAY is set, then X11.
     std::vector<std::string> windows;
-    std::string temp_dir;     // TMPDIR, or /tmp
-    std::string runtime_dir;  // XDG_RUNTIME_DIR, or empty
+    std::string window_warning;  // what was wrong with ZB_WINDOW, for the window host to say
+    std::string temp_dir;        // TMPDIR, or /tmp
+    std::string runtime_dir;     // XDG_RUNTIME_DIR, or empty
 };
 
 const Config& get();

@@ -20,10 +20,21 @@ report() {  # pattern, message
     status=1
   fi
 }
-report '#\s*include\s*[<"](SDL|X11/|alsa/)' "window or sound library header outside platform/console/window"
+report '#\s*include\s*[<"](SDL|X11/|alsa/|wayland-|xkbcommon/|libdecor)' "window or sound library header outside platform/console/window"
 report '\b(std::)?fopen\s*\(|\bfreopen\s*\(|\bstd::(i|o)?fstream\b' "host file call outside platform/"
 report '\bstd::time\s*\(|[^:_a-zA-Z]time\s*\(\s*(nullptr|NULL|0)\s*\)|\bgettimeofday\s*\(|\bclock_gettime\s*\(|std::chrono::(system|steady)_clock' "host clock call outside platform/"
 report '\b(std::)?getenv\s*\(|\bsetenv\s*\(|\bputenv\s*\(' "host environment call outside platform/"
 report '\b(std::)?system\s*\(|\bpopen\s*\(|\bexecv[pe]*\s*\(|\bfork\s*\(' "host command call outside platform/"
 report '\b(std::)?_?[eE]xit\s*\(|\bstd::quick_exit\s*\(|\babort\s*\(' "process exit outside the run-time error path (use dos::halt)"
+# Within the platform, only the window host talks to the display and the sound card.
+if [ -d platform ]; then
+  hits=$(find platform -type f \( -name '*.cpp' -o -name '*.h' \) -not -path 'platform/console/window/*' \
+         -not -path '*/tests/*' -print0 |
+         xargs -0 -r grep -H -n -E '#\s*include\s*[<"](SDL|X11/|alsa/|wayland-|xkbcommon/|libdecor)' || true)
+  if [ -n "$hits" ]; then
+    echo "window or sound library header in the platform outside platform/console/window:"
+    echo "$hits"
+    status=1
+  fi
+fi
 exit $status

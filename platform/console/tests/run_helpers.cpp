@@ -42,7 +42,9 @@ Process start(const std::vector<std::string>& argv, const std::map<std::string, 
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string entry = *e;
         const std::string name = entry.substr(0, entry.find('='));
-        if (name.rfind("ZB_", 0) != 0 && name != "DISPLAY" && env.count(name) == 0)
+        // The test's own display only: never the desktop's the tests are run on.
+        if (name.rfind("ZB_", 0) != 0 && name != "DISPLAY" && name != "WAYLAND_DISPLAY" &&
+            env.count(name) == 0)
             envText.push_back(entry);
     }
     for (const auto& [name, value] : env) envText.push_back(name + "=" + value);

@@ -95,6 +95,8 @@ int Host::run(const std::string& path, int listening, int ready_fd) {
     // that attaches need not wait for the host's round trips to the display.
     int connected[2];
     if (::pipe2(connected, O_CLOEXEC) != 0) return 1;
+    if (!config::get().window_warning.empty())
+        std::fprintf(stderr, "zbwindow: %s\n", config::get().window_warning.c_str());
     std::unique_ptr<Presenter> made;
     std::thread connecting([&] {
         made = connectWindow(config::get().windows, video_error_);
@@ -570,12 +572,15 @@ int main(int argc, char** argv) {
     // host started at the same moment leaves, and its programs attach to the first.
     // Nothing the starting program had open stays open here (a lock of its caller held by a
     // host that outlives it would block the caller's next run).
-    const int ready = ::fcntl(3, F_GETFD) >= 0 ? 3 : -1;
     int type = 0, listens = 0;
     socklen_t size = sizeof type;
     const bool given = ::getsockopt(4, SOL_SOCKET, SO_TYPE, &type, &size) == 0 &&
                        type == SOCK_SEQPACKET &&
                        ::getsockopt(4, SOL_SOCKET, SO_ACCEPTCONN, &listens, &size) == 0 && listens;
+    // Descriptor 3 is the caller's only when started by hand; a program that starts the host
+    // may have anything there (its own output file), which is never written to.
+    const int ready = !given && ::fcntl(3, F_GETFD) >= 0 ? 3 : -1;
+    if (given) ::close(3);
     ::syscall(SYS_close_range, given ? 5u : 4u, ~0u, 0u);
     const std::string lock = std::string(argv[1]) + ".lock";
     const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
