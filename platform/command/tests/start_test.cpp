@@ -18,8 +18,8 @@ class Start : public DosFixture {
         // Waits for the test's go-ahead, then writes what it is and what it got.
         program("witness",
                 "while [ ! -e \"$GO\" ]; do sleep 0.05; done\n"
-                "{ echo \"args:$*\"; ps -o pid=,pgid=,sid= -p $$; readlink /proc/self/fd/0;\n"
-                "  readlink /proc/$$/fd/1; pwd; env | grep -c '^ZB' ; } > \"$MARK.tmp\"\n"
+                "i=$(readlink /proc/$$/fd/0); o=$(readlink /proc/$$/fd/1)\n"
+                "{ echo \"args:$*\"; ps -o pid=,pgid=,sid= -p $$; echo \"$i\"; echo \"$o\"; pwd; env | grep -c '^ZB' ; } > \"$MARK.tmp\"\n"
                 "echo witness output; echo witness error >&2\n"
                 "mv \"$MARK.tmp\" \"$MARK\"\n");
         env_.push_back("GO=" + (base_ / "go").string());
