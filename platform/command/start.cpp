@@ -22,16 +22,19 @@ namespace {
 constexpr int kWatch_ms = 500;
 
 // Arguments as the host gets them: split at blanks, double quotes group and go; every other
-// sign is part of an argument (nothing here is a shell).
-std::vector<std::string> hostArguments(const std::string& tail) {
+// sign is part of an argument (nothing here is a shell). `quoted` tells whether the first one
+// was written in quotes, which makes it no switch ("/Data/run" is a program).
+std::vector<std::string> hostArguments(const std::string& tail, bool& quoted) {
     std::vector<std::string> out;
     std::string arg;
-    bool quoted = false, any = false;
+    bool inQuotes = false, any = false;
+    quoted = false;
     for (char c : tail) {
         if (c == '"') {
-            quoted = !quoted;
+            inQuotes = !inQuotes;
             any = true;
-        } else if ((c == ' ' || c == '\t') && !quoted) {
+            quoted = quoted || out.empty();
+        } else if ((c == ' ' || c == '\t') && !inQuotes) {
             if (any) out.push_back(arg);
             arg.clear();
             any = false;
@@ -98,9 +101,10 @@ std::vector<std::string> programEnvironment() {
 }  // namespace
 
 void cmdStart(const std::string& args) {
-    std::vector<std::string> argv = hostArguments(args);
+    bool quoted = false;
+    std::vector<std::string> argv = hostArguments(args, quoted);
     std::string folder;
-    if (!argv.empty() && dos::upperCase(argv[0]).starts_with("/D")) {
+    if (!argv.empty() && !quoted && dos::upperCase(argv[0]).starts_with("/D")) {
         std::string given = argv[0].substr(2);
         argv.erase(argv.begin());
         if (given.empty() && !argv.empty()) {

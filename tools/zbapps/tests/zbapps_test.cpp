@@ -171,7 +171,7 @@ TEST_F(HostPrograms, ShowsTheMachinesApplicationsAndASecondRunChangesNothing) {
     ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
     for (const char* message : {"noexec.desktop: no Exec", "badutf.desktop: Name is not UTF-8",
                                 "dir.desktop: a folder", "dangling.desktop: a link to nothing",
-                                "quoted.desktop left out: an argument holds a double quote",
+                                "quoted.desktop left out: a word of the command holds a double quote",
                                 "gone.desktop left out: the program no-such-program-zb is not"})
         EXPECT_NE(first.out.find(message), std::string::npos) << message << "\n" << first.out;
     EXPECT_NE(first.out.find("Host programs: 7 added, 0 removed, 0 kept, 2 left out."),
@@ -179,13 +179,13 @@ TEST_F(HostPrograms, ShowsTheMachinesApplicationsAndASecondRunChangesNothing) {
         << first.out;
 
     const std::map<std::string, std::string> want{
-        {"Nested", "&nested-app"},
-        {std::string(10, 'N'), "&longname"},
-        {"Shell", R"(&sh -c "echo a > /tmp/x; ls | wc")"},
-        {"System App", "&sysapp --flag"},
-        {"Text", "&gedit"},
-        {"Top", "&x-terminal-emulator -e htop"},
-        {"Try OK", "&sh"},
+        {"Nested", "&start nested-app"},
+        {std::string(10, 'N'), "&start longname"},
+        {"Shell", R"(&start sh -c "echo a > /tmp/x; ls | wc")"},
+        {"System App", "&start sysapp --flag"},
+        {"Text", "&start gedit"},
+        {"Top", "&start x-terminal-emulator -e htop"},
+        {"Try OK", "&start sh"},
     };
     EXPECT_EQ(commands(), want);
     const auto page = hostPage();
@@ -240,9 +240,9 @@ TEST_F(HostPrograms, FollowsTheMachineAndKeepsTheUsersIcons) {
     const zbtest::RunResult run = zbapps();
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("2 added, 2 removed, 1 kept"), std::string::npos) << run.out;
-    const std::map<std::string, std::string> want{{"Beta", "&beta --new"},
-                                                  {"Gamma", "&gamma"},
-                                                  {"Delta", "&delta"},
+    const std::map<std::string, std::string> want{{"Beta", "&start beta --new"},
+                                                  {"Gamma", "&start gamma"},
+                                                  {"Delta", "&start delta"},
                                                   {"Mine", "&mine --here"}};
     EXPECT_EQ(commands(), want);
     EXPECT_EQ(inst.readBytes("ZB.CMD").find("alpha"), std::string::npos);
