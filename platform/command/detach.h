@@ -15,7 +15,7 @@ struct Detached {
         kFailed,      // ended within the watch with a failure (`exitCode` or `signal`)
     };
     Outcome outcome = Outcome::kRunning;
-    int error = 0;  // errno, for kNotStarted
+    int error = 0;          // errno, for kNotStarted
     bool inFolder = false;  // kNotStarted: it was the folder that could not be entered
     int exitCode = 0, signal = 0;
 };

@@ -139,8 +139,8 @@ void cmdStart(const std::string& args) {
             return refuse({"Cannot start " + argv[0] + ": " + std::strerror(run.error)}, 1);
         case host::Detached::Outcome::kFailed:
             if (run.signal != 0)
-                return refuse({argv[0] + " ended at once on signal " +
-                                   std::to_string(run.signal) + " (" + strsignal(run.signal) + ")",
+                return refuse({argv[0] + " ended at once on signal " + std::to_string(run.signal) +
+                                   " (" + strsignal(run.signal) + ")",
                                seeLog},
                               255);
             return refuse(

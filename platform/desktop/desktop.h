@@ -13,9 +13,9 @@ struct Entry {
     std::string file;  // the host file it was read from
     std::string name;  // Name, in the user's language where the entry has it (UTF-8)
     std::string genericName;  // GenericName, likewise ("Web Browser"); may be ""
-    std::string exec;  // Exec, after the string escapes (\s, \n, \t, \r, \\)
-    std::string icon;  // Icon: a theme icon name or an absolute file
-    std::string path;  // Path: the folder the program starts in, or ""
+    std::string exec;         // Exec, after the string escapes (\s, \n, \t, \r, \\)
+    std::string icon;         // Icon: a theme icon name or an absolute file
+    std::string path;         // Path: the folder the program starts in, or ""
     bool terminal = false;
 };
 

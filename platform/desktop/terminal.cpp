@@ -15,9 +15,15 @@ struct Terminal {
     std::vector<const char*> before;  // what goes between the terminal and the program
 };
 const Terminal kTerminals[] = {
-    {"x-terminal-emulator", {"-e"}}, {"xdg-terminal-exec", {}}, {"gnome-terminal", {"--"}},
-    {"konsole", {"-e"}},             {"xfce4-terminal", {"-x"}}, {"foot", {}},
-    {"alacritty", {"-e"}},           {"kitty", {}},              {"xterm", {"-e"}},
+    {"x-terminal-emulator", {"-e"}},
+    {"xdg-terminal-exec", {}},
+    {"gnome-terminal", {"--"}},
+    {"konsole", {"-e"}},
+    {"xfce4-terminal", {"-x"}},
+    {"foot", {}},
+    {"alacritty", {"-e"}},
+    {"kitty", {}},
+    {"xterm", {"-e"}},
 };
 
 std::string baseName(const std::string& path) {

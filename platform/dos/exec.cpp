@@ -316,9 +316,7 @@ std::string findHostCommand(const std::string& command) {
     const char* path = ::getenv("PATH");
     // An empty entry of the host's PATH is the current folder.
     searchList(path ? path : "/usr/local/bin:/usr/bin:/bin", ':', [&](const std::string& dir) {
-        const std::string from = dir.empty()     ? folder
-                                 : dir[0] == '/' ? dir
-                                                 : folder + "/" + dir;
+        const std::string from = dir.empty() ? folder : dir[0] == '/' ? dir : folder + "/" + dir;
         const std::string candidate = from + "/" + command;
         if (!hostProgram(candidate)) return false;
         host = candidate;

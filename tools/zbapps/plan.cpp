@@ -67,8 +67,8 @@ std::array<std::string, 3> wrapLabel(const std::string& name) {
     return lines;
 }
 
-bool commandLine(const std::vector<std::string>& argv, const std::string& folder,
-                 std::string& line, std::string& reason) {
+bool commandLine(const std::vector<std::string>& argv, const std::string& folder, std::string& line,
+                 std::string& reason) {
     line = kStart;
     if (argv.empty() || argv[0].empty()) {
         reason = "no program";

@@ -43,7 +43,7 @@ std::array<std::string, 3> wrapLabel(const std::string& name);
 // double quotes when it holds a blank or the signs < > | (the program also when it would
 // read as a switch). False with `reason` when the vector cannot be written so: a double quote
 // or a percent sign in a word, or a line longer than kLongestCommand.
-bool commandLine(const std::vector<std::string>& argv, const std::string& folder,
-                 std::string& line, std::string& reason);
+bool commandLine(const std::vector<std::string>& argv, const std::string& folder, std::string& line,
+                 std::string& reason);
 
 }  // namespace zbapps

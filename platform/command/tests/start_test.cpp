@@ -19,7 +19,8 @@ class Start : public DosFixture {
         program("witness",
                 "while [ ! -e \"$GO\" ]; do sleep 0.05; done\n"
                 "i=$(readlink /proc/$$/fd/0); o=$(readlink /proc/$$/fd/1)\n"
-                "{ echo \"args:$*\"; ps -o pid=,pgid=,sid= -p $$; echo \"$i\"; echo \"$o\"; pwd; env | grep -c '^ZB' ; } > \"$MARK.tmp\"\n"
+                "{ echo \"args:$*\"; ps -o pid=,pgid=,sid= -p $$; echo \"$i\"; echo \"$o\"; pwd; "
+                "env | grep -c '^ZB' ; } > \"$MARK.tmp\"\n"
                 "echo witness output; echo witness error >&2\n"
                 "mv \"$MARK.tmp\" \"$MARK\"\n");
         env_.push_back("GO=" + (base_ / "go").string());
@@ -118,7 +119,9 @@ TEST_F(Start, AFailedStartWaitsForAKey) {
         {"start", {"Required parameter missing"}, 1},
         {"start fails", {"fails ended at once with exit code 3", logLine}, 3},
         {"start sh -c \"exit 127\"", {"sh ended at once with exit code 127", logLine}, 127},
-        {"start crashes", {"crashes ended at once on signal 11 (Segmentation fault)", logLine}, 255},
+        {"start crashes",
+         {"crashes ended at once on signal 11 (Segmentation fault)", logLine},
+         255},
     };
     for (const auto& k : cases) {
         // The key: one character on standard input, which the second echo proves was taken.
