@@ -11,8 +11,9 @@
 namespace console::config {
 
 struct Config {
-    // ZB_VIDEO: the backend's name ("sdl": the session's window; "headless"); without it
-    // "sdl" when a display is there (DISPLAY or WAYLAND_DISPLAY), else "headless".
+    // ZB_VIDEO: the backend's name ("window": the session's window; "headless"; "sdl" is an
+    // old spelling of "window"); without it "window" when a display is there (DISPLAY or
+    // WAYLAND_DISPLAY), else "headless".
     std::string video;
     bool scripted = false;  // headless with a script: input and time come from ZB_SCRIPT
     std::string script;     // ZB_SCRIPT: the headless script (full path), or empty
