@@ -47,11 +47,11 @@ TEST(Scale, SharpFillsTheLargestFourToThreeRectangleCentred) {
         Rect want;
     };
     const Case cases[] = {
-        {1366, 768, {171, 0, 1024, 768}},   // a laptop's full screen: the whole height
-        {1700, 950, {216, 0, 1267, 950}},   // between whole multiples
-        {500, 300, {50, 0, 400, 300}},      // smaller than the page
-        {3840, 2160, {480, 0, 2880, 2160}}, // 4K full screen
-        {640, 1000, {0, 260, 640, 480}},    // a tall window: the whole width
+        {1366, 768, {171, 0, 1024, 768}},    // a laptop's full screen: the whole height
+        {1700, 950, {216, 0, 1267, 950}},    // between whole multiples
+        {500, 300, {50, 0, 400, 300}},       // smaller than the page
+        {3840, 2160, {480, 0, 2880, 2160}},  // 4K full screen
+        {640, 1000, {0, 260, 640, 480}},     // a tall window: the whole width
         {1, 1, {0, 0, 1, 1}},
         {0, 500, {0, 0, 0, 0}},
     };
@@ -71,10 +71,9 @@ struct Size {
     int pw, ph, ow, oh;
 };
 constexpr Size kSizes[] = {
-    {640, 480, 640, 480},   {640, 350, 1280, 960},  {640, 200, 1366, 768},
-    {720, 348, 1700, 950},  {640, 350, 500, 300},   {640, 480, 3840, 2160},
-    {720, 348, 333, 250},   {640, 200, 100, 75},    {640, 480, 1, 1},
-    {640, 350, 7, 900},     {640, 480, 1920, 1080}, {720, 348, 2560, 1440},
+    {640, 480, 640, 480}, {640, 350, 1280, 960},  {640, 200, 1366, 768},  {720, 348, 1700, 950},
+    {640, 350, 500, 300}, {640, 480, 3840, 2160}, {720, 348, 333, 250},   {640, 200, 100, 75},
+    {640, 480, 1, 1},     {640, 350, 7, 900},     {640, 480, 1920, 1080}, {720, 348, 2560, 1440},
 };
 
 // Integer scaling is nearest-pixel at the whole multiple of the width that fits: line y of the
@@ -124,7 +123,8 @@ TEST(Scale, SharpRowsAreEvenAndEdgesNarrow) {
         for (const bool across : {false, true}) {
             std::vector<uint8_t> page(size_t(c.pw) * c.ph);
             for (int y = 0; y < c.ph; ++y)
-                for (int x = 0; x < c.pw; ++x) page[size_t(y) * c.pw + x] = ((across ? x : y) & 1) * 15;
+                for (int x = 0; x < c.pw; ++x)
+                    page[size_t(y) * c.pw + x] = ((across ? x : y) & 1) * 15;
             Scaler s;
             s.layout(Scaling::kSharp, c.pw, c.ph, c.ow, c.oh);
             const Rect p = s.place();
@@ -171,7 +171,8 @@ TEST(Scale, SmallerThanThePageLosesNoRowOrColumn) {
         std::vector<uint8_t> page(size_t(c.pw) * c.ph, 9);
         const Picture flat = drawn(s, page, c.ow, c.oh);
         for (int y = p.y; y < p.y + p.h; ++y)
-            for (int x = p.x; x < p.x + p.w; ++x) ASSERT_EQ(flat.at(x, y), kLut[9]) << x << "," << y;
+            for (int x = p.x; x < p.x + p.w; ++x)
+                ASSERT_EQ(flat.at(x, y), kLut[9]) << x << "," << y;
         int lost = 0;
         for (const bool across : {false, true})
             for (int i = 0; i < (across ? c.pw : c.ph); i += 7) {
@@ -201,11 +202,13 @@ TEST(Scale, ChangedRowsRedrawTheWholePicture) {
                 const int from = int(random() % unsigned(c.ph));
                 const int to = std::min(c.ph, from + 1 + int(random() % 9));
                 for (int y = from; y < to; ++y)
-                    for (int x = 0; x < c.pw; ++x) page[size_t(y) * c.pw + x] = uint8_t(random() % 16);
+                    for (int x = 0; x < c.pw; ++x)
+                        page[size_t(y) * c.pw + x] = uint8_t(random() % 16);
                 s.draw(page.data(), kLut, s.linesOf(Span{from, to}), out.px.data(), size_t(c.ow));
             }
             EXPECT_EQ(out.px, drawn(s, page, c.ow, c.oh).px)
-                << named(c.pw, c.ph, c.ow, c.oh) << (scaling == Scaling::kSharp ? " sharp" : " integer");
+                << named(c.pw, c.ph, c.ow, c.oh)
+                << (scaling == Scaling::kSharp ? " sharp" : " integer");
         }
 }
 

@@ -116,9 +116,9 @@ void Scaler::scaleRow(const uint8_t* row, const uint32_t lut[16], uint32_t* line
         for (int x = 0; x < w; ++x) {
             const size_t at = static_cast<size_t>(x);
             const uint32_t a = lut[row[t.first[at]] & 15];
-            line[x] = t.count[at] == 1
-                          ? a
-                          : mix(a, lut[row[t.first[at] + 1] & 15], in256(t.weight[t.start[at] + 1]));
+            line[x] = t.count[at] == 1 ? a
+                                       : mix(a, lut[row[t.first[at] + 1] & 15],
+                                             in256(t.weight[t.start[at] + 1]));
         }
         return;
     }
@@ -173,7 +173,8 @@ void Scaler::draw(const uint8_t* page, const uint32_t lut[16], Span lines, uint3
                 const uint32_t weight = t.weight[t.start[at] + static_cast<uint32_t>(j)];
                 const uint32_t* a = rowLine(page, lut, top + j);
                 for (size_t x = 0; x < w; ++x)
-                    for (size_t b = 0; b < 4; ++b) sum[x * 4 + b] += ((a[x] >> (8 * b)) & 0xFF) * weight;
+                    for (size_t b = 0; b < 4; ++b)
+                        sum[x * 4 + b] += ((a[x] >> (8 * b)) & 0xFF) * weight;
             }
             for (size_t x = 0; x < w; ++x) {
                 uint32_t c = 0;

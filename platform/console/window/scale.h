@@ -47,9 +47,9 @@ class Scaler {
   private:
     // The page pixels that make one output pixel along one axis, with their weights.
     struct Taps {
-        std::vector<int> first;       // first page pixel of each output pixel
-        std::vector<int> count;       // how many page pixels from the first
-        std::vector<uint32_t> start;  // where its weights start in `weight`
+        std::vector<int> first;        // first page pixel of each output pixel
+        std::vector<int> count;        // how many page pixels from the first
+        std::vector<uint32_t> start;   // where its weights start in `weight`
         std::vector<uint32_t> weight;  // each output pixel's weights, summing to kOne
         int widest = 1;
         void make(Scaling scaling, int page, int out);
