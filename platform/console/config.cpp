@@ -64,6 +64,13 @@ Config read() {
     c.trace = fullPath(env("ZB_TRACE"));
     c.snap_dir = fullPath(env("ZB_SNAPDIR"));
     c.session = env("ZB_SESSION");
+    c.scale = env("ZB_SCALE");
+    if (c.scale.empty()) c.scale = "sharp";
+    if (c.scale != "sharp" && c.scale != "integer") {
+        std::fprintf(stderr, "ZB_SCALE=%s is no scaling (sharp or integer): sharp it is\n",
+                     c.scale.c_str());
+        c.scale = "sharp";
+    }
     c.temp_dir = env("TMPDIR");
     if (c.temp_dir.empty()) c.temp_dir = "/tmp";
     c.runtime_dir = env("XDG_RUNTIME_DIR");

@@ -26,6 +26,9 @@ struct Config {
     // ZB_WINDOW_HOST: the window host program (zbwindow); without it the one beside this
     // program, else the installed or built one.
     std::string window_host;
+    // ZB_SCALE: how the window draws the page at its size, "sharp" (the default) or "integer"
+    // (see window/scale.h).
+    std::string scale;
     std::string temp_dir;     // TMPDIR, or /tmp
     std::string runtime_dir;  // XDG_RUNTIME_DIR, or empty
 };
