@@ -23,7 +23,7 @@ bool UnderClock(int slot) {
     return slot >= 39 && slot <= 42;
 }
 
-// The corner of a cell's picture block, 3 pixels left of the picture (Part of the shell's
+// The corner of a cell's picture block, 3 pixels left of the picture (a property of the shell's
 // grid: the block carries those columns of background along).
 int CornerX(int col) {
     return S.MaxX - 3 - (S.IconWidth + S.ColumnGap) * (col + 1);

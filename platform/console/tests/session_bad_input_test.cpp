@@ -39,7 +39,7 @@ class SessionTrouble : public ::testing::Test {
     }
     // The probe NAME in a window of session `id` (a fresh one when empty).
     Process probe(const std::string& name, const std::string& id = "") {
-        std::map<std::string, std::string> env = {{"ZB_VIDEO", "sdl"},
+        std::map<std::string, std::string> env = {{"ZB_VIDEO", "window"},
                                                   {"DISPLAY", x.display()},
                                                   {"XDG_RUNTIME_DIR", runtime},
                                                   {"ZB_SNAPDIR", dir.path().string()}};

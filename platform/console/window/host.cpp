@@ -355,7 +355,10 @@ void Host::present() {
             sendTo(t, Message::kWindowOpen);
         }
         std::string error = video_error_;
-        if (!video_ || !presenter_.open("ZENOBAR - " + t.name, view_.width_px, error)) {
+        if (!video_ ||
+            !presenter_.open("ZENOBAR - " + t.name, view_.width_px,
+                             config::get().scale == "integer" ? Scaling::kInteger : Scaling::kSharp,
+                             error)) {
             Message m;
             m.type = Message::kPowerOff;
             channel::setText(m.session, "cannot open a window: " + error);
