@@ -373,6 +373,7 @@ void Host::present() {
 void Host::title() {
     if (stack_.empty() || !presenter_.isOpen()) return;
     std::string t = "ZENOBAR - " + stack_.back().name;
+    // Our choice (quirk pointer-capture).
     if (captured_) t += " (Ctrl+Alt lets the pointer go)";
     presenter_.setTitle(t);
 }
