@@ -117,7 +117,7 @@ Plan planIcons(const desktop::Applications& apps, int iconSize_px) {
         icon.labels = wrapLabel(desktop::toAscii(entry.name));
         if (icon.labels[0].empty())
             icon.labels = wrapLabel(entry.id.substr(0, entry.id.size() - 8));
-        icon.png = desktop::findIconPng(entry.icon, iconSize_px);
+        icon.iconFile = desktop::findIconFile(entry.icon, iconSize_px);
         plan.icons.push_back(std::move(icon));
     }
     auto key = [](const HostIcon& i) {

@@ -18,7 +18,7 @@ struct HostIcon {
     std::string desktopId;
     std::string command;                // the one command line
     std::array<std::string, 3> labels;  // three lines of at most 10 characters
-    std::string png;                    // the host icon for the custom picture, or ""
+    std::string iconFile;               // the host icon for the custom picture, or ""
 };
 
 struct LeftOut {
