@@ -85,5 +85,9 @@ bool inTerminal(std::vector<std::string>& argv);
 // A UTF-8 text in ASCII: accented letters lose their accents, other characters become '?',
 // control characters go.
 std::string toAscii(const std::string& utf8);
+// A UTF-8 text in the PC's code page 437 as far as `hasGlyph` says the text's font can show
+// it: a letter of the code page whose code has a glyph becomes that code ("é" 130), any other
+// character is written as toAscii writes it ("Ł" "L"). Never a byte of a UTF-8 sequence.
+std::string toCodePage(const std::string& utf8, bool (*hasGlyph)(uint8_t code));
 
 }  // namespace desktop

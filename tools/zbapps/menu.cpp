@@ -200,7 +200,7 @@ bool updatePicture(const HostIcon& icon, const std::string& iconId, char display
     std::vector<uint8_t> block;
     std::string error;
     if (icon.iconFile.empty() ||
-        !composePicture(icon.iconFile, icon.labels, display, block, error)) {
+        !composePicture(icon.iconFile, icon.labels, icon.captions, display, block, error)) {
         if (!error.empty())
             outcome.noPicture.push_back({icon.desktopId, icon.iconFile + ": " + error});
         (void)dos::erase(file);

@@ -83,6 +83,20 @@ bool readIcon(const std::string& file, int side, const uint8_t face[3], zbpic::R
     return true;
 }
 
+// The picture's one line of text, clear of the frame: the first caption that fits `width_px`,
+// else the first two label lines, else the first, else as much of the first as fits.
+std::string fittingCaption(const std::vector<std::string>& captions,
+                           const std::array<std::string, 3>& labels, int width_px) {
+    std::vector<std::string> tries = captions;
+    if (!labels[1].empty()) tries.push_back(labels[0] + " " + labels[1]);
+    tries.push_back(labels[0]);
+    for (const std::string& t : tries)
+        if (!t.empty() && graph::textWidth(t) <= width_px) return t;
+    std::string cut = labels[0];
+    while (cut.size() > 1 && graph::textWidth(cut) > width_px) cut.pop_back();
+    return cut;
+}
+
 }  // namespace
 
 int pictureIconSide(char display) {
@@ -93,7 +107,8 @@ int pictureIconSide(char display) {
 }
 
 bool composePicture(const std::string& iconFile, const std::array<std::string, 3>& labels,
-                    char display, std::vector<uint8_t>& block, std::string& error) {
+                    const std::vector<std::string>& captions, char display,
+                    std::vector<uint8_t>& block, std::string& error) {
     const Look* look = lookOf(display);
     const zb::DisplayInfo* info = zb::findDisplay(display);
     if (!look || !info) {
@@ -115,9 +130,7 @@ bool composePicture(const std::string& iconFile, const std::array<std::string, 3
     // The first label line at the bottom in the labels' own font, the icon above it.
     graph::setTextStyle(graph::kSmallFont, graph::kHorizDir, 4);
     graph::setTextJustify(graph::kCenterText, graph::kBottomText);
-    std::string caption = labels[0];
-    if (!labels[1].empty() && graph::textWidth(caption + " " + labels[1]) < size.width - 4)
-        caption += " " + labels[1];
+    const std::string caption = fittingCaption(captions, labels, size.width - 6);
     const int baseline = bottom - 3;
     graph::outTextXY(size.width / 2, baseline, caption);
     const int side = std::max(8, baseline - graph::textHeight(caption) - 3);

@@ -13,8 +13,10 @@ namespace zbapps {
 int pictureIconSide(char display);
 
 // The image block of an icon picture for `display`: the icon file (PNG, SVG or SVGZ) scaled
-// onto a plate, with the label. False with `error` set when the icon cannot be read or drawn.
+// onto a plate, with one line of text under it, the first of `captions` that fits (else the
+// labels, shortened to fit). False with `error` set when the icon cannot be read or drawn.
 bool composePicture(const std::string& iconFile, const std::array<std::string, 3>& labels,
-                    char display, std::vector<uint8_t>& block, std::string& error);
+                    const std::vector<std::string>& captions, char display,
+                    std::vector<uint8_t>& block, std::string& error);
 
 }  // namespace zbapps

@@ -434,6 +434,33 @@ TEST_F(HostPrograms, DrawsEachApplicationsOwnIcon) {
     }
 }
 
+// Labels in the user's language, shortened to the plate by the entry's own words.
+TEST_F(HostPrograms, LabelsSpeakTheUsersLanguage) {
+    app("fr.desktop", "Image Editor", "fr",
+        "Name[fr]=\xc3\x89"
+        "diteur d'images\n");
+    app("magick.desktop", "ImageMagick (color depth=q16)", "magick", "GenericName=Image Viewer\n");
+    app("pl.desktop",
+        "\xc5\x81\xc3\xb3"
+        "d\xc5\xba Maps",
+        "pl");
+    programs({"fr", "magick", "pl"});
+    const zbtest::RunResult run = zbapps({}, "", "LANGUAGE=fr LANG=fr_FR.UTF-8");
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    std::map<std::string, std::vector<std::string>> labels;  // command -> label lines
+    const auto page = hostPage();
+    const auto byLabel = commands();
+    for (size_t i = 4; i + 3 < page.size(); i += 4)
+        labels[byLabel.at(page[i + 1])] = {page[i + 1], page[i + 2], page[i + 3]};
+    const std::map<std::string, std::vector<std::string>> want{
+        {"&start fr", {"Editeur", "d'images", ""}},
+        {"&start magick", {"Image", "Viewer", ""}},
+        {"&start pl", {"Lodz Maps", "", ""}},
+    };
+    EXPECT_EQ(labels, want);
+    expectSound();
+}
+
 TEST_F(HostPrograms, FollowsTheMachineAndKeepsTheUsersIcons) {
     programs({"alpha", "beta", "gamma", "delta"});
     app("a.desktop", "Alpha", "alpha");
