@@ -84,9 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const uint8_t* bytes = data + 2;
         data += 2 + length;
         size -= 2 + length;
-        const int choices[9][2] = {{-1, -1},         {d.sealed, -1}, {d.unsealed, -1},
-                                   {d.halfSealed, -1}, {d.small, -1},  {d.foreign, -1},
-                                   {d.pipe[0], -1},  {d.sealed, d.pipe[0]}, {d.sealed, d.sealed}};
+        const int choices[9][2] = {{-1, -1},           {d.sealed, -1},        {d.unsealed, -1},
+                                   {d.halfSealed, -1}, {d.small, -1},         {d.foreign, -1},
+                                   {d.pipe[0], -1},    {d.sealed, d.pipe[0]}, {d.sealed, d.sealed}};
         const int count = choices[choice][0] < 0 ? 0 : choices[choice][1] < 0 ? 1 : 2;
         // A message that does not fit (a full queue) is not sent: the next record goes on.
         if (!Send(pair[0], bytes, length, choices[choice], count)) continue;

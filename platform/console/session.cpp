@@ -109,7 +109,8 @@ std::string folder(std::string& error) {
     } else if (::mkdir(fixed.c_str(), 0700), oursAlone(fixed)) {
         g_folder = fixed;
     } else {
-        // Someone else's folder, or a link, at our name: the session goes on in a new one.
+        // Someone else's folder, or a link, at our name: the session goes on in a new one
+        // (quirk session-folder).
         std::string pattern = fixed + "-XXXXXX";
         if (::mkdtemp(pattern.data()) == nullptr) {
             error = fixed + " is not a folder of this user's alone, and " + pattern + ": " +

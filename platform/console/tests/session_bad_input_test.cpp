@@ -40,7 +40,7 @@ class SessionTrouble : public ::testing::Test {
     }
     // The probe NAME in a window of session `id` (a fresh one when empty).
     Process probe(const std::string& name, const std::string& id = "") {
-        std::map<std::string, std::string> env = {{"ZB_VIDEO", "sdl"},
+        std::map<std::string, std::string> env = {{"ZB_VIDEO", "window"},
                                                   {"DISPLAY", x.display()},
                                                   {"XDG_RUNTIME_DIR", runtime},
                                                   {"ZB_SNAPDIR", dir.path().string()}};
@@ -458,7 +458,7 @@ TEST_F(SessionTrouble, AnotherUsersSocketFolderIsPassedOverAndTheWindowComesUp) 
     ASSERT_EQ(::mkdir(taken.c_str(), 0700), 0);
     ASSERT_EQ(::chown(taken.c_str(), 65534, 65534), 0);
     const Process p = start({probePath(), "SMOKE"},
-                            {{"ZB_VIDEO", "sdl"},
+                            {{"ZB_VIDEO", "window"},
                              {"DISPLAY", x.display()},
                              {"XDG_RUNTIME_DIR", ""},
                              {"TMPDIR", dir.path().string()}},

@@ -363,7 +363,10 @@ void Host::present() {
             sendTo(t, Message::kWindowOpen);
         }
         std::string error = video_error_;
-        if (!video_ || !presenter_.open("ZENOBAR - " + t.name, view_.width_px, error)) {
+        if (!video_ ||
+            !presenter_.open("ZENOBAR - " + t.name, view_.width_px,
+                             config::get().scale == "integer" ? Scaling::kInteger : Scaling::kSharp,
+                             error)) {
             Message m;
             m.type = Message::kPowerOff;
             channel::setText(m.session, "cannot open a window: " + error);
@@ -378,6 +381,7 @@ void Host::present() {
 void Host::title() {
     if (stack_.empty() || !presenter_.isOpen()) return;
     std::string t = "ZENOBAR - " + stack_.back().name;
+    // Our choice (quirk pointer-capture).
     if (captured_) t += " (Ctrl+Alt lets the pointer go)";
     presenter_.setTitle(t);
 }
