@@ -16,6 +16,7 @@ namespace shell {
 namespace {
 
 // The landing chirp: one tone per label line moved, k x 1000 Hz, each held this long.
+// As the system had it (quirk landing-chirp).
 constexpr int kChirpHz = 1000;
 constexpr int kChirpMs = 20;
 

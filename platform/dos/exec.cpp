@@ -99,6 +99,7 @@ std::vector<std::string> splitArgs(const std::string& args, bool quotes) {
 }
 
 bool stateVariable(const char* e) {
+    // Our choice (quirk child-directory-changes).
     for (const char* prefix : {"ZB_DRIVE_", "ZB_CURDIR_", "ZBENV_", "ZB_CMDLINE="})
         if (std::strncmp(e, prefix, std::strlen(prefix)) == 0) return true;
     return false;

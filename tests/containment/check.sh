@@ -3,7 +3,8 @@
 # - outside platform/ no code includes a window, sound or host system library or calls the host
 #   directly for files, time, environment, commands or process exit (test code is exempt);
 # - no file of platform/ includes one of a program folder (the arrow runs one way, down);
-# - no source or doc file cites a numbered part of a design document ("Part" and a number).
+# - no source or doc file cites a numbered part of a design document ("Part" and a number);
+# - every quirk the code names is an entry of docs/QUIRKS.md.
 # Usage: check.sh [TOP]   (TOP: the source tree, by default the one this script is in)
 set -u
 top=${1:-$(dirname "$0")/../..}
@@ -59,5 +60,28 @@ if [ -n "$hits" ]; then
   echo "a numbered part of a design text cited (speak of the system in its own terms):"
   echo "$hits"
   status=1
+fi
+# Each quirk the code cites as "(quirk NAME)" is an entry of docs/QUIRKS.md ("- **NAME**: ..."),
+# and no two entries share a name.
+if [ -f docs/QUIRKS.md ]; then
+  names=$(sed -n 's/^- \*\*\([a-z0-9-]*\)\*\*:.*/\1/p' docs/QUIRKS.md | sort)
+  twice=$(uniq -d <<<"$names")
+  if [ -n "$twice" ]; then
+    echo "quirk names given twice in docs/QUIRKS.md:"
+    echo "$twice"
+    status=1
+  fi
+  mapfile -t files < <(find . \( -name .git -o -name 'build' -o -name 'build-*' -o -name docs \) -prune -o \
+                       -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.sh' -o -name '*.in' -o -name '*.txt' \) -print | sort)
+  if [ ${#files[@]} -gt 0 ]; then
+    while IFS= read -r hit; do
+      name=${hit##*(quirk }
+      name=${name%%)*}
+      if ! grep -qx -F "$name" <<<"$names"; then
+        echo "a quirk cited that docs/QUIRKS.md does not name: $hit"
+        status=1
+      fi
+    done < <(grep -H -n -o -E '\(quirk [a-z0-9-]+\)' "${files[@]}" || true)
+  fi
 fi
 exit $status

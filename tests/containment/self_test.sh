@@ -28,8 +28,9 @@ plant() {  # file, line
     fi
     rm -f "$tree/$file"
 }
-# A numbered part, written so that this file does not carry one itself.
+# A numbered part and a quirk's citation, written so that this file carries neither itself.
 part="Par""t"
+quirk="(quir""k"
 while IFS='|' read -r file line; do
     plant "$file" "$line"
 done <<EOF
@@ -55,12 +56,14 @@ platform/dos/tests/bad_test.cpp|#include "editor/editor.h"
 docs/bad.md|As $part 1.6 says, the page is saved.
 shell/bad.cpp|// The icon's picture ($part 1.12).
 tests/bad.txt|${part}s 4.1 and 4.3
+shell/bad.cpp|// Kept as the system had it ($quirk no-such-quirk).
 EOF
 
 # Test code may call the host; a comment may name a call; member calls are no host calls.
 mkdir -p "$tree/shell/tests"
 printf '%s\n' 'const char* v = getenv("HOME");' '#include <unistd.h>' >"$tree/shell/tests/x_test.cpp"
 printf '%s\n' '// exit(3) only in a comment' 'dos::halt(3);' 'dos::check(file.close());' \
-    'dos::Error e = dos::open(name, file);' 'reader->read(buffer, 1, got);' >"$tree/shell/x.cpp"
+    'dos::Error e = dos::open(name, file);' 'reader->read(buffer, 1, got);' \
+    '// Cut as DOS cut it (quirk command-line-127).' >"$tree/shell/x.cpp"
 if ! "$check" "$tree" >"$tmp/out"; then echo "false alarm:"; cat "$tmp/out"; fail=1; fi
 exit $fail
