@@ -74,6 +74,7 @@ Config read() {
     c.temp_dir = env("TMPDIR");
     if (c.temp_dir.empty()) c.temp_dir = "/tmp";
     c.runtime_dir = env("XDG_RUNTIME_DIR");
+    c.session_dir = env("ZB_SESSION_DIR");
     if (c.video == "window") c.window_host = findWindowHost(env("ZB_WINDOW_HOST"));
     return c;
 }

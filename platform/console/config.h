@@ -31,6 +31,9 @@ struct Config {
     std::string scale;
     std::string temp_dir;     // TMPDIR, or /tmp
     std::string runtime_dir;  // XDG_RUNTIME_DIR, or empty
+    // ZB_SESSION_DIR as inherited: the folder the session's first program chose for the
+    // session's files (session::folder).
+    std::string session_dir;
 };
 
 const Config& get();

@@ -17,7 +17,8 @@
 // ZB_SESSION by hand chains several top-level runs into one session. The session carries the
 // clock (real-time clocks count from the session's start) and, in a scripted run, the state
 // of the script: position, virtual time, unread keys, buttons, motion and the text screen, in
-// a file "${TMPDIR:-/tmp}/zb-session-<id>.state" shared by the session's programs (each
+// a file "zb-session-<id>.state" in the session's folder of this user's alone
+// (session::folder) shared by the session's programs (each
 // continues where the last one stopped) and removed by the program that made the session.
 //
 // Headless script (ZB_VIDEO=headless, ZB_SCRIPT=file; commands in headless/script.h): input
