@@ -83,10 +83,13 @@ TEST_F(WaylandSession, TheShellsPageOnAToplevelSizedForTheOutputUntilTheComposit
         if (IsSkipped()) return;
         Rgb shot;
         Stretch bar;
-        EXPECT_TRUE(Eventually(20000, [&] {
-            bar = weston.screenshot(shot) ? longestRun(shot, kMenuBarBlue) : Stretch{};
-            return bar.width == size.page_px;
-        })) << "the menu bar is " << bar.width << " pixels wide";
+        EXPECT_TRUE(Eventually(20000,
+                               [&] {
+                                   bar = weston.screenshot(shot) ? longestRun(shot, kMenuBarBlue)
+                                                                 : Stretch{};
+                                   return bar.width == size.page_px;
+                               }))
+            << "the menu bar is " << bar.width << " pixels wide";
         const std::string log = weston.log();
         EXPECT_TRUE(toplevelTitled(log, "ZENOBAR - ZB_C"));
         EXPECT_NE(log.find("set_app_id(\"zenobar\")"), std::string::npos);
@@ -118,7 +121,7 @@ TEST_F(WaylandSession, TheShellsPageOnAToplevelSizedForTheOutputUntilTheComposit
 }
 
 // Which display system the window is made on (ZB_WINDOW), with the console's probe.
-class Choice : public ::testing::Test {
+class WindowSystem : public ::testing::Test {
   protected:
     Weston weston;
     console_test::TempDir dir;
@@ -143,7 +146,7 @@ const Case kCases[] = {
      "ZB_WINDOW=sideways is no window system (auto, wayland or x11): auto it is"},
 };
 
-TEST_F(Choice, TheSettingAndTheDisplaysChooseTheWindowSystem) {
+TEST_F(WindowSystem, TheSettingAndTheDisplaysChooseTheWindowSystem) {
     if (const std::string why = weston.start(Output{}); !why.empty()) GTEST_SKIP() << why;
     console_test::XServer x;
     const bool have_x = console_test::startForWindowTest(x).empty();
@@ -158,8 +161,8 @@ TEST_F(Choice, TheSettingAndTheDisplaysChooseTheWindowSystem) {
         if (c.window[0] != '\0') env["ZB_WINDOW"] = c.window;
         if (!c.compositor) env["WAYLAND_DISPLAY"] = "nobody-here";
         if (c.x) env["DISPLAY"] = x.display();
-        const console_test::Process p = console_test::start({console_test::probePath(), name}, env,
-                                                            dir.path().string());
+        const console_test::Process p =
+            console_test::start({console_test::probePath(), name}, env, dir.path().string());
         const std::string where = c.where;
         std::string err;
         if (where == "wayland" || where == "x11") {
@@ -182,7 +185,9 @@ TEST_F(Choice, TheSettingAndTheDisplaysChooseTheWindowSystem) {
             EXPECT_NE(r.err.find(name + ": " + where), std::string::npos) << r.err;
             err = r.err;
         }
-        if (c.warning[0] != '\0') EXPECT_NE(err.find(c.warning), std::string::npos) << err;
+        if (c.warning[0] != '\0') {
+            EXPECT_NE(err.find(c.warning), std::string::npos) << err;
+        }
     }
 }
 

@@ -11,7 +11,7 @@
 
 #include "platform/console/keymap.h"
 #include "platform/console/palette.h"
-#include "platform/console/window/fit.h"
+#include "platform/console/window/scale.h"
 
 namespace console::window {
 
@@ -51,8 +51,9 @@ class Presenter {
     virtual bool connect(std::string& error) = 0;
     // What the host polls for the display's events (readable when next() has some).
     virtual int fd() const = 0;
-    // Opens the window sized for a page `page_w` wide.
-    virtual bool open(const std::string& title, int page_w, std::string& error) = 0;
+    // Opens the window sized for a page `page_w` wide, drawn at its size by `scaling`.
+    virtual bool open(const std::string& title, int page_w, Scaling scaling,
+                      std::string& error) = 0;
     virtual bool isOpen() const = 0;
     virtual void close() = 0;
     virtual void setTitle(const std::string& title) = 0;

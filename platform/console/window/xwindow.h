@@ -1,7 +1,7 @@
 // The session's window on the X display: a page of colour numbers drawn by the host into an
-// image of the window's size (shared with the X server where it can be) at the display's 4:3
-// aspect and a whole multiple of the page width (fit.h), nearest-neighbour, centred on black.
-// Only the page rows that changed since the last picture are drawn and sent. No OpenGL, no
+// image of the window's size (shared with the X server where it can be), scaled as scale.h
+// says, centred on black. Only the page rows that changed since the last picture are drawn and
+// sent. No OpenGL, no
 // renderer, no toolkit: the window costs what its image costs.
 #pragma once
 
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/console/window/presenter.h"
+#include "platform/console/window/scale.h"
 
 namespace console::window {
 
@@ -19,8 +20,8 @@ class XWindow : public Presenter {
     // Connects to the display (DISPLAY). False with `error`.
     bool connect(std::string& error) override;
     int fd() const override;
-    // Opens the window sized for a page `page_w` wide.
-    bool open(const std::string& title, int page_w, std::string& error) override;
+    // Opens the window sized for a page `page_w` wide, drawn at its size by `scaling`.
+    bool open(const std::string& title, int page_w, Scaling scaling, std::string& error) override;
     bool isOpen() const override { return window_ != 0; }
     void close() override;
     void setTitle(const std::string& title) override;
@@ -38,15 +39,13 @@ class XWindow : public Presenter {
     // without another word to the display.
     void hungUp() override { lost_ = display_ != nullptr; }
     bool lost() const override { return lost_; }
-    const Rect& place() const override { return place_; }
+    const Rect& place() const override { return scaler_.place(); }
     int pageWidth() const override { return last_.width_px; }
     int pageHeight() const override { return last_.height_px; }
 
   private:
     bool makeImage(int width, int height);
     void freeImage();
-    void layout(const View& view);
-    void drawRow(int row, const uint32_t* lut);
     void put(int x, int y, int w, int h);
     uint32_t pixel(const Rgb& c) const;
     bool translate(void* xevent, Event& e);
@@ -64,9 +63,8 @@ class XWindow : public Presenter {
     int saved_x_ = 0, saved_y_ = 0, saved_w_ = 0, saved_h_ = 0;
     std::vector<unsigned int> down_;  // keycodes held (a press of one is a repeat)
     View last_;                       // what the window shows
-    Rect place_;
-    std::vector<int> column_of_;   // page column of each window column of the place
-    std::vector<int> first_line_;  // first window line of each page row (and one past the last)
+    Scaling scaling_ = Scaling::kSharp;
+    Scaler scaler_;
 };
 
 }  // namespace console::window

@@ -1,8 +1,7 @@
 // The window's pictures: shared-memory buffers (memfd) of the surface's size in output pixels,
-// the page drawn into them at the display's 4:3 aspect, a whole multiple of its width where it
-// fits (fit.h), nearest-neighbour, centred on black. Each buffer remembers the page it holds,
-// so that only the rows that differ from it are drawn and sent again; two buffers at the most,
-// one with the compositor and one to draw into.
+// the page drawn into them by the shared scaler (scale.h), centred on black. Each buffer remembers
+// the page it holds, so that only the rows that differ from it are drawn and sent again; two
+// buffers at the most, one with the compositor and one to draw into.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -81,39 +80,6 @@ Buffer* make(Wl& wl, int width, int height) {
     return wl.buffers.back().get();
 }
 
-// Where the page goes in a buffer of `width` x `height`, and which page pixel each buffer
-// pixel shows.
-void layout(Wl& wl, int width, int height) {
-    const View& v = wl.wanted;
-    const std::array<int, 4> key = {v.width_px, v.height_px, width, height};
-    if (key == wl.layout_of) return;
-    wl.layout_of = key;
-    const Rect r = fitPage(v.width_px, v.height_px, width, height);
-    wl.drawn = r;
-    wl.column_of.resize(static_cast<size_t>(std::max(0, r.w)));
-    for (int x = 0; x < r.w; ++x)
-        wl.column_of[static_cast<size_t>(x)] = static_cast<int>(int64_t{x} * v.width_px / r.w);
-    wl.first_line.assign(static_cast<size_t>(v.height_px) + 1, r.h);
-    for (int row = 0; row <= v.height_px; ++row)
-        wl.first_line[static_cast<size_t>(row)] =
-            static_cast<int>((int64_t{row} * r.h + v.height_px - 1) / v.height_px);
-}
-
-// Draws page row `row` into `b`; the buffer lines it covers.
-std::pair<int, int> drawRow(Wl& wl, Buffer& b, int row, const uint32_t* lut) {
-    const Rect& r = wl.drawn;
-    const uint8_t* in = wl.wanted.pixels.data() + static_cast<size_t>(row) * wl.wanted.width_px;
-    const int from = r.y + wl.first_line[static_cast<size_t>(row)];
-    const int to = r.y + wl.first_line[static_cast<size_t>(row) + 1];
-    if (from >= to) return {from, from};
-    uint32_t* line = b.pixels + static_cast<size_t>(from) * b.width_px + r.x;
-    for (int x = 0; x < r.w; ++x) line[x] = lut[in[wl.column_of[static_cast<size_t>(x)]] & 15];
-    for (int y = from + 1; y < to; ++y)
-        std::memcpy(b.pixels + static_cast<size_t>(y) * b.width_px + r.x, line,
-                    static_cast<size_t>(r.w) * 4);
-    return {from, to};
-}
-
 bool samePicture(const View& a, const View& b) {
     return a.width_px == b.width_px && a.height_px == b.height_px &&
            std::memcmp(a.palette, b.palette, sizeof a.palette) == 0;
@@ -167,7 +133,11 @@ void present(Wl& wl) {
         b = make(wl, width, height);
         if (b == nullptr) return;  // no memory for a window this large: nothing shown
     }
-    layout(wl, width, height);
+    const std::array<int, 4> layout = {v.width_px, v.height_px, width, height};
+    if (layout != wl.layout_of) {
+        wl.scaler.layout(wl.scaling, v.width_px, v.height_px, width, height);
+        wl.layout_of = layout;
+    }
     const bool whole = !samePicture(b->page, v);
     if (whole) {
         std::fill(b->pixels, b->pixels + b->bytes / 4, kOpaque);
@@ -177,32 +147,27 @@ void present(Wl& wl) {
     for (int i = 0; i < 16; ++i)
         lut[i] = kOpaque | (uint32_t{v.palette[i].r} << 16) | (uint32_t{v.palette[i].g} << 8) |
                  v.palette[i].b;
+    // The buffer lines of the rows that differ from what this buffer shows, in runs.
     const size_t w = static_cast<size_t>(v.width_px);
+    std::vector<Span> runs;
+    for (int row = 0; row < v.height_px; ++row) {
+        const uint8_t* now = v.pixels.data() + row * w;
+        uint8_t* held = b->page.pixels.data() + row * w;
+        if (!whole && std::memcmp(now, held, w) == 0) continue;
+        std::memcpy(held, now, w);
+        const Span lines = wl.scaler.linesOf(Span{row, row + 1});
+        if (lines.empty()) continue;
+        if (!runs.empty() && lines.from <= runs.back().to)
+            runs.back().to = std::max(runs.back().to, lines.to);
+        else
+            runs.push_back(lines);
+    }
     wl_surface_attach(wl.surface, b->buffer, 0, 0);
-    int run_from = -1, run_to = -1;  // buffer lines of changed rows, damaged together
-    const auto damage = [&] {
-        if (run_to > run_from)
-            wl_surface_damage_buffer(wl.surface, 0, run_from, width, run_to - run_from);
-    };
-    if (wl.drawn.w > 0 && wl.drawn.h > 0)
-        for (int row = 0; row < v.height_px; ++row) {
-            const uint8_t* now = v.pixels.data() + row * w;
-            uint8_t* held = b->page.pixels.data() + row * w;
-            if (!whole && std::memcmp(now, held, w) == 0) continue;
-            std::memcpy(held, now, w);
-            const auto [from, to] = drawRow(wl, *b, row, lut);
-            if (from == run_to) {
-                run_to = to;
-            } else {
-                damage();
-                run_from = from;
-                run_to = to;
-            }
-        }
-    if (whole)
-        wl_surface_damage_buffer(wl.surface, 0, 0, width, height);
-    else
-        damage();
+    for (const Span& run : runs) {
+        wl.scaler.draw(b->page.pixels.data(), lut, run, b->pixels, static_cast<size_t>(width));
+        if (!whole) wl_surface_damage_buffer(wl.surface, 0, run.from, width, run.to - run.from);
+    }
+    if (whole) wl_surface_damage_buffer(wl.surface, 0, 0, width, height);
     if (fractional)
         wp_viewport_set_destination(wl.viewport, wl.width, wl.height);
     else
@@ -212,8 +177,9 @@ void present(Wl& wl) {
     wl_surface_commit(wl.surface);
     b->busy = true;
     wl.dirty = false;
-    wl.place = Rect{static_cast<int>(wl.drawn.x / scale), static_cast<int>(wl.drawn.y / scale),
-                    static_cast<int>(wl.drawn.w / scale), static_cast<int>(wl.drawn.h / scale)};
+    const Rect& drawn = wl.scaler.place();
+    wl.place = Rect{static_cast<int>(drawn.x / scale), static_cast<int>(drawn.y / scale),
+                    static_cast<int>(drawn.w / scale), static_cast<int>(drawn.h / scale)};
 }
 
 void freeBuffers(Wl& wl) {

@@ -16,6 +16,7 @@
 
 #include "fractional-scale-v1-client.h"
 #include "platform/console/window/presenter.h"
+#include "platform/console/window/scale.h"
 #include "pointer-constraints-unstable-v1-client.h"
 #include "relative-pointer-unstable-v1-client.h"
 #include "viewporter-client.h"
@@ -85,12 +86,11 @@ struct Wl {
     // The pictures.
     std::vector<std::unique_ptr<Buffer>> buffers;
     std::array<int, 4> layout_of = {};  // the page's and the buffer's sizes of the layout
-    std::vector<int> column_of;         // page column of each buffer column of `drawn`
-    std::vector<int> first_line;  // first buffer line of each page row (and one past the last)
-    View wanted;                  // the page to show
+    View wanted;                        // the page to show
     bool dirty = false;
     Rect place;  // where the page shows, in the surface's units
-    Rect drawn;  // the same in the buffer's pixels
+    Scaling scaling = Scaling::kSharp;
+    Scaler scaler;  // the page in the buffers' pixels
 
     // Input.
     wl_keyboard* keyboard = nullptr;
