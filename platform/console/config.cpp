@@ -47,9 +47,11 @@ Config read() {
     Config c;
     c.video = env("ZB_VIDEO");
     if (c.video.empty())
-        c.video = !env("DISPLAY").empty() || !env("WAYLAND_DISPLAY").empty() ? "sdl" : "headless";
-    if (c.video != "sdl" && c.video != "headless") {
-        std::fprintf(stderr, "ZB_VIDEO=%s is no console (sdl or headless): headless it is\n",
+        c.video =
+            !env("DISPLAY").empty() || !env("WAYLAND_DISPLAY").empty() ? "window" : "headless";
+    if (c.video == "sdl") c.video = "window";  // the setting's old spelling
+    if (c.video != "window" && c.video != "headless") {
+        std::fprintf(stderr, "ZB_VIDEO=%s is no console (window or headless): headless it is\n",
                      c.video.c_str());
         c.video = "headless";
     }
@@ -76,7 +78,8 @@ Config read() {
     c.temp_dir = env("TMPDIR");
     if (c.temp_dir.empty()) c.temp_dir = "/tmp";
     c.runtime_dir = env("XDG_RUNTIME_DIR");
-    if (c.video == "sdl") c.window_host = findWindowHost(env("ZB_WINDOW_HOST"));
+    c.session_dir = env("ZB_SESSION_DIR");
+    if (c.video == "window") c.window_host = findWindowHost(env("ZB_WINDOW_HOST"));
     return c;
 }
 

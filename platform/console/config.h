@@ -11,8 +11,9 @@
 namespace console::config {
 
 struct Config {
-    // ZB_VIDEO: the backend's name ("sdl": the session's window; "headless"); without it
-    // "sdl" when a display is there (DISPLAY or WAYLAND_DISPLAY), else "headless".
+    // ZB_VIDEO: the backend's name ("window": the session's window; "headless"; "sdl" is an
+    // old spelling of "window"); without it "window" when a display is there (DISPLAY or
+    // WAYLAND_DISPLAY), else "headless".
     std::string video;
     bool scripted = false;  // headless with a script: input and time come from ZB_SCRIPT
     std::string script;     // ZB_SCRIPT: the headless script (full path), or empty
@@ -33,6 +34,9 @@ struct Config {
     double desktop_scale = 0;
     std::string temp_dir;     // TMPDIR, or /tmp
     std::string runtime_dir;  // XDG_RUNTIME_DIR, or empty
+    // ZB_SESSION_DIR as inherited: the folder the session's first program chose for the
+    // session's files (session::folder).
+    std::string session_dir;
 };
 
 const Config& get();

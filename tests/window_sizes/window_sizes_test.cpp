@@ -74,8 +74,8 @@ class WindowSizes : public ::testing::Test {
         std::map<std::string, std::string> env = {{"DISPLAY", x_.display()},
                                                   {"ZB_SNAPDIR", zb_.file("snaps")}};
         for (const auto& [name, value] : more) env[name] = value;
-        session_ = console_test::start({ZB_BIN_DIR "/zbcmd", "ZB.BAT"}, zb_.environment("sdl", env),
-                                       zb_.zbDir());
+        session_ = console_test::start({ZB_BIN_DIR "/zbcmd", "ZB.BAT"},
+                                       zb_.environment("window", env), zb_.zbDir());
         started_ = true;
     }
     void ShowsPage() {
@@ -283,7 +283,8 @@ TEST_F(WindowSizes, FirstWindowFollowsTheDesktopsScale) {
     };
     for (const Case& c : cases) {
         client_.setResources(c.resources);
-        std::map<std::string, std::string> env = {{"ZB_VIDEO", "sdl"}, {"DISPLAY", x_.display()}};
+        std::map<std::string, std::string> env = {{"ZB_VIDEO", "window"},
+                                                  {"DISPLAY", x_.display()}};
         for (const auto& [name, value] : c.env) env[name] = value;
         const auto p = console_test::start({console_test::probePath(), "SCALE"}, env, zb_.file(""));
         ASSERT_TRUE(console_test::saw(p, "mouse -1 2"));
