@@ -30,6 +30,9 @@ struct Config {
     // ZB_SCALE: how the window draws the page at its size, "sharp" (the default) or "integer"
     // (see window/scale.h).
     std::string scale;
+    // GDK_SCALE, else QT_SCALE_FACTOR: how many screen pixels the desktop makes of one of its
+    // own, for the window's first size; 0 when neither is set.
+    double desktop_scale = 0;
     // ZB_WINDOW=auto|wayland|x11: the display systems the window host tries, in order. auto
     // (the default) is Wayland where WAYLAND_DISPLAY is set, then X11.
     std::vector<std::string> windows;

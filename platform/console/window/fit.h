@@ -14,16 +14,6 @@ constexpr Rect pageAtScale(int page_w, int scale) {
     return Rect{0, 0, page_w * scale, page_w * scale * 3 / 4};
 }
 
-// The first window's scale on a screen (in the window's units): the largest whole one that
-// leaves room for the desktop's panels.
-constexpr int firstScale(int page_w, int screen_w, int screen_h) {
-    int scale = 1;
-    while (scale < 64 && pageAtScale(page_w, scale + 1).w <= screen_w * 9 / 10 &&
-           pageAtScale(page_w, scale + 1).h <= screen_h * 9 / 10)
-        ++scale;
-    return scale;
-}
-
 constexpr Rect fitPage(int page_w, int page_h, int window_w, int window_h) {
     Rect r;
     if (page_w <= 0 || page_h <= 0 || window_w <= 0 || window_h <= 0) return r;

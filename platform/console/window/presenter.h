@@ -55,6 +55,8 @@ class Presenter {
     virtual bool open(const std::string& title, int page_w, Scaling scaling,
                       std::string& error) = 0;
     virtual bool isOpen() const = 0;
+    // The window is on the screen with its first picture.
+    virtual bool shown() const = 0;
     virtual void close() = 0;
     virtual void setTitle(const std::string& title) = 0;
     // Draws what changed from the last picture (everything after resize or expose).

@@ -23,6 +23,8 @@ class XWindow : public Presenter {
     // Opens the window sized for a page `page_w` wide, drawn at its size by `scaling`.
     bool open(const std::string& title, int page_w, Scaling scaling, std::string& error) override;
     bool isOpen() const override { return window_ != 0; }
+    // The window is on the screen (it is mapped with its first picture).
+    bool shown() const override { return mapped_; }
     void close() override;
     void setTitle(const std::string& title) override;
     // Draws what changed from the last picture (everything after resize or expose).
@@ -48,6 +50,8 @@ class XWindow : public Presenter {
     void freeImage();
     void put(int x, int y, int w, int h);
     uint32_t pixel(const Rgb& c) const;
+    double dpi() const;
+    void mapWithPicture();
     bool translate(void* xevent, Event& e);
 
     void* display_ = nullptr;  // Display*, kept out of this header
@@ -59,7 +63,8 @@ class XWindow : public Presenter {
     int xi_opcode_ = -1;
     int image_w_ = 0, image_h_ = 0;
     int red_shift_ = 16, green_shift_ = 8, blue_shift_ = 0;
-    bool whole_ = true, captured_ = false, full_ = false, lost_ = false;
+    bool whole_ = true, captured_ = false, full_ = false, lost_ = false, mapped_ = false;
+    bool picture_background_ = false;  // the first picture is the window's background
     int saved_x_ = 0, saved_y_ = 0, saved_w_ = 0, saved_h_ = 0;
     std::vector<unsigned int> down_;  // keycodes held (a press of one is a repeat)
     View last_;                       // what the window shows

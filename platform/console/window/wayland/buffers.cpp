@@ -176,6 +176,7 @@ void present(Wl& wl) {
     wl_callback_add_listener(wl.frame_done, &kFrameListener, &wl);
     wl_surface_commit(wl.surface);
     b->busy = true;
+    wl.shown = true;
     wl.dirty = false;
     const Rect& drawn = wl.scaler.place();
     wl.place = Rect{static_cast<int>(drawn.x / scale), static_cast<int>(drawn.y / scale),

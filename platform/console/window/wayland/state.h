@@ -77,6 +77,7 @@ struct Wl {
     wl_callback* frame_done = nullptr;  // the compositor has not yet shown the last picture
     std::string title;
     bool configured = false, fullscreen = false;
+    bool shown = false;         // a picture has gone to the compositor
     int width = 0, height = 0;  // the surface's size (logical units)
     int pending_width = 0, pending_height = 0;
     bool pending_fullscreen = false;

@@ -294,13 +294,11 @@ bool WlWindow::open(const std::string& title, int page_w, Scaling scaling, std::
     if (wl.display == nullptr || wl.lost) return error = "no Wayland compositor", false;
     // The first size: the largest whole scale of the page that fits the first output as its
     // scale sees it, so that the page is as large to the eye on a dense screen.
-    page_w = std::clamp(page_w, 1, 4096);
-    int scale = 1;
+    Rect size = firstWindow(scaling, page_w, 1, 0, 0);
     if (!wl.outputs.empty()) {
         const Output& out = wl.outputs.front();
-        scale = firstScale(page_w, out.width_px / out.scale, out.height_px / out.scale);
+        size = firstWindow(scaling, page_w, 1, out.width_px / out.scale, out.height_px / out.scale);
     }
-    const Rect size = pageAtScale(page_w, scale);
     wl.width = size.w;
     wl.height = size.h;
     wl.title = title;
@@ -344,6 +342,10 @@ bool WlWindow::isOpen() const {
     return wl_->surface != nullptr;
 }
 
+bool WlWindow::shown() const {
+    return wl_->shown;
+}
+
 void WlWindow::close() {
     Wl& wl = *wl_;
     if (wl.surface == nullptr) return;
@@ -368,6 +370,7 @@ void WlWindow::close() {
     wl.viewport = nullptr;
     wl.surface = nullptr;
     wl.configured = false;
+    wl.shown = false;
     wl.entered.clear();
     wl.wanted = View{};
     if (!wl.lost) wl_display_flush(wl.display);

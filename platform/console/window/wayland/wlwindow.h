@@ -27,6 +27,7 @@ class WlWindow : public Presenter {
     int fd() const override;
     bool open(const std::string& title, int page_w, Scaling scaling, std::string& error) override;
     bool isOpen() const override;
+    bool shown() const override;
     void close() override;
     void setTitle(const std::string& title) override;
     void show(const View& view) override;
