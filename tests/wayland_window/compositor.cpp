@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "platform/console/tests/x_server.h"
@@ -128,6 +129,93 @@ bool Weston::screenshot(shell_window::Rgb& out) {
     for (const auto& e : std::filesystem::directory_iterator(folder))
         if (e.path().extension() == ".png") return readRgb(e.path().string(), out);
     return false;
+}
+
+Sway::~Sway() {
+    stop();
+}
+
+std::string Sway::start(int width, int height) {
+    for (const char* program : {"sway", "swaymsg", "grim", "wtype"})
+        if (!console_test::onPath(program)) return std::string("needs ") + program;
+    runtime_ = dir_.file("run");
+    ::mkdir(runtime_.c_str(), 0700);
+    const std::string config = dir_.file("sway.conf");
+    {
+        std::ofstream c(config);
+        c << "output HEADLESS-1 mode " << width << "x" << height << " scale 1\n"
+          << "floating_maximum_size -1 x -1\nfloating_minimum_size 1 x 1\n";
+    }
+    std::vector<std::string> argv = {"/usr/bin/env"};
+    if (::geteuid() == 0) {
+        if (!console_test::onPath("setpriv")) return "needs setpriv to run sway as nobody";
+        if (::chown(runtime_.c_str(), 65534, 65534) != 0) return "cannot hand the folder on";
+        ::chmod(dir_.path().c_str(), 0755);
+        ::chmod(config.c_str(), 0644);
+        argv = {"/usr/bin/env",  "setpriv",        "--reuid=65534",
+                "--regid=65534", "--clear-groups", "/usr/bin/env"};
+    }
+    for (const char* a : {"WLR_BACKENDS=headless", "WLR_LIBINPUT_NO_DEVICES=1",
+                          "WLR_RENDERER=pixman", "sway", "-c"})
+        argv.push_back(a);
+    argv.push_back(config);
+    const console_test::Process p = console_test::start(
+        argv, {{"XDG_RUNTIME_DIR", runtime_}, {"HOME", runtime_}}, dir_.path().string());
+    pid_ = p.pid;
+    for (int i = 0; i < 500; ++i) {
+        if (::waitpid(pid_, nullptr, WNOHANG) != 0) {
+            pid_ = -1;
+            return "sway could not start: " + console_test::slurp(p.err);
+        }
+        if (std::filesystem::exists(runtime_ + "/wayland-1") && message({"-t", "get_version"}))
+            return "";
+        sleepMs(20);
+    }
+    stop();
+    return "sway did not start within 10 s";
+}
+
+void Sway::stop() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    for (int i = 0; i < 250 && ::waitpid(pid_, nullptr, WNOHANG) == 0; ++i) sleepMs(20);
+    if (::waitpid(pid_, nullptr, WNOHANG) == 0) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    pid_ = -1;
+}
+
+std::map<std::string, std::string> Sway::environment() const {
+    return {{"WAYLAND_DISPLAY", "wayland-1"}, {"XDG_RUNTIME_DIR", runtime_}};
+}
+
+bool Sway::message(const std::vector<std::string>& args, std::string* out) {
+    std::string socket;
+    if (std::filesystem::exists(runtime_))
+        for (const auto& e : std::filesystem::directory_iterator(runtime_))
+            if (e.path().filename().string().rfind("sway-ipc.", 0) == 0) socket = e.path();
+    if (socket.empty()) return false;
+    std::vector<std::string> argv = {"/usr/bin/env", "swaymsg", "-s", socket};
+    argv.insert(argv.end(), args.begin(), args.end());
+    const console_test::Outcome r = console_test::run(argv, {}, dir_.path().string());
+    if (out != nullptr) *out = r.out;
+    return r.code == 0;
+}
+
+bool Sway::screenshot(shell_window::Rgb& out) {
+    const std::string file = dir_.file("shot" + std::to_string(++shots_) + ".png");
+    const console_test::Outcome r =
+        console_test::run({"/usr/bin/env", "grim", file}, environment(), dir_.path().string());
+    return r.code == 0 && readRgb(file, out);
+}
+
+bool Sway::type(const std::string& text) {
+    // Each wtype is a keyboard of its own, which the window gets to know only when it comes:
+    // the keys wait until it has.
+    return console_test::run({"/usr/bin/env", "wtype", "-s", "300", text}, environment(),
+                             dir_.path().string())
+               .code == 0;
 }
 
 Stretch longestRun(const shell_window::Rgb& shot, uint32_t colour) {

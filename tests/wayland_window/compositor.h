@@ -7,6 +7,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/console/tests/run_helpers.h"
 #include "tests/shell_window/x_reader.h"
@@ -40,6 +41,33 @@ class Weston {
   private:
     console_test::TempDir dir_;
     std::string runtime_, socket_;
+    pid_t pid_ = -1;
+    int shots_ = 0;
+};
+
+// Sway of the test's own, headless (pixman): a compositor that draws the windows' frames itself
+// (xdg-decoration), changes an output's scale while it runs and resizes windows when told
+// (swaymsg), takes keys from a virtual keyboard (wtype) and shows its output (grim). Run as
+// the user nobody when the test runs as root (sway refuses root).
+class Sway {
+  public:
+    Sway() = default;
+    Sway(const Sway&) = delete;
+    Sway& operator=(const Sway&) = delete;
+    ~Sway();
+    // "" once it serves, else why it cannot run here.
+    std::string start(int width, int height);
+    void stop();
+    std::map<std::string, std::string> environment() const;
+    // swaymsg with `args`: its output, and whether it succeeded.
+    bool message(const std::vector<std::string>& args, std::string* out = nullptr);
+    bool screenshot(shell_window::Rgb& out);
+    // Types `text` on the virtual keyboard.
+    bool type(const std::string& text);
+
+  private:
+    console_test::TempDir dir_;
+    std::string runtime_;
     pid_t pid_ = -1;
     int shots_ = 0;
 };
