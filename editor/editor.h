@@ -99,7 +99,7 @@ inline EditorStateRecord& S = EditorState;
 constexpr int kMaxTextChars = 20;
 
 // ---- Start-up, screen build, main loop ----
-[[noreturn]] void EditorMain();
+[[noreturn]] void editorMain();
 void computeLayout();
 void buildScreen();
 bool overGrid();  // the grid test of the main loop

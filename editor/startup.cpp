@@ -286,7 +286,7 @@ void buildScreen() {
     drawPointer();
 }
 
-void EditorMain() {
+void editorMain() {
     startUp();
     do {
         buildScreen();
