@@ -96,6 +96,7 @@ struct EditorStateRecord {
 extern EditorStateRecord EditorState;
 inline EditorStateRecord& S = EditorState;
 
+// Our choice (quirk text-line-20).
 constexpr int kMaxTextChars = 20;
 
 // ---- Start-up, screen build, main loop ----

@@ -131,6 +131,7 @@ void fillRect(const Rect& r) {
 void strokeLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint16_t pattern, int thickness,
                 const Rect& clip, PlotSink* sink, int colour, int mode) {
     if (!activePixels() || clip.left > clip.right || clip.top > clip.bottom) return;
+    // As the system had it (quirk thick-lines).
     if (thickness != kThickWidth) {
         thinLine(x1, y1, x2, y2, pattern, clip, sink, colour, mode);
         return;

@@ -16,6 +16,7 @@ struct Driver {
 };
 Driver g_driver;
 
+// As the system had it (quirk mouse-driver-range).
 int16_t clamp16(int value) {
     return static_cast<int16_t>(std::clamp(value, -32768, 32767));
 }
