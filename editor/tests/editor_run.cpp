@@ -113,9 +113,7 @@ std::string Installation::hostPath(const std::string& name) const {
 }
 
 void Installation::writeBytes(const std::string& name, const std::vector<uint8_t>& bytes) const {
-    std::ofstream(hostPath(name), std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
+    zbtest::writeHostFile(hostPath(name), std::string(bytes.begin(), bytes.end()));
 }
 
 std::vector<uint8_t> Installation::readBytes(const std::string& name) const {

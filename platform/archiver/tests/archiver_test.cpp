@@ -34,10 +34,6 @@ void writeZip(const fs::path& path, const Members& members, bool store = false) 
     ASSERT_EQ(zip_close(z), 0);
 }
 
-void WriteHost(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
 // Every entry under `root` (relative names), hidden ones included.
 std::set<std::string> Tree(const fs::path& root) {
     std::set<std::string> names;
@@ -171,7 +167,7 @@ TEST(Pkunzip, DamagedArchivesLeaveNoFileBehind) {
     };
     for (const Case& c : cases) {
         Unzip v;
-        WriteHost(v.archive(), c.bytes);
+        zbtest::writeHostFile(v.archive(), c.bytes);
         const auto before = v.outside();
         const auto result = v.run();
         EXPECT_EQ(result.exitCode, c.exitCode) << c.name << "\n" << result.out;
@@ -201,7 +197,7 @@ std::string HugeDeclaredMember() {
 
 TEST(Pkunzip, ADeclaredGigabyteWithLittleDataWritesNothing) {
     Unzip u;
-    WriteHost(u.archive(), HugeDeclaredMember());
+    zbtest::writeHostFile(u.archive(), HugeDeclaredMember());
     const auto result = u.run();
     EXPECT_GE(result.exitCode, 2) << result.out;
     EXPECT_TRUE(Tree(u.inst.dir()).empty()) << result.out;
