@@ -8,7 +8,6 @@
 
 #include "platform/console/window/scale.h"
 
-
 using console::window::Scaler;
 using console::window::Scaling;
 using console::window::Span;
@@ -41,8 +40,8 @@ int main() {
                 const auto began = std::chrono::steady_clock::now();
                 for (int i = 0; i < times; ++i)
                     scaler.draw(page.data(), kLut, lines, out.data(), static_cast<size_t>(s.ow));
-                return std::chrono::duration<double, std::milli>(
-                           std::chrono::steady_clock::now() - began)
+                return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                                 began)
                            .count() /
                        times;
             };
