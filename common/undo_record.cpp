@@ -114,14 +114,13 @@ dos::Error recordUndo(const std::string& dir, const std::vector<std::string>& na
     if (!readRecord(dir, record)) record.clear();
     bool added = false;
     for (const std::string& name : names) {
-        bool known = false;
+        bool known = name.empty();
         for (const auto& entry : record) known = known || entry.first == name;
         if (known) continue;
         record.emplace_back(name, stateOf(inDirectory(dir, name)));
         added = true;
     }
-    return added || !dos::exists(inDirectory(dir, kUndoFile)) ? writeRecord(dir, record)
-                                                                : dos::kOk;
+    return added || !dos::exists(inDirectory(dir, kUndoFile)) ? writeRecord(dir, record) : dos::kOk;
 }
 
 dos::Error undoChange(const std::string& dir) {

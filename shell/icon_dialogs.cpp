@@ -1,12 +1,16 @@
 // Creating an icon: its kind, whether it runs resident, its label lines and its command lines,
 // handed to ZBADD in ZB.TMP. The label and commands editors also change existing icons.
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <optional>
 
+#include "common/page_file.h"
 #include "common/sections.h"
 #include "platform/dos/dos.h"
 #include "platform/graphics/graph.h"
 #include "shell/builds/build.h"
+#include "shell/database_change.h"
 #include "shell/editing.h"
 #include "shell/overlaid/overlaid.h"
 #include "shell/registration.h"
@@ -243,8 +247,16 @@ void EditIconCommands(bool existing, bool silent) {
     S.DialogInput.clear();
     S.EditFirstLine = 1;
     S.PreviousEntry = "    ";
-    const int slot = S.SelectedIcon;
+    int slot = S.SelectedIcon;
     const std::string entry = S.IconTable[slot];
+    const std::array<std::string, 3> labels = S.IconLabels[slot];
+    // From ZB.TMP to the saved page, once the last answer is in (see DatabaseChange).
+    std::optional<DatabaseChange> change;
+    const auto begin = [&] {
+        change.emplace(IconChangeFiles());
+        if (!change->held()) S.DialogInput = kEscText;
+    };
+    if (entry[0] == 'S') begin();
     if (entry[0] != 'S') {
         const int left = 2 * S.MenuWidth + S.MenuLeft, top = 2 * S.LineHeight + S.MenuTop;
         const int right = 4 * S.MenuWidth + S.CharWidth + S.ColumnGap;
@@ -259,6 +271,7 @@ void EditIconCommands(bool existing, bool silent) {
         if (existing && !silent) DrawCommandLines();
         int last = std::min(stored + 1, kCommandLines);
         if (!silent) EditCommandLines(last);
+        if (S.DialogInput != kEscText) begin();
         if (S.DialogInput != kEscText && !WriteHandOver(last)) {
             SignalError();
             S.DialogInput = kEscText;
@@ -274,9 +287,30 @@ void EditIconCommands(bool existing, bool silent) {
         return;
     }
     AddIcon();
-    // A failed addition has given the slot back and signalled: there is nothing to save.
-    const bool added = Occupied(slot);
-    if (added) SavePage();
+    // A failed addition has given the slot back and signalled: there is nothing to save, and
+    // the change is undone (an icon added again keeps its old registration and entry).
+    bool added = Occupied(slot);
+    if (!added && existing) {
+        S.IconTable[slot] = entry;
+        S.IconLabels[slot] = labels;
+    }
+    if (added) {
+        const std::string id = S.IconTable[slot].substr(0, 3);
+        SavePage();
+        // Not saved (the page cannot be read or written now, or another session filled it):
+        // the change is undone whole, the registration with it.
+        added = !S.PageDirty;
+        if (added) {
+            change->Done();
+            for (int n = 1; n <= S.IconCount; ++n)
+                if (Occupied(n) && S.IconTable[n].substr(0, 3) == id) slot = n;
+        } else {
+            S.IconTable[slot] = existing ? entry : zb::kEmptyPosition;
+            S.IconLabels[slot] = existing ? labels : std::array<std::string, 3>{};
+            S.PageDirty = false;
+        }
+    }
+    change.reset();
     CloseMenu();
     if (existing) Deselect();
     if (added) {

@@ -51,8 +51,8 @@ int lentByParent(dev_t device, ino_t inode) {
         if (end == std::string::npos) end = list.size();
         int fd = -1;
         unsigned long long dev = 0, ino = 0;
-        if (std::sscanf(list.substr(start, end - start).c_str(), "%d:%llu:%llu", &fd, &dev,
-                        &ino) == 3 &&
+        if (std::sscanf(list.substr(start, end - start).c_str(), "%d:%llu:%llu", &fd, &dev, &ino) ==
+                3 &&
             dev == static_cast<unsigned long long>(device) &&
             ino == static_cast<unsigned long long>(inode)) {
             struct stat st {};

@@ -65,8 +65,8 @@ class DosExec : public DosTree {
     }
     // Runs `program` through dos::exec (or dos::execHost with `host`) in a forked copy of this
     // test, so that the child's output can be captured from a pipe.
-    std::string run(const std::string& program, const std::string& args, dos::Error& err,
-                    int& code, bool host = false) {
+    std::string run(const std::string& program, const std::string& args, dos::Error& err, int& code,
+                    bool host = false) {
         std::fflush(stdout);
         int fds[2];
         EXPECT_EQ(::pipe(fds), 0);
@@ -74,7 +74,8 @@ class DosExec : public DosTree {
         if (pid == 0) {
             ::dup2(fds[1], 1);
             ::close(fds[0]);
-            const dos::ExecResult e = host ? dos::execHost(program, args) : dos::exec(program, args);
+            const dos::ExecResult e =
+                host ? dos::execHost(program, args) : dos::exec(program, args);
             std::printf("err=%d code=%d\n", dos::number(e.error), e.exitCode);
             std::fflush(stdout);
             ::_exit(0);
@@ -179,8 +180,7 @@ TEST_F(DosExec, ADosChildWorksUnderItsParentsLockAndNoOtherProgramDoes) {
     const auto childLock = [&](bool dosChild) {
         dos::Error err{-1};
         int code = -1;
-        return dosChild ? run("CHILD", "lock", err, code)
-                        : run(child, "lock", err, code, true);
+        return dosChild ? run("CHILD", "lock", err, code) : run(child, "lock", err, code, true);
     };
     EXPECT_EQ(childLock(true), "lock=0 joined=0\r\n");
     dos::DirLock outer;
@@ -195,8 +195,8 @@ TEST_F(DosExec, ADosChildWorksUnderItsParentsLockAndNoOtherProgramDoes) {
     }
     // Releasing the joined lock kept the outer one.
     EXPECT_EQ(childLock(true), "lock=0 joined=1\r\n");
-    EXPECT_EQ(childLock(false), "lock=" + std::to_string(dos::number(dos::kLockViolation)) +
-                                    " joined=0\r\n");
+    EXPECT_EQ(childLock(false),
+              "lock=" + std::to_string(dos::number(dos::kLockViolation)) + " joined=0\r\n");
     outer.unlock();
     EXPECT_EQ(childLock(false), "lock=0 joined=0\r\n");
 }
