@@ -34,8 +34,12 @@ bool DatabaseChange::Record(const std::vector<std::string>& files) {
 }
 
 std::vector<std::string> IconChangeFiles() {
-    return {zb::kHandOverFile,         zb::kSlotTableFile, zb::kUserCommandsFile,
-            zb::kResidentCommandsFile, zb::kBatchFile,     CurrentPageFile(),
+    return {zb::kHandOverFile,
+            zb::kSlotTableFile,
+            zb::kUserCommandsFile,
+            zb::kResidentCommandsFile,
+            zb::kBatchFile,
+            CurrentPageFile(),
             zb::pageFileName(zb::kRootPage)};
 }
 

@@ -156,6 +156,7 @@ void OpenSubMenu() {
     EraseIcons(S.IconCount, 1);
     S.HighlightShown = false;
     LoadPage();
+    S.CellsToRedraw.clear();
     DrawPageIcons(0);
     S.SelectedIcon = 0;
     ShowPointer();

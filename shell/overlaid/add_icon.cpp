@@ -41,6 +41,23 @@ std::string NewPageFile() {
     return free == std::string::npos ? "" : zb::pageFileName(static_cast<int>(free) + 1);
 }
 
+// The code ZBADD gave was free: an entry of this id that the page model still shows in
+// another slot than `slot` (where an icon added again stands) is one another session has
+// deleted since (and saved its page without). It goes from the model and from the page as last
+// read, so that the new icon is told apart from it.
+void ForgetStaleEntries(const std::string& id, int slot) {
+    for (int n = 1; n <= S.IconCount; ++n)
+        if (n != slot && Occupied(n) && S.IconTable[n].substr(0, 3) == id) {
+            S.IconTable[n] = zb::kEmptyPosition;
+            S.IconLabels[n] = {};
+            S.CellsToRedraw.push_back(n);
+        }
+    auto& read = S.LoadedPage.positions;
+    for (size_t n = 0; n < read.size(); ++n)
+        if (static_cast<int>(n) + 1 != slot && !read[n].empty() && read[n].entry.substr(0, 3) == id)
+            read[n] = {};
+}
+
 }  // namespace
 
 // ZBADD's exit code is trusted only when the code was free before it ran, is in use now, and
@@ -72,6 +89,7 @@ void AddIcon() {
         return SignalError();
     }
     const bool again = S.PreviousEntry.size() > 3 && S.PreviousEntry != "    ";
+    ForgetStaleEntries(id, slot);
     S.IconTable[slot] = id + (again ? S.PreviousEntry.substr(3) : "S");
     if (again && S.PreviousEntry[3] == 'C') MovePicture(S.PreviousEntry.substr(0, 3), id);
     S.IconCount = std::max(S.IconCount, slot);

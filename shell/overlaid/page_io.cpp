@@ -36,8 +36,9 @@ dos::Error ReadPage(const std::string& path, bool root, zb::PageFile& page) {
     page = {};
     const dos::Error error = zb::readPageFile(path, root, kPageLineBound, page);
     for (zb::PagePosition& position : page.positions) {
-        position.entry = position.entry.substr(0, kEntryMax);
-        for (std::string& label : position.labels) label = label.substr(0, kLabelMax);
+        if (position.entry.size() > kEntryMax) position.entry.resize(kEntryMax);
+        for (std::string& label : position.labels)
+            if (label.size() > kLabelMax) label.resize(kLabelMax);
     }
     return error;
 }
@@ -116,12 +117,9 @@ dos::Error WriteRootHeader(const std::string& settings) {
 }  // namespace
 
 void LoadPage() {
-    for (int n = 1; n <= kSlots; ++n) {
-        S.IconTable[n] = zb::kEmptyPosition;
-        S.IconLabels[n] = {};
-    }
+    std::fill(S.IconTable.begin() + 1, S.IconTable.end(), std::string(zb::kEmptyPosition));
+    std::fill(S.IconLabels.begin() + 1, S.IconLabels.end(), std::array<std::string, 3>{});
     S.IconCount = 0;
-    S.CellsToRedraw.clear();
     zb::PageFile page;
     // A page that cannot be read shows empty; what could be read before an error is shown.
     static_cast<void>(ReadPage(CurrentPageFile(), RootPageShown(), page));
