@@ -4,9 +4,11 @@
 #include <array>
 #include <cctype>
 #include <optional>
+#include <vector>
 
 #include "common/page_file.h"
 #include "common/sections.h"
+#include "common/text_lines.h"
 #include "platform/dos/dos.h"
 #include "platform/graphics/graph.h"
 #include "shell/builds/build.h"
@@ -23,6 +25,7 @@ constexpr size_t kLabelStored = 10;  // characters of a label line the editor ke
 constexpr int kCommandLines = 8;     // the commands editor's lines (DialogLines 1..8)
 constexpr int kCommandsShown = 24;   // characters of a command line on the screen
 constexpr int kGlyphPx = 8;          // the editors write in the 8x8 font
+constexpr const char* kHandOverTemp = "ZBTMP.TMP";
 
 void Prompt(std::initializer_list<std::string> lines) {
     int k = 0;
@@ -43,17 +46,16 @@ int WindowBytes(int left, int top, int right, int bottom) {
     return static_cast<int>(graph::imageSize(left - 3, top, right, bottom + 2));
 }
 
-// Writes the non-empty lines 1..last to ZB.TMP; false when the file cannot be written.
+// Writes the non-empty lines 1..last to ZB.TMP (through a temporary, so that it is whole
+// whenever ZBADD reads it); false when the file cannot be written.
 bool WriteHandOver(int last) {
-    dos::TextFile file;
-    dos::Error error = file.create(zb::kHandOverFile);
-    for (int k = 1; k <= last && error == dos::kOk; ++k) {
+    std::vector<std::string> lines;
+    for (int k = 1; k <= last; ++k) {
         if (S.DialogLines[k].empty()) continue;
         if (S.DialogLines[k].find("%1") != std::string::npos) S.HasParameter = true;
-        error = file.writeLine(S.DialogLines[k]);
+        lines.push_back(S.DialogLines[k]);
     }
-    const dos::Error closed = file.close();
-    return error == dos::kOk && closed == dos::kOk;
+    return zb::rewriteFile(zb::kHandOverFile, kHandOverTemp, lines) == dos::kOk;
 }
 
 // The icon's command lines from its ZB.USR section into DialogLines 1..9. False when the

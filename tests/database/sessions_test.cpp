@@ -37,7 +37,7 @@ using zbtest::Installation;
 
 constexpr int kSessions = 8;
 constexpr int kRounds = 3;
-constexpr int kPauseSlot = 5;    // the resident icon that waits for the others
+constexpr int kPauseSlot = 5;  // the resident icon that waits for the others
 // Session i drags an icon to slot kTargets[i]: slots that no icon made meanwhile reaches, off
 // the top row (where the pointer of a column under the menu bar opens a pull-down).
 constexpr int kTargets[kSessions] = {30, 31, 32, 33, 34, 35, 37, 38};
@@ -113,10 +113,10 @@ std::string ScriptText(const Keys& keys) {
 class EightSessions : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_EQ(std::system((test_support::makeInstallCommand(inst_.drive(), "E") +
-                               " >/dev/null 2>&1")
-                                  .c_str()),
-                  0);
+        ASSERT_EQ(
+            std::system((test_support::makeInstallCommand(inst_.drive(), "E") + " >/dev/null 2>&1")
+                            .c_str()),
+            0);
         fs::create_directories(inst_.drive() / "MARK");
         fs::create_directories(base() / "bin");
         fs::create_directories(base() / "arrived");
@@ -147,15 +147,15 @@ class EightSessions : public ::testing::Test {
             const std::string tag = std::to_string(i);
             const fs::path script = base() / ("session" + tag + ".txt");
             inst_.writeBytes(script.string(), ScriptText(scripts[i]));
-            pids.push_back(zbtest::spawnProgram(
-                {std::string(ZB_BIN_DIR) + "/zbcmd", "ZB.BAT"},
-                {"ZB_DRIVE_C=" + inst_.drive().string(), "ZB_VIDEO=headless",
-                 "ZB_SCRIPT=" + script.string(),
-                 "ZB_TRACE=" + (base() / ("trace" + tag + ".txt")).string(),
-                 "ZB_CLOCK=1994-06-01 12:00:00", "TMPDIR=" + base().string(),
-                 "PATH=" + (base() / "bin").string() + ":/usr/bin:/bin"},
-                inst_.dir(), "/dev/null", base() / ("out" + tag + ".txt"),
-                base() / ("err" + tag + ".txt")));
+            pids.push_back(
+                zbtest::spawnProgram({std::string(ZB_BIN_DIR) + "/zbcmd", "ZB.BAT"},
+                                     {"ZB_DRIVE_C=" + inst_.drive().string(), "ZB_VIDEO=headless",
+                                      "ZB_SCRIPT=" + script.string(),
+                                      "ZB_TRACE=" + (base() / ("trace" + tag + ".txt")).string(),
+                                      "ZB_CLOCK=1994-06-01 12:00:00", "TMPDIR=" + base().string(),
+                                      "PATH=" + (base() / "bin").string() + ":/usr/bin:/bin"},
+                                     inst_.dir(), "/dev/null", base() / ("out" + tag + ".txt"),
+                                     base() / ("err" + tag + ".txt")));
         }
         if (barrier) {
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
@@ -197,8 +197,8 @@ class EightSessions : public ::testing::Test {
     void ExpectLastSnapshotsShowThePage() {
         const console_test::Png page = Fresh("1994-06-01 12:00:00");
         int left = page.width, top = page.height, right = -1, bottom = -1;
-        for (const char* clock : {"1995-07-02 15:15:15", "1996-08-03 18:31:46", "1997-09-04 09:42:23",
-                                  "1998-10-05 21:08:59"}) {
+        for (const char* clock : {"1995-07-02 15:15:15", "1996-08-03 18:31:46",
+                                  "1997-09-04 09:42:23", "1998-10-05 21:08:59"}) {
             const console_test::Png other = Fresh(clock);
             ASSERT_EQ(other.pixels.size(), page.pixels.size());
             for (int y = 0; y < page.height; ++y) {
@@ -211,9 +211,8 @@ class EightSessions : public ::testing::Test {
         }
         for (int i = 0; i < kSessions; ++i) {
             console_test::Png last;
-            ASSERT_TRUE(
-                console_test::readPng((base() / ("last" + std::to_string(i) + ".png")).string(),
-                                      last))
+            ASSERT_TRUE(console_test::readPng(
+                (base() / ("last" + std::to_string(i) + ".png")).string(), last))
                 << "session " << i;
             ASSERT_EQ(last.pixels.size(), page.pixels.size());
             int differ = 0, firstX = -1, firstY = -1;
@@ -250,10 +249,12 @@ class EightSessions : public ::testing::Test {
                 if (icon.label != last) continue;
                 keys = shell_test::Join(
                     {keys, Relabel(icon.slot, "t" + std::to_string(round)),
-                     shell_test::Join({shell_test::Choose(icon.slot), shell_test::Item(1, 3),
+                     shell_test::Join({shell_test::Choose(icon.slot),
+                                       shell_test::Item(1, 3),
                                        {round % 2 ? "type y" : "type n", "key Enter"}})});
                 const int target = kTargets[i];
-                if (!taken.contains(target)) keys = shell_test::Join({keys, Drag(icon.slot, target)});
+                if (!taken.contains(target))
+                    keys = shell_test::Join({keys, Drag(icon.slot, target)});
             }
             // The oldest one goes into the sub-menu.
             for (const Icon& icon : own) {
@@ -275,8 +276,11 @@ class EightSessions : public ::testing::Test {
             alive[madeBelow] = "02";
             // Back to the root page, the pause, one more save that changes nothing (the pause
             // icon's labels kept), the pull-down closed and the last look.
-            keys = shell_test::Join({keys, shell_test::Launch(1), shell_test::Launch(kPauseSlot),
-                                     shell_test::Choose(kPauseSlot), shell_test::Item(2, 1),
+            keys = shell_test::Join({keys,
+                                     shell_test::Launch(1),
+                                     shell_test::Launch(kPauseSlot),
+                                     shell_test::Choose(kPauseSlot),
+                                     shell_test::Item(2, 1),
                                      {"key Enter", "key Enter", "key Enter", "key Esc"},
                                      LastSnapshot("last" + std::to_string(i) + ".png")});
             scripts.push_back(keys);
@@ -328,8 +332,88 @@ class EightSessions : public ::testing::Test {
         }
     }
 
+    // A host command for an icon: runs its arguments in the installation directory, as another
+    // program at work on the menu files would; "zbzap folder NAME" puts a folder in NAME's place.
+    void InstallZap() {
+        const fs::path zap = base() / "bin" / "zbzap";
+        inst_.writeBytes(zap.string(),
+                         "#!/bin/sh\ncd '" + inst_.dir().string() +
+                             "' || exit 1\nif [ \"$1\" = folder ]; then rm -f \"$2\" && "
+                             "mkdir \"$2\"; else \"$@\"; fi\n");
+        fs::permissions(zap, fs::perms::owner_all);
+    }
+    // The slot of the icon labelled `label` on `page`, 0 when it is not there.
+    int SlotOf(const std::string& page, const std::string& label) {
+        for (const Icon& icon : IconsOf(inst_, page))
+            if (icon.label == label) return icon.slot;
+        return 0;
+    }
+    int ErrorTones() {
+        return zbtest::countLinesStartingWith(zbtest::readHostFile(base() / "trace0.txt"),
+                                              "tone 220");
+    }
+    std::string Read(const std::string& name) { return inst_.readBytes(name); }
+
     Installation inst_;
 };
+
+// Another session deletes the sub-menu page this one shows: a change saved on it is refused with
+// the error tone and makes no page file; the next open of the sub-menu is refused as for any
+// sub-menu whose page is missing.
+TEST_F(EightSessions, ASubMenuDeletedWhileShownTakesNoSaveAndNoLongerOpens) {
+    InstallZap();
+    Run({shell_test::Join({shell_test::Launch(1),
+                           shell_test::Create("", "y", {"Zap", "", ""}, {"zbzap rm ZB02.DAT"}),
+                           {"key F10"}})},
+        false);
+    const int zap = SlotOf("02", "Zap");
+    ASSERT_GT(zap, 0);
+    const std::string root = Read("ZB01.DAT");
+    fs::remove(base() / "trace0.txt");
+    Run({shell_test::Join({shell_test::Launch(1),
+                           shell_test::Launch(zap),
+                           shell_test::Choose(zap),
+                           shell_test::Item(1, 4),
+                           {"type k", "key Enter"},
+                           shell_test::Launch(1),
+                           shell_test::Launch(1),
+                           {"key F10"}})},
+        false);
+    EXPECT_FALSE(inst_.exists("ZB02.DAT"));
+    EXPECT_EQ(Read("ZB01.DAT"), root);
+    EXPECT_GE(ErrorTones(), 2);
+    EXPECT_EQ(
+        zbtest::countLinesStartingWith(zbtest::readHostFile(base() / "trace0.txt"), "end ZB_C 255"),
+        1);
+    ExpectNoTemporary();
+}
+
+// Another program makes the root page unreadable (a folder in its place) after the shell read
+// it: an icon made then is refused with the error tone, its registration undone, and nothing
+// is written over the page.
+TEST_F(EightSessions, APageMadeUnreadableMeanwhileTakesNoIconAndKeepsNoRegistration) {
+    InstallZap();
+    Run({shell_test::Join({shell_test::Create("", "y", {"Zap", "", ""}, {"zbzap folder ZB01.DAT"}),
+                           {"key F10"}})},
+        false);
+    const int zap = SlotOf("01", "Zap");
+    ASSERT_GT(zap, 0);
+    std::map<std::string, std::string> files;
+    for (const char* name : {"ZBFREE.DAT", "ZB.USR", "ZB.CMD", "ZB.BAT", "ZB.TMP"})
+        files[name] = Read(name);
+    fs::remove(base() / "trace0.txt");
+    Run({shell_test::Join({shell_test::Launch(zap),
+                           shell_test::Create("", "n", {"Lost", "", ""}, {"echo lost"}),
+                           {"key F10"}})},
+        false);
+    const std::string trace = zbtest::readHostFile(base() / "trace0.txt");
+    EXPECT_EQ(zbtest::countLinesStartingWith(trace, "end ZBADD"), 1) << trace;
+    EXPECT_GE(ErrorTones(), 1);
+    EXPECT_TRUE(fs::is_directory(inst_.dir() / "ZB01.DAT"));
+    EXPECT_TRUE(fs::is_empty(inst_.dir() / "ZB01.DAT"));
+    for (const auto& [name, bytes] : files) EXPECT_EQ(Read(name), bytes) << name;
+    ExpectNoTemporary();
+}
 
 TEST_F(EightSessions, EveryIconMadeIsOnItsPageOnceAndEverySessionShowsThePageAsItStands) {
     std::map<std::string, std::string> alive;
