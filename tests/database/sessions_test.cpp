@@ -415,6 +415,27 @@ TEST_F(EightSessions, APageMadeUnreadableMeanwhileTakesNoIconAndKeepsNoRegistrat
     ExpectNoTemporary();
 }
 
+// Two sessions change the root page's settings one after the other while both run: the last
+// change of each setting is kept, and a settings save keeps the other session's icon.
+TEST_F(EightSessions, EachSettingKeepsItsLastChangeAndASettingsSaveKeepsEveryIcon) {
+    ASSERT_EQ(inst_.readLines("ZB01.DAT")[0], "AT100N230");
+    // One session: the digital clock (saved as the pause runs), after the pause the mouse speed
+    // (saved as the shell is left). The other, meanwhile: an icon and the labels off.
+    const Keys first = shell_test::Join({shell_test::Item(3, 1),
+                                         shell_test::Launch(kPauseSlot),
+                                         shell_test::Item(0, 4),
+                                         {"key F10"}});
+    const Keys second =
+        shell_test::Join({shell_test::Create("", "n", {"Kept", "", ""}, {"echo kept"}),
+                          shell_test::Item(0, 2),
+                          shell_test::Launch(kPauseSlot),
+                          {"key F10"}});
+    Run({first, second}, true);
+    EXPECT_EQ(inst_.readLines("ZB01.DAT")[0], "DF100F230");
+    EXPECT_GT(SlotOf("01", "Kept"), 0);
+    EXPECT_TRUE(zbtest::soundDatabase(inst_, {}));
+}
+
 TEST_F(EightSessions, EveryIconMadeIsOnItsPageOnceAndEverySessionShowsThePageAsItStands) {
     std::map<std::string, std::string> alive;
     for (int round = 0; round < kRounds && !HasFailure(); ++round) {

@@ -2,11 +2,12 @@
 //   - start to the first complete frame, headless, per display (target under 20 ms);
 //   - in the window on a virtual X server: start to the first presented page, CPU used while
 //     idle with the clock ticking (target under 1% of a core), key and click to the presented
-//     frame (target under one 60 Hz frame).
-//   - Create Icon, headless: the last dialog's Enter to the page showing the new icon;
+//     frame (target under one 60 Hz frame);
+//   - Create Icon, headless: the last dialog's Enter to the page showing the new icon.
 // Usage: shell_bench [--runs N] [--idle SECONDS] [--trials N] [--headless-only]
 //                    [--create-icon-only]
-// How each figure is measured is told beside it (headless_frames.cpp, window_figures.cpp).
+// How each figure is measured is told beside it (headless_frames.cpp, create_icon.cpp,
+// window_figures.cpp).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
