@@ -3,7 +3,7 @@
 // may touch as it is (bytes and DOS attributes, or that it is not there); the change is whole
 // when the record goes. A program killed in between leaves the record, and the next program that
 // takes the database lock puts every file back as the record has it: the change is whole or
-// none of it, never a code registered without its page entry.
+// none of it, never a code registered without its page entry. Our mend (quirk undo-record).
 //
 //     zb::DatabaseLock lock(".");           // a record left by a killed holder is undone here
 //     zb::recordUndo(".", {"ZB.TMP", ...}); // may be called again for more files

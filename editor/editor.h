@@ -9,10 +9,19 @@
 
 #include "common/picture.h"
 #include "editor/displays.h"
+#include "platform/bios/idle_poll.h"
 
 namespace editor {
 
 enum class EditMode { Icon, AppIcn, SubIcn, Cursor, Logo };
+
+// The icon library while it is shown: the pictures listed, the one read last, the page shown.
+struct IconLibrary {
+    std::vector<std::string> names;  // three-character icon names, in directory order
+    size_t byteCount = 0;
+    std::array<uint8_t, 1450> buffer{};
+    int page = 0;
+};
 
 struct EditorStateRecord {
     // ---- Command line and display ----
@@ -23,7 +32,7 @@ struct EditorStateRecord {
     std::array<std::array<std::string, 5>, 4> menuEntries;
     std::array<int, 4> menuCount{};
 
-    // ---- Layout (Part of the screen build; all from maxX and maxY) ----
+    // ---- Layout (made with the screen; all from maxX and maxY) ----
     int maxX = 0, maxY = 0, maxColour = 0;
     int ux = 0, uy = 0, sx = 0, sy = 0, itemHeight = 0, lineHeight = 0;
     int menuBarBottom = 0, backgroundTop = 0, menuPitch = 0, menuX0 = 0, menuY0 = 0;
@@ -63,6 +72,7 @@ struct EditorStateRecord {
     bool heldOverBuild = false;
 
     // ---- The last poll ----
+    bios::IdlePoll poll;  // whether it found nothing (then the next poll sleeps first)
     int buttons = 0;
     bool enterPressed = false, ctrlEnterPressed = false;
     bool charTyped = false, deleteRequest = false;
@@ -74,6 +84,8 @@ struct EditorStateRecord {
     bool pointerShown = false;
     std::vector<uint8_t> menuBackground;
     std::vector<uint8_t> bandBackground;
+
+    IconLibrary library;
 
     // ---- Text entry ----
     bool textActive = false;

@@ -5,7 +5,7 @@
 // another one is open is part of it: only the outermost one finishes or gives up.
 //
 // The lock is taken only after the last dialog of a command has its answer: no lock is held
-// while the shell waits for the user.
+// while the shell waits for the user. Our mend (quirk sessions-one-change).
 #pragma once
 
 #include <string>

@@ -21,6 +21,7 @@ namespace shell {
 namespace {
 
 // The landing chirp: one tone per label line moved, k x 1000 Hz, each held this long.
+// As the system had it (quirk landing-chirp).
 constexpr int kChirpHz = 1000;
 constexpr int kChirpMs = 20;
 
@@ -28,7 +29,7 @@ bool UnderClock(int slot) {
     return slot >= 39 && slot <= 42;
 }
 
-// The corner of a cell's picture block, 3 pixels left of the picture (Part of the shell's
+// The corner of a cell's picture block, 3 pixels left of the picture (a property of the shell's
 // grid: the block carries those columns of background along).
 int CornerX(int col) {
     return S.MaxX - 3 - (S.IconWidth + S.ColumnGap) * (col + 1);
@@ -121,7 +122,8 @@ void DropIcon() {
         S.PageDirty = true;
         S.IconCount = std::max(S.IconCount, target);
         // Saved at once, as the page now stands (another session may have filled the slot
-        // meanwhile: the icon then stays where that session's page has it, drawn so later).
+        // meanwhile: the icon then stays where that session's page has it, drawn so later;
+        // quirk saved-at-once).
         SavePage();
     }
 

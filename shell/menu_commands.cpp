@@ -115,7 +115,7 @@ void UsePasswordCommand() {
         }
     }
     AskAccessLevel();
-    // Each change of an icon is saved at once, onto the page as it stands.
+    // Each change of an icon is saved at once, onto the page as it stands (quirk saved-at-once).
     if (S.PageDirty) SavePage();
 }
 

@@ -4,7 +4,7 @@
 // the first free one as FindFreeSlot gives it when another session filled that slot meanwhile;
 // one deleted or moved off the page here goes from wherever it stands now; a changed entry or
 // label, and a move to a slot still free, are applied to the icon where it stands. A change to an
-// icon that another session has deleted goes with it.
+// icon that another session has deleted goes with it. Our mend (quirk page-merge).
 #pragma once
 
 #include <string>

@@ -39,7 +39,7 @@ void DrawPageIcons(int after);
 void EraseIcons(int from, int downTo);
 void OpenSubMenu();
 // The cells another session changed (CellsToRedraw) drawn as the page now stands, once no
-// pull-down, window or drag covers the grid.
+// pull-down, window or drag covers the grid (quirk other-sessions-shown).
 void ShowPageAsItStands();
 void SetBackgroundFill();
 bool Occupied(int slot);  // the entry compares greater than "0"
@@ -80,7 +80,8 @@ void ClockTick();
 void DrawMinutes();
 void DrawHourAndDate();
 void DrawNumerals();
-void DrawHand(int thickness, int oldPos, int newPos, int rx, int ry, int colour);
+void EraseHand(int thickness, int pos, int rx, int ry);
+void DrawHand(int thickness, int pos, int rx, int ry, int colour);
 void DrawDigit(int x, int y, char character);
 int HourHandPosition();
 

@@ -99,6 +99,7 @@ std::vector<std::string> splitArgs(const std::string& args, bool quotes) {
 }
 
 bool stateVariable(const char* e) {
+    // Our choice (quirk child-directory-changes).
     for (const char* prefix : {"ZB_DRIVE_", "ZB_CURDIR_", "ZBENV_", "ZB_CMDLINE=", "ZB_DIR_LOCKS="})
         if (std::strncmp(e, prefix, std::strlen(prefix)) == 0) return true;
     return false;
@@ -107,7 +108,7 @@ bool stateVariable(const char* e) {
 // The environment of a child: the host's own, with the DOS state when `dosState` (and the
 // locks it works under, whose descriptors go into `lent`).
 std::vector<std::string> childEnvironment(bool dosState, const std::string& args,
-                                          std::vector<int>& lent) {
+                                          std::vector<int>* lent = nullptr) {
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e)
         if (!stateVariable(*e)) env.emplace_back(*e);
@@ -122,7 +123,7 @@ std::vector<std::string> childEnvironment(bool dosState, const std::string& args
     }
     for (const std::string& v : internal::dosEnvironment()) env.push_back("ZBENV_" + v);
     env.push_back("ZB_CMDLINE=" + args);
-    if (const std::string locks = internal::lentLocks(lent); !locks.empty())
+    if (const std::string locks = lent ? internal::lentLocks(*lent) : ""; !locks.empty())
         env.push_back(std::string(internal::kLentLocksVariable) + "=" + locks);
     return env;
 }
@@ -269,7 +270,7 @@ ExecResult execFile(const std::string& program, const std::string& args, bool vi
     std::vector<std::string> argv{host};
     for (const auto& a : splitArgs(args, false)) argv.push_back(a);
     std::vector<int> lent;
-    const std::vector<std::string> env = childEnvironment(true, args, lent);
+    const std::vector<std::string> env = childEnvironment(true, args, &lent);
     return spawn(host, argv, env, lent, hostCurrentFolder());
 }
 
@@ -312,37 +313,40 @@ bool searchPath(const std::string& command, std::string& found) {
     });
 }
 
-ExecResult execHost(const std::string& command, const std::string& args) {
+std::string findHostCommand(const std::string& command) {
     ensureInit();
-    if (command.empty()) return {kFileNotFound};
-    std::string host;
+    if (command.empty()) return "";
     // Relative names and PATH entries count from the folder the command runs in, so that the
     // file looked at is the file started.
     const std::string folder = hostCurrentFolder();
     if (command.find('/') != std::string::npos) {
-        host = command[0] == '/' ? command : folder + "/" + command;
-        if (::access(host.c_str(), X_OK) != 0) return {kFileNotFound};
-    } else {
-        const char* path = ::getenv("PATH");
-        // An empty entry of the host's PATH is the current folder.
-        const bool found = searchList(
-            path ? path : "/usr/local/bin:/usr/bin:/bin", ':', [&](const std::string& dir) {
-                const std::string from = dir.empty()     ? folder
-                                         : dir[0] == '/' ? dir
-                                                         : folder + "/" + dir;
-                const std::string candidate = from + "/" + command;
-                if (!hostProgram(candidate)) return false;
-                host = candidate;
-                return true;
-            });
-        if (!found) return {kFileNotFound};
+        const std::string host = command[0] == '/' ? command : folder + "/" + command;
+        return ::access(host.c_str(), X_OK) == 0 ? host : "";
     }
+    std::string host;
+    const char* path = ::getenv("PATH");
+    // An empty entry of the host's PATH is the current folder.
+    searchList(path ? path : "/usr/local/bin:/usr/bin:/bin", ':', [&](const std::string& dir) {
+        const std::string from = dir.empty() ? folder : dir[0] == '/' ? dir : folder + "/" + dir;
+        const std::string candidate = from + "/" + command;
+        if (!hostProgram(candidate)) return false;
+        host = candidate;
+        return true;
+    });
+    return host;
+}
+
+std::vector<std::string> hostEnvironment() {
+    return childEnvironment(false, "");
+}
+
+ExecResult execHost(const std::string& command, const std::string& args) {
+    const std::string host = findHostCommand(command);
+    if (host.empty()) return {kFileNotFound};
     std::vector<std::string> argv{command};
     for (const auto& a : splitArgs(args, true)) argv.push_back(a);
     // A host program never works under a lock of ours.
-    std::vector<int> none;
-    const std::vector<std::string> env = childEnvironment(false, args, none);
-    return spawn(host, argv, env, {}, folder);
+    return spawn(host, argv, childEnvironment(false, args), {}, hostCurrentFolder());
 }
 
 }  // namespace dos

@@ -6,7 +6,7 @@
 // holds the lock). A DOS program started while the lock is held gets that open description
 // and its number in ZB_DIR_LOCKS ("fd:device:inode", separated by ";"): its own lock of the
 // folder joins the parent's, so that a tool run by a holder works under the holder's lock
-// instead of waiting for it.
+// instead of waiting for it. Our mend (quirk lock-joined).
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>

@@ -27,8 +27,8 @@
 
 #include "editor/tests/editor_run.h"
 #include "shell/tests/menu_keys.h"
-#include "tests/database/installation.h"
-#include "tests/database/sample_database.h"
+#include "tests/support/installation.h"
+#include "tests/support/sample_database.h"
 
 namespace {
 

@@ -25,8 +25,8 @@
 
 #include "platform/console/tests/run_helpers.h"
 #include "shell/tests/menu_keys.h"
-#include "tests/database/installation.h"
 #include "tests/database/invariants.h"
+#include "tests/support/installation.h"
 #include "tests/support/programs.h"
 
 namespace {

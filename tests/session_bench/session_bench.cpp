@@ -72,7 +72,7 @@ class Session {
         const double t0 = NowMs();
         process_ =
             console_test::start({ZB_BIN_DIR "/zbcmd", "ZB.BAT"},
-                                zb_.environment("sdl", {{"DISPLAY", display_}}), zb_.zbDir());
+                                zb_.environment("window", {{"DISPLAY", display_}}), zb_.zbDir());
         running_ = true;
         while (NowMs() - t0 < 10000) {
             window_ = reader_.findWindow(kTitle);
@@ -292,8 +292,8 @@ int Run(int runs) {
         "zbcmd %ld kB, shell %ld kB",
         host_rss, rofi_rss, rofi_rss > 0 ? double(host_rss) / rofi_rss : 0.0, RssKb(s.pid()),
         RssKb(shell));
-    auto env = zb.environment("sdl", {{"DISPLAY", server.display()},
-                                      {"ZB_SESSION", EnvironmentOf(s.pid(), "ZB_SESSION")}});
+    auto env = zb.environment("window", {{"DISPLAY", server.display()},
+                                         {"ZB_SESSION", EnvironmentOf(s.pid(), "ZB_SESSION")}});
     std::printf(", CHKZB at most %ld kB (target each DOS program under 8192 kB)\n",
                 PeakRssKb({ZB_BIN_DIR "/chkzb"}, env, zb.zbDir()));
 

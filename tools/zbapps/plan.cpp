@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/command/command.h"
 #include "platform/dos/dos.h"
+#include "platform/fonts/fonts.h"
 #include "tools/zbapps/zbapps.h"
 
 namespace zbapps {
@@ -12,8 +12,8 @@ namespace {
 constexpr size_t kLabelWidth = 10;
 // The menu itself: starting it from its own icon would open a second session in the first.
 constexpr const char* kOwnEntry = "zenobar.desktop";
-// Debian's terminal of the user's choice, which takes the program after -e.
-constexpr const char* kTerminal = "x-terminal-emulator";
+// The command processor's own command that starts a host program beside the menu.
+constexpr const char* kStart = "start";
 
 bool needsQuotes(const std::string& arg) {
     return arg.empty() || arg.find_first_of(" \t<>|") != std::string::npos;
@@ -24,39 +24,29 @@ std::string lower(std::string text) {
     return text;
 }
 
-// The program as the command processor must see it. A bare name that the processor or the
-// installation directory would take for one of its own (cd, ZBADD, ZB.BAT, ...) is written
-// as the host file it names; so is one the processor would cut at a sign.
-bool programWord(const std::string& program, std::string& word, std::string& reason) {
-    word = program;
-    const bool absolute = program[0] == '/';
-    bool ownName = false;
-    if (!absolute) {
-        ownName = program.find_first_of("/\\:,;=") != std::string::npos ||
-                  command::isInternalCommand(program) || lower(program) == "zb";
-        for (const char* ext : {".BAT", ".EXE", ".COM"})
-            ownName = ownName || (dos::valid83(program + ext) && dos::exists(program + ext));
-    }
-    if (ownName) {
-        word = desktop::findProgram(program);
-        if (word.empty()) {
-            reason = "the program " + program + " is not on PATH";
-            return false;
-        }
-    }
-    if (word.find_first_of(" \t\"%<>|") != std::string::npos || word[0] == '@') {
-        reason = "the program's name cannot be written on a command line";
+// A word of the line, quoted where the processor would split it or cut it short.
+bool writeWord(const std::string& word, bool program, std::string& line, std::string& reason) {
+    if (word.find_first_of("\"%") != std::string::npos) {
+        reason = "a word of the command holds a double quote or a percent sign";
         return false;
     }
+    const bool switchLike = program && dos::upperCase(word).starts_with("/D");
+    line += " " + (needsQuotes(word) || switchLike ? "\"" + word + "\"" : word);
     return true;
+}
+
+// The labels' font (the shell's and the pictures' small font) shows the character.
+bool labelGlyph(uint8_t code) {
+    return fonts::strokeGlyph(fonts::Stroked::kSmall, code).inkRight >= 0;
 }
 
 }  // namespace
 
-std::array<std::string, 3> wrapLabel(const std::string& name) {
+std::array<std::string, 3> wrapLabel(const std::string& name, bool* whole) {
     std::array<std::string, 3> lines;
     size_t line = 0;
     std::string word;
+    bool all = true;
     auto place = [&](std::string w) {
         while (!w.empty() && line < lines.size()) {
             std::string& l = lines[line];
@@ -68,9 +58,11 @@ std::array<std::string, 3> wrapLabel(const std::string& name) {
             if (l.empty()) {  // longer than a line: cut
                 l = w.substr(0, kLabelWidth);
                 w.erase(0, kLabelWidth);
+                all = false;
             }
             ++line;
         }
+        all = all && w.empty();
     };
     for (char c : name) {
         if (c == ' ' || c == '\t') {
@@ -81,26 +73,39 @@ std::array<std::string, 3> wrapLabel(const std::string& name) {
         }
     }
     place(word);
+    if (whole) *whole = all;
     return lines;
 }
 
-bool commandLine(const std::vector<std::string>& argv, std::string& line, std::string& reason) {
-    line.clear();
+std::string withoutTail(const std::string& name) {
+    const size_t open = name.rfind(" (");
+    if (open == std::string::npos || !name.ends_with(")") || open == 0) return name;
+    return name.substr(0, open);
+}
+
+std::array<std::string, 3> shortLabel(const std::string& name, const std::string& genericName) {
+    bool whole = false;
+    std::array<std::string, 3> lines = wrapLabel(name, &whole);
+    if (whole) return lines;
+    const std::string shorter = withoutTail(name);
+    if (shorter != name && (lines = wrapLabel(shorter, &whole), whole)) return lines;
+    if (!genericName.empty() && (lines = wrapLabel(genericName, &whole), whole)) return lines;
+    return wrapLabel(shorter);
+}
+
+bool commandLine(const std::vector<std::string>& argv, const std::string& folder, std::string& line,
+                 std::string& reason) {
+    line = kStart;
     if (argv.empty() || argv[0].empty()) {
         reason = "no program";
         return false;
     }
-    std::string word;
-    if (!programWord(argv[0], word, reason)) return false;
-    line = word;
-    for (size_t i = 1; i < argv.size(); ++i) {
-        const std::string& arg = argv[i];
-        if (arg.find_first_of("\"%") != std::string::npos) {
-            reason = "an argument holds a double quote or a percent sign";
-            return false;
-        }
-        line += " " + (needsQuotes(arg) ? "\"" + arg + "\"" : arg);
+    if (!folder.empty()) {
+        line += " /D";
+        if (!writeWord(folder, false, line, reason)) return false;
     }
+    for (size_t i = 0; i < argv.size(); ++i)
+        if (!writeWord(argv[i], i == 0, line, reason)) return false;
     if (line.size() > kLongestCommand) {
         reason = "the command is longer than " + std::to_string(kLongestCommand) + " characters";
         return false;
@@ -125,24 +130,25 @@ Plan planIcons(const desktop::Applications& apps, int iconSize_px) {
             continue;
         }
         // A terminal program gets a terminal of its own: the menu's text screen is none.
-        if (entry.terminal) {
-            if (desktop::findProgram(kTerminal).empty()) {
-                plan.leftOut.push_back(
-                    {entry.id, std::string("no ") + kTerminal + " to run it in"});
-                continue;
-            }
-            argv.insert(argv.begin(), {kTerminal, "-e"});
+        if (entry.terminal && !desktop::inTerminal(argv)) {
+            plan.leftOut.push_back({entry.id, "no terminal to run it in"});
+            continue;
         }
         HostIcon icon;
         icon.desktopId = entry.id;
-        if (!commandLine(argv, icon.command, error)) {
+        if (!commandLine(argv, entry.path, icon.command, error)) {
             plan.leftOut.push_back({entry.id, error});
             continue;
         }
-        icon.labels = wrapLabel(desktop::toAscii(entry.name));
-        if (icon.labels[0].empty())
+        const std::string name = desktop::toCodePage(entry.name, labelGlyph);
+        const std::string genericName = desktop::toCodePage(entry.genericName, labelGlyph);
+        icon.labels = shortLabel(name, genericName);
+        if (icon.labels[0].empty()) {
             icon.labels = wrapLabel(entry.id.substr(0, entry.id.size() - 8));
-        icon.png = desktop::findIconPng(entry.icon, iconSize_px);
+        } else {
+            icon.captions = {name, withoutTail(name), genericName};
+        }
+        icon.iconFile = desktop::findIconFile(entry.icon, iconSize_px);
         plan.icons.push_back(std::move(icon));
     }
     auto key = [](const HostIcon& i) {

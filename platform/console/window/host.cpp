@@ -21,6 +21,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/console/channel/host_reader.h"
 #include "platform/console/config.h"
 #include "platform/console/console.h"
 #include "platform/console/keymap.h"
@@ -34,6 +35,15 @@ using channel::Message;
 namespace {
 // A host whose session's first program is not known waits this long for a first program.
 constexpr int64_t kFirstProgram_ms = 10000;
+// A program's first page comes cleared (the mode set) and is drawn an instant later: the window
+// appears with the drawn page, or with the cleared one after this long.
+constexpr int64_t kFirstPicture_ms = 150;
+
+// Whether a page is one colour throughout (a cleared screen).
+bool blank(const View& view) {
+    return std::all_of(view.pixels.begin(), view.pixels.end(),
+                       [&](uint8_t p) { return p == view.pixels.front(); });
+}
 
 int64_t NowMs() {
     using namespace std::chrono;
@@ -121,7 +131,14 @@ int Host::run(const std::string& path, int listening, int ready_fd) {
         // come to yet gives up: wake up to see to them.
         timespec second{1, 0};
         const bool timed = speaker_.isOpen() || (!served_ && creator_fd_ < 0);
-        const int n = ::ppoll(fds.data(), fds.size(), timed ? &second : nullptr, &waiting);
+        // A first page held back until it is drawn is shown when its time is up.
+        timespec picture{0, 10 * 1000 * 1000};
+        const bool holding = dirty_ && presenter_.isOpen() && !presenter_.shown();
+        const int n = ::ppoll(fds.data(), fds.size(),
+                              holding ? &picture
+                              : timed ? &second
+                                      : nullptr,
+                              &waiting);
         if (g_terminated) closed("stopped by a signal");
         if (n < 0 && errno != EINTR) {  // nothing left to wait on: end instead of spinning
             std::fprintf(stderr, "zbwindow: %s\n", std::strerror(errno));
@@ -158,22 +175,35 @@ void Host::serve(const std::vector<pollfd>& fds) {
     for (size_t i = 3; i < fds.size(); ++i) {
         if (fds[i].revents == 0) continue;
         const int s = fds[i].fd;
-        // Everything the program has sent, in order; its end closes the connection.
+        // Everything the program has sent, in order; its end closes the connection, and so
+        // does anything that is none of ours.
         for (;;) {
-            channel::Message m;
-            int fd = -1;
-            const int r = channel::receive(s, m, &fd);
-            if (r < 0) break;
-            if (r == 0) {
+            channel::Heard h = channel::hear(s, find(s) != nullptr);
+            if (h.kind == channel::Heard::kNothing) break;
+            if (h.kind == channel::Heard::kMessage) h.why = heard(s, h.message, h.fd);
+            if (!h.why.empty()) detach(s, h.why);
+            if (h.kind != channel::Heard::kMessage || !h.why.empty()) {
                 bye(s, false);
                 connections_.erase(std::remove(connections_.begin(), connections_.end(), s),
                                    connections_.end());
                 ::close(s);
                 break;
             }
-            heard(s, m, fd);
+            heard(s, h.message, h.fd);
         }
     }
+}
+
+// A program that misbehaves is let go, with a line that says which and why; the others go on.
+void Host::detach(int socket, const std::string& why) {
+    const Program* p = find(socket);
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    const long pid =
+        ::getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 ? peer.pid : 0;
+    std::fprintf(stderr, "zbwindow: %s (pid %ld) sent %s: detached\n",
+                 p != nullptr ? p->name.c_str() : "a program", pid, why.c_str());
+    ::shutdown(socket, SHUT_RDWR);
 }
 
 // The session has ended when its first program has gone and no program is attached or on its
@@ -199,11 +229,9 @@ void Host::sendTo(const Program& p, Message::Type type, int a, int b) {
     channel::send(p.socket, m);
 }
 
-void Host::heard(int socket, const Message& m, int fd) {
+std::string Host::heard(int socket, const Message& m, int fd) {
     if (m.type == Message::kHello) return hello(socket, m, fd);
-    if (fd >= 0) ::close(fd);
     Program* p = find(socket);
-    if (p == nullptr) return;
     switch (m.type) {
         case Message::kFrame:
             dirty_ = dirty_ || p == top();
@@ -227,22 +255,17 @@ void Host::heard(int socket, const Message& m, int fd) {
         default:
             break;
     }
+    return "";
 }
 
-void Host::hello(int socket, const Message& m, int fd) {
-    Frame* frame = nullptr;
-    struct stat st {};
-    if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_size == static_cast<off_t>(sizeof(Frame))) {
-        void* memory = ::mmap(nullptr, sizeof(Frame), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-        if (memory != MAP_FAILED) frame = static_cast<Frame*>(memory);
-    }
-    if (fd >= 0) ::close(fd);
+std::string Host::hello(int socket, const Message& m, int fd) {
+    std::string why;
+    Frame* frame = channel::admitFrame(fd, why);
+    ::close(fd);
     // Only a program of this session, speaking this channel, is served.
-    if (frame == nullptr || frame->magic != Frame::kMagic || frame->version != channel::kVersion ||
-        channel::text(m.session) != session_ || find(socket) != nullptr) {
-        if (frame != nullptr) ::munmap(frame, sizeof(Frame));
-        ::shutdown(socket, SHUT_RDWR);
-        return;
+    if (frame == nullptr || channel::text(m.session) != session_) {
+        channel::releaseFrame(frame);
+        return frame == nullptr ? why : "the hello of another session";
     }
     // The newcomer's text screen is the one the program below it shows.
     if (const Program* below = top()) {
@@ -261,6 +284,7 @@ void Host::hello(int socket, const Message& m, int fd) {
     channel::send(socket, welcome);
     dirty_ = true;
     title();
+    return "";
 }
 
 // A program ends (`said`: with kBye, its text screen for the one below) or has gone.
@@ -278,7 +302,7 @@ void Host::bye(int socket, bool said) {
     }
     if (said) sendTo(*it, Message::kByeDone);
     if (wasTop) speaker_.off();
-    ::munmap(it->frame, sizeof(Frame));
+    channel::releaseFrame(it->frame);
     stack_.erase(it);  // the connection closes when the program has gone
     if (wasTop) {
         capture(false);
@@ -355,7 +379,10 @@ void Host::present() {
             sendTo(t, Message::kWindowOpen);
         }
         std::string error = video_error_;
-        if (!video_ || !presenter_.open("ZENOBAR - " + t.name, view_.width_px, error)) {
+        if (!video_ ||
+            !presenter_.open("ZENOBAR - " + t.name, view_.width_px,
+                             config::get().scale == "integer" ? Scaling::kInteger : Scaling::kSharp,
+                             error)) {
             Message m;
             m.type = Message::kPowerOff;
             channel::setText(m.session, "cannot open a window: " + error);
@@ -363,6 +390,11 @@ void Host::present() {
             return;
         }
         title();
+        opened_ms_ = NowMs();
+    }
+    if (!presenter_.shown() && blank(view_) && NowMs() - opened_ms_ < kFirstPicture_ms) {
+        dirty_ = true;  // the program is drawing its first page
+        return;
     }
     presenter_.show(view_);
 }
@@ -370,6 +402,7 @@ void Host::present() {
 void Host::title() {
     if (stack_.empty() || !presenter_.isOpen()) return;
     std::string t = "ZENOBAR - " + stack_.back().name;
+    // Our choice (quirk pointer-capture).
     if (captured_) t += " (Ctrl+Alt lets the pointer go)";
     presenter_.setTitle(t);
 }

@@ -3,6 +3,7 @@
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xresource.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/XShm.h>
@@ -11,8 +12,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
+#include "platform/console/config.h"
 #include "platform/console/window/keys.h"
 
 namespace console::window {
@@ -65,32 +68,27 @@ int XWindow::fd() const {
     return display_ != nullptr && !lost_ ? ConnectionNumber(D(display_)) : -1;
 }
 
-bool XWindow::open(const std::string& title, int page_w, std::string& error) {
+bool XWindow::open(const std::string& title, int page_w, Scaling scaling, std::string& error) {
     if (window_ != 0) return true;
+    scaling_ = scaling;
     if (display_ == nullptr) return error = "no X display", false;
     Display* d = D(display_);
     const int screen = DefaultScreen(d);
     const int sw = DisplayWidth(d, screen), sh = DisplayHeight(d, screen);
-    // The largest whole scale that leaves room for the desktop's panels.
-    page_w = std::clamp(page_w, 1, 4096);
-    int scale = 1;
-    while (scale < 64 && pageAtScale(page_w, scale + 1).w <= sw * 9 / 10 &&
-           pageAtScale(page_w, scale + 1).h <= sh * 9 / 10)
-        ++scale;
-    const Rect size = pageAtScale(page_w, scale);
+    const Rect size =
+        firstWindow(scaling, page_w, outputScale(config::get().desktop_scale, dpi()), sw, sh);
     XSetWindowAttributes a{};
     a.background_pixel = BlackPixel(d, screen);
     a.event_mask = ExposureMask | StructureNotifyMask | KeyPressMask | KeyReleaseMask |
                    ButtonPressMask | ButtonReleaseMask | FocusChangeMask;
-    window_ =
-        XCreateWindow(d, RootWindow(d, screen), (sw - size.w) / 2, (sh - size.h) / 2,
-                      static_cast<unsigned>(size.w), static_cast<unsigned>(size.h), 0,
-                      CopyFromParent, InputOutput, CopyFromParent, CWBackPixel | CWEventMask, &a);
+    window_ = XCreateWindow(d, RootWindow(d, screen), size.x, size.y, static_cast<unsigned>(size.w),
+                            static_cast<unsigned>(size.h), 0, CopyFromParent, InputOutput,
+                            CopyFromParent, CWBackPixel | CWEventMask, &a);
     if (window_ == 0) return error = "cannot make a window", false;
     XSizeHints hints{};
     hints.flags = PPosition | PMinSize;
-    hints.x = (sw - size.w) / 2;
-    hints.y = (sh - size.h) / 2;
+    hints.x = size.x;
+    hints.y = size.y;
     hints.min_width = 320;
     hints.min_height = 240;
     XSetWMNormalHints(d, window_, &hints);
@@ -109,9 +107,47 @@ bool XWindow::open(const std::string& title, int page_w, std::string& error) {
     XColor black{};
     blank_cursor_ = XCreatePixmapCursor(d, empty, empty, &black, &black, 0, 0);
     XFreePixmap(d, empty);
-    XMapWindow(d, window_);
     whole_ = true;
+    mapped_ = false;  // with the first picture (show)
     return true;
+}
+
+// The display's dots per inch as the desktop set them (Xft.dpi among the X resources), or 0.
+double XWindow::dpi() const {
+    const char* resources = XResourceManagerString(D(display_));
+    if (resources == nullptr) return 0;
+    XrmInitialize();
+    XrmDatabase db = XrmGetStringDatabase(resources);
+    char* type = nullptr;
+    XrmValue value{};
+    double dpi = 0;
+    if (db != nullptr && XrmGetResource(db, "Xft.dpi", "Xft.Dpi", &type, &value) &&
+        value.addr != nullptr)
+        dpi = std::atof(value.addr);
+    if (db != nullptr) XrmDestroyDatabase(db);
+    return dpi;
+}
+
+// The window is mapped with its first picture as its background, so that the server shows
+// the page the moment the window appears, never an empty window first; the background is
+// black again once the window has been shown (its first Expose).
+void XWindow::mapWithPicture() {
+    Display* d = D(display_);
+    const int screen = DefaultScreen(d);
+    const Pixmap picture =
+        XCreatePixmap(d, window_, static_cast<unsigned>(image_w_), static_cast<unsigned>(image_h_),
+                      static_cast<unsigned>(DefaultDepth(d, screen)));
+    auto* image = static_cast<XImage*>(image_);
+    if (shm_ != nullptr)
+        XShmPutImage(d, picture, static_cast<GC>(gc_), image, 0, 0, 0, 0,
+                     static_cast<unsigned>(image_w_), static_cast<unsigned>(image_h_), False);
+    else
+        XPutImage(d, picture, static_cast<GC>(gc_), image, 0, 0, 0, 0,
+                  static_cast<unsigned>(image_w_), static_cast<unsigned>(image_h_));
+    XSetWindowBackgroundPixmap(d, window_, picture);
+    XFreePixmap(d, picture);  // the window keeps it while it is its background
+    XMapWindow(d, window_);
+    mapped_ = picture_background_ = true;
 }
 
 void XWindow::close() {
@@ -217,36 +253,6 @@ uint32_t XWindow::pixel(const Rgb& c) const {
            (uint32_t{c.b} << blue_shift_);
 }
 
-void XWindow::layout(const View& view) {
-    place_ = fitPage(view.width_px, view.height_px, image_w_, image_h_);
-    column_of_.resize(static_cast<size_t>(std::max(0, place_.w)));
-    for (int x = 0; x < place_.w; ++x)
-        column_of_[static_cast<size_t>(x)] =
-            static_cast<int>(int64_t{x} * view.width_px / place_.w);
-    // Window line y shows page row y * height / place height: page row r starts at the first
-    // line whose row is r.
-    first_line_.assign(static_cast<size_t>(view.height_px) + 1, place_.h);
-    for (int r = 0; r <= view.height_px; ++r)
-        first_line_[static_cast<size_t>(r)] = static_cast<int>(
-            (int64_t{r} * place_.h + view.height_px - 1) / std::max(1, view.height_px));
-}
-
-void XWindow::drawRow(int row, const uint32_t* lut) {
-    auto* image = static_cast<XImage*>(image_);
-    const uint8_t* in = last_.pixels.data() + static_cast<size_t>(row) * last_.width_px;
-    const int from = place_.y + first_line_[static_cast<size_t>(row)];
-    const int to = place_.y + first_line_[static_cast<size_t>(row) + 1];
-    if (from >= to) return;
-    auto* line = reinterpret_cast<uint32_t*>(image->data +
-                                             static_cast<size_t>(from) * image->bytes_per_line) +
-                 place_.x;
-    for (int x = 0; x < place_.w; ++x) line[x] = lut[in[column_of_[static_cast<size_t>(x)]] & 15];
-    for (int y = from + 1; y < to; ++y)
-        std::memcpy(image->data + static_cast<size_t>(y) * image->bytes_per_line +
-                        static_cast<size_t>(place_.x) * 4,
-                    line, static_cast<size_t>(place_.w) * 4);
-}
-
 void XWindow::put(int x, int y, int w, int h) {
     if (w <= 0 || h <= 0) return;
     auto* image = static_cast<XImage*>(image_);
@@ -268,42 +274,40 @@ void XWindow::show(const View& view) {
                        std::memcmp(view.palette, last_.palette, sizeof view.palette) != 0;
     const bool whole = whole_ || resized || other;
     whole_ = false;
+    auto* image = static_cast<XImage*>(image_);
     if (whole) {
-        layout(view);
-        auto* image = static_cast<XImage*>(image_);
+        scaler_.layout(scaling_, view.width_px, view.height_px, image_w_, image_h_);
         std::memset(image->data, 0, static_cast<size_t>(image->bytes_per_line) * image_h_);
         last_ = view;
     }
-    if (place_.w <= 0 || place_.h <= 0) {  // a window too small to show anything
-        last_ = view;
-        if (whole) put(0, 0, image_w_, image_h_);
-        XSync(D(display_), False);
-        return;
-    }
     uint32_t lut[16];
     for (int i = 0; i < 16; ++i) lut[i] = pixel(view.palette[i]);
+    // The window lines of the rows that changed, in runs sent together.
     const size_t width = static_cast<size_t>(view.width_px);
-    int run_from = -1, run_to = -1;  // window lines of changed rows, sent together
+    std::vector<Span> runs;
     for (int row = 0; row < view.height_px; ++row) {
         const uint8_t* now = view.pixels.data() + row * width;
         uint8_t* shown = last_.pixels.data() + row * width;
         if (!whole && std::memcmp(now, shown, width) == 0) continue;
         std::memcpy(shown, now, width);
-        drawRow(row, lut);
-        const int from = place_.y + first_line_[static_cast<size_t>(row)];
-        const int to = place_.y + first_line_[static_cast<size_t>(row) + 1];
-        if (run_to == from) {
-            run_to = to;
-        } else {
-            if (!whole) put(place_.x, run_from, place_.w, run_to - run_from);
-            run_from = from;
-            run_to = to;
-        }
+        const Span lines = scaler_.linesOf(Span{row, row + 1});
+        if (lines.empty()) continue;
+        if (!runs.empty() && lines.from <= runs.back().to)
+            runs.back().to = std::max(runs.back().to, lines.to);
+        else
+            runs.push_back(lines);
     }
-    if (whole)
+    const Rect& place = scaler_.place();
+    auto* out = reinterpret_cast<uint32_t*>(image->data);
+    const size_t stride = static_cast<size_t>(image->bytes_per_line) / 4;
+    for (const Span& run : runs) {
+        scaler_.draw(last_.pixels.data(), lut, run, out, stride);
+        if (!whole) put(place.x, run.from, place.w, run.to - run.from);
+    }
+    if (!mapped_)
+        mapWithPicture();
+    else if (whole)
         put(0, 0, image_w_, image_h_);
-    else if (run_from >= 0)
-        put(place_.x, run_from, place_.w, run_to - run_from);
     // The server reads the shared image: it is not drawn into again before the server is done.
     XSync(D(display_), False);
 }
@@ -449,6 +453,10 @@ bool XWindow::translate(void* xevent, Event& e) {
             e.kind = Event::kFocusLost;
             return true;
         case Expose:
+            if (picture_background_) {
+                XSetWindowBackground(d, window_, BlackPixel(d, DefaultScreen(d)));
+                picture_background_ = false;
+            }
             if (x.xexpose.count != 0) return false;
             e.kind = Event::kRedraw;
             whole_ = true;
@@ -456,6 +464,7 @@ bool XWindow::translate(void* xevent, Event& e) {
         case ConfigureNotify:
             e.kind = Event::kRedraw;
             return true;
+
         case ClientMessage:
             if (static_cast<unsigned long>(x.xclient.data.l[0]) != delete_atom_) return false;
             e.kind = Event::kClose;

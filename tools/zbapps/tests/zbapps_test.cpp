@@ -3,6 +3,7 @@
 // UTF-8, a folder, a dangling link, 2,000 entries): the database files and pictures it
 // leaves, CHKZB's verdict, and a second run that changes nothing.
 #include <gtest/gtest.h>
+#include <librsvg/rsvg.h>
 #include <png.h>
 #include <unistd.h>
 
@@ -10,7 +11,7 @@
 #include <cstring>
 #include <map>
 
-#include "tests/database/installation.h"
+#include "tests/support/installation.h"
 
 namespace {
 
@@ -51,15 +52,18 @@ class HostPrograms : public ::testing::Test {
         entry(home(), name, "Type=Application\nName=" + label + "\nExec=" + exec + "\n" + more);
     }
 
-    zbtest::RunResult zbapps(const fs::path& dir = {}) const {
+    // zbapps with the fixture's programs first on PATH; `path` replaces PATH, `more` adds
+    // settings ("TERMINAL=...").
+    zbtest::RunResult zbapps(const fs::path& dir = {}, const std::string& path = "",
+                             const std::string& more = "") const {
         const fs::path out = base() / "zbapps.out", err = base() / "zbapps.err";
-        const std::string command = "cd '" + (dir.empty() ? inst.dir() : dir).string() +
-                                    "' && env -i PATH='" + bin().string() + ":/usr/bin:/bin'" +
-                                    " HOME='" + (base() / "home").string() + "' XDG_DATA_HOME='" +
-                                    home().string() + "' XDG_DATA_DIRS='" + system().string() +
-                                    "' XDG_CURRENT_DESKTOP=KDE ZB_DRIVE_C='" +
-                                    inst.drive().string() + "' ZB_VIDEO=headless '" + ZB_BIN_DIR +
-                                    "/zbapps' >'" + out.string() + "' 2>'" + err.string() + "'";
+        const std::string command =
+            "cd '" + (dir.empty() ? inst.dir() : dir).string() + "' && env -i " + more + " PATH='" +
+            (path.empty() ? bin().string() + ":/usr/bin:/bin" : path) + "'" + " HOME='" +
+            (base() / "home").string() + "' XDG_DATA_HOME='" + home().string() +
+            "' XDG_DATA_DIRS='" + system().string() + "' XDG_CURRENT_DESKTOP=KDE ZB_DRIVE_C='" +
+            inst.drive().string() + "' ZB_VIDEO=headless '" + ZB_BIN_DIR + "/zbapps' >'" +
+            out.string() + "' 2>'" + err.string() + "'";
         const int status = std::system(command.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, inst.readBytes(out.string()),
                 inst.readBytes(err.string())};
@@ -139,6 +143,56 @@ std::map<int, int> Colours(const fs::path& png) {
     return count;
 }
 
+// The width of what a PNG shows in one colour.
+int Extent(const fs::path& png, int rgb) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, png.c_str())) return 0;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr);
+    int left = int(image.width), right = -1;
+    for (size_t i = 0; i + 2 < pixels.size(); i += 3)
+        if ((pixels[i] << 16 | pixels[i + 1] << 8 | pixels[i + 2]) == rgb) {
+            const int x = int((i / 3) % image.width);
+            left = std::min(left, x), right = std::max(right, x);
+        }
+    return right - left + 1;
+}
+
+// A square icon of one colour (0xRRGGBB, a colour of the 16) drawn as an SVG: a disc.
+std::string DiscSvg(int rgb) {
+    char colour[8];
+    std::snprintf(colour, sizeof colour, "#%06X", rgb);
+    return std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\">") +
+           "<circle cx=\"32\" cy=\"32\" r=\"28\" fill=\"" + colour + "\"/></svg>\n";
+}
+
+// How many pixels of an SVG drawn by librsvg into a square of `side` are mostly opaque.
+int OpaquePixels(const std::string& svg, int side) {
+    RsvgHandle* handle =
+        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), nullptr);
+    if (!handle) return -1;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, side, side);
+    cairo_t* cr = cairo_create(surface);
+    const RsvgRectangle viewport{0, 0, double(side), double(side)};
+    rsvg_handle_render_document(handle, cr, &viewport, nullptr);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    int count = 0;
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            uint32_t px;
+            std::memcpy(&px, data + y * cairo_image_surface_get_stride(surface) + x * 4, 4);
+            count += (px >> 24) >= 128;
+        }
+    cairo_surface_destroy(surface);
+    g_object_unref(handle);
+    return count;
+}
+
 TEST_F(HostPrograms, ShowsTheMachinesApplicationsAndASecondRunChangesNothing) {
     app("editor.desktop", "Text Editor", "gedit %U", "Icon=fixture\n");
     WritePng(home() / "icons/hicolor/32x32/apps/fixture.png");
@@ -169,23 +223,24 @@ TEST_F(HostPrograms, ShowsTheMachinesApplicationsAndASecondRunChangesNothing) {
 
     const zbtest::RunResult first = zbapps();
     ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
-    for (const char* message : {"noexec.desktop: no Exec", "badutf.desktop: Name is not UTF-8",
-                                "dir.desktop: a folder", "dangling.desktop: a link to nothing",
-                                "quoted.desktop left out: an argument holds a double quote",
-                                "gone.desktop left out: the program no-such-program-zb is not"})
+    for (const char* message :
+         {"noexec.desktop: no Exec", "badutf.desktop: Name is not UTF-8", "dir.desktop: a folder",
+          "dangling.desktop: a link to nothing",
+          "quoted.desktop left out: a word of the command holds a double quote",
+          "gone.desktop left out: the program no-such-program-zb is not"})
         EXPECT_NE(first.out.find(message), std::string::npos) << message << "\n" << first.out;
     EXPECT_NE(first.out.find("Host programs: 7 added, 0 removed, 0 kept, 2 left out."),
               std::string::npos)
         << first.out;
 
     const std::map<std::string, std::string> want{
-        {"Nested", "&nested-app"},
-        {std::string(10, 'N'), "&longname"},
-        {"Shell", R"(&sh -c "echo a > /tmp/x; ls | wc")"},
-        {"System App", "&sysapp --flag"},
-        {"Text", "&gedit"},
-        {"Top", "&x-terminal-emulator -e htop"},
-        {"Try OK", "&sh"},
+        {"Nested", "&start nested-app"},
+        {std::string(10, 'N'), "&start longname"},
+        {"Shell", R"(&start sh -c "echo a > /tmp/x; ls | wc")"},
+        {"System App", "&start sysapp --flag"},
+        {"Text", "&start gedit"},
+        {"Top", "&start x-terminal-emulator -e htop"},
+        {"Try OK", "&start sh"},
     };
     EXPECT_EQ(commands(), want);
     const auto page = hostPage();
@@ -217,6 +272,195 @@ TEST_F(HostPrograms, ShowsTheMachinesApplicationsAndASecondRunChangesNothing) {
     EXPECT_EQ(files(), before);
 }
 
+// A terminal application runs in the terminal found first, given the program its own way; with
+// none it is left out and named. The chosen terminal is then really run by the icon's line.
+TEST_F(HostPrograms, RunsTerminalApplicationsInTheTerminalFound) {
+    app("vim.desktop", "Vim", "vim %F", "Terminal=true\n");
+    programs({"vim"});
+    const fs::path only = bin();  // PATH: the fixture's programs and nothing else
+    const struct {
+        std::vector<const char*> terminals;
+        std::string terminal;  // TERMINAL
+        std::string command;   // "" : left out
+    } cases[] = {
+        {{}, "", ""},
+        {{"xterm"}, "", "&start xterm -e vim"},
+        {{"xterm", "kitty", "gnome-terminal"}, "", "&start gnome-terminal -- vim"},
+        {{"xterm", "xfce4-terminal"}, "", "&start xfce4-terminal -x vim"},
+        {{"xterm", "foot", "x-terminal-emulator"}, "", "&start x-terminal-emulator -e vim"},
+        {{"xterm", "xdg-terminal-exec"}, "", "&start xdg-terminal-exec vim"},
+        {{"xterm", "kitty"}, "kitty", "&start kitty vim"},
+        {{"xterm", "myterm"}, "myterm", "&start myterm -e vim"},
+        {{"xterm"}, "no-such-terminal", "&start xterm -e vim"},
+    };
+    for (const auto& k : cases) {
+        for (const char* t : {"xterm", "kitty", "gnome-terminal", "xfce4-terminal", "foot",
+                              "x-terminal-emulator", "xdg-terminal-exec", "myterm"})
+            fs::remove(bin() / t);
+        for (const char* t : k.terminals) programs({t});
+        const zbtest::RunResult run =
+            zbapps({}, only.string(), k.terminal.empty() ? "" : "TERMINAL=" + k.terminal);
+        ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+        const auto shown = commands();
+        if (k.command.empty()) {
+            EXPECT_NE(run.out.find("vim.desktop left out: no terminal to run it in"),
+                      std::string::npos)
+                << run.out;
+            EXPECT_EQ(shown.count("Vim"), 0u);
+        } else {
+            EXPECT_EQ(shown.count("Vim") ? shown.at("Vim") : "", k.command) << run.out;
+        }
+    }
+
+    // The fake xterm notes how it was called; the icon's line starts it beside the menu.
+    std::ofstream(bin() / "xterm")
+        << "#!/bin/sh\necho \"$*\" > '" << (base() / "xterm.ran").string() << "'\n";
+    for (const char* t : {"gnome-terminal", "xfce4-terminal", "foot", "x-terminal-emulator",
+                          "xdg-terminal-exec", "kitty", "myterm"})
+        fs::remove(bin() / t);
+    ASSERT_EQ(zbapps({}, only.string()).exitCode, 0);
+    const std::string line = commands().at("Vim");
+    ASSERT_EQ(line, "&start xterm -e vim");
+    const std::string run = "cd '" + inst.dir().string() + "' && env PATH='" + only.string() +
+                            ":/usr/bin:/bin' XDG_STATE_HOME='" + (base() / "state").string() +
+                            "' ZB_DRIVE_C='" + inst.drive().string() + "' '" + ZB_BIN_DIR +
+                            "/zbcmd' /C '" + line.substr(1) + "' </dev/null";
+    ASSERT_EQ(std::system(run.c_str()), 0);
+    for (int i = 0; i < 600 && !fs::exists(base() / "xterm.ran"); ++i) ::usleep(50000);
+    EXPECT_EQ(inst.readBytes((base() / "xterm.ran").string()), "-e vim\n");
+}
+
+// Each application gets the picture of its own icon, found as the desktop finds it: a PNG of
+// hicolor, an SVG and an SVGZ of hicolor's scalable folder drawn at the plate's size, and a
+// name of the current theme (KDE's setting) found through its Inherits chain before hicolor's
+// icon of that name. Icons that cannot be drawn get the standard picture and a line.
+TEST_F(HostPrograms, DrawsEachApplicationsOwnIcon) {
+    constexpr int kRed = 0xFF5555, kGreen = 0x55FF55, kBlue = 0x5555FF, kYellow = 0xFFFF55;
+    const fs::path hicolor = system() / "icons/hicolor";
+    WritePng(hicolor / "32x32/apps/pngapp.png");  // light red
+    std::ofstream(hicolor / "index.theme")
+        << "[Icon Theme]\nName=Hicolor\nDirectories=32x32/apps,scalable/apps\n"
+           "[32x32/apps]\nSize=32\nType=Threshold\n"
+           "[scalable/apps]\nSize=128\nMinSize=1\nMaxSize=256\nType=Scalable\n";
+    fs::create_directories(hicolor / "scalable/apps");
+    std::ofstream(hicolor / "scalable/apps/svgapp.svg") << DiscSvg(kGreen);
+    std::ofstream(base() / "blue.svg") << DiscSvg(kBlue);
+    ASSERT_EQ(std::system(("gzip -c '" + (base() / "blue.svg").string() + "' > '" +
+                           (hicolor / "scalable/apps/svgzapp.svgz").string() + "'")
+                              .c_str()),
+              0);
+    std::ofstream(hicolor / "scalable/apps/themed.svg") << DiscSvg(kRed);  // not the theme's
+    // The theme of the desktop inherits one that holds the icon, past one whose index is damaged.
+    const fs::path themes = home() / "icons";
+    fs::create_directories(themes / "Fixture");
+    std::ofstream(themes / "Fixture/index.theme")
+        << "[Icon Theme]\nName=Fixture\nInherits=Damaged,Parent,Fixture\nDirectories=\n";
+    fs::create_directories(themes / "Damaged/48x48/apps");
+    std::ofstream(themes / "Damaged/index.theme") << "\x01\xff[[[ not a key file\n";
+    fs::create_directories(themes / "Parent/48x48/apps");
+    std::ofstream(themes / "Parent/index.theme")
+        << "[Icon Theme]\nName=Parent\nInherits=Fixture\nDirectories=48x48/apps\n"
+           "[48x48/apps]\nSize=48\nType=Fixed\n";
+    std::ofstream(themes / "Parent/48x48/apps/themed.svg") << DiscSvg(kYellow);
+    fs::create_directories(base() / "home/.config");
+    std::ofstream(base() / "home/.config/kdeglobals") << "[Icons]\nTheme=Fixture\n";
+    // What cannot be drawn.
+    std::ofstream(hicolor / "scalable/apps/broken.svg")
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\"><g>";
+    std::ofstream(hicolor / "scalable/apps/loop.svg")
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\""
+           " width=\"32\" height=\"32\"><g id=\"a\"><use xlink:href=\"#b\"/></g>"
+           "<g id=\"b\"><use xlink:href=\"#a\"/></g></svg>";
+    {
+        std::ofstream huge(hicolor / "scalable/apps/huge.svg");
+        huge << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\">";
+        for (int i = 0; i < 120000; ++i) huge << "<rect width=\"1\" height=\"1\" fill=\"red\"/>\n";
+        huge << "</svg>";
+    }
+    fs::create_directories(base() / "folder.png");
+
+    const struct {
+        const char* id;
+        std::string icon;
+        int colour;  // 0: the standard picture
+        std::string svg;
+        const char* report;
+    } cases[] = {
+        {"pngapp", "pngapp", kRed, "", nullptr},
+        {"svgapp", "svgapp", kGreen, DiscSvg(kGreen), nullptr},
+        {"svgzapp", "svgzapp", kBlue, DiscSvg(kBlue), nullptr},
+        {"themed", "themed", kYellow, DiscSvg(kYellow), nullptr},
+        {"absolute", (hicolor / "scalable/apps/svgapp.svg").string(), kGreen, DiscSvg(kGreen),
+         nullptr},
+        {"afolder", (base() / "folder.png").string(), 0, "", nullptr},
+        {"broken", "broken", 0, "", "broken.desktop shows the standard picture: "},
+        {"loop", "loop", 0, "", "loop.desktop shows the standard picture: "},
+        {"huge", "huge", 0, "", "huge.desktop shows the standard picture: "},
+    };
+    for (const auto& k : cases) {
+        app(std::string(k.id) + ".desktop", k.id, k.id, "Icon=" + k.icon + "\n");
+        programs({k.id});
+    }
+    const zbtest::RunResult run = zbapps();
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    const auto page = hostPage();
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.id);
+        if (k.report) EXPECT_NE(run.out.find(k.report), std::string::npos) << run.out;
+        std::string entry;
+        for (size_t i = 4; i + 3 < page.size(); i += 4)
+            if (page[i + 1] == k.id) entry = page[i];
+        ASSERT_EQ(entry.size(), 4u);
+        if (k.colour == 0) {
+            EXPECT_EQ(entry[3], 'S') << "the standard picture";
+            continue;
+        }
+        ASSERT_EQ(entry[3], 'C');
+        const fs::path png = base() / (std::string(k.id) + ".png");
+        ASSERT_EQ(inst.run("zbpic", {"topng", entry.substr(0, 3) + "E.ICN", png.string()}).exitCode,
+                  0);
+        const auto colours = Colours(png);
+        for (int other : {kRed, kGreen, kBlue, kYellow})
+            if (other != k.colour) EXPECT_EQ(colours.count(other), 0u) << std::hex << other;
+        const int shown = colours.count(k.colour) ? colours.at(k.colour) : 0;
+        EXPECT_GT(shown, 100);
+        if (!k.svg.empty()) {
+            // As many pixels as librsvg draws of the disc at the icon's side, which the disc's
+            // width on the plate tells (it spans 56 of the drawing's 64).
+            const int width = Extent(png, k.colour);
+            const int drawn = OpaquePixels(k.svg, (width * 64 + 28) / 56);
+            EXPECT_NEAR(shown, drawn, drawn / 8) << "drawn by the test: " << drawn;
+        }
+    }
+}
+
+// Labels in the user's language, shortened to the plate by the entry's own words.
+TEST_F(HostPrograms, LabelsSpeakTheUsersLanguage) {
+    app("fr.desktop", "Image Editor", "fr",
+        "Name[fr]=\xc3\x89"
+        "diteur d'images\n");
+    app("magick.desktop", "ImageMagick (color depth=q16)", "magick", "GenericName=Image Viewer\n");
+    app("pl.desktop",
+        "\xc5\x81\xc3\xb3"
+        "d\xc5\xba Maps",
+        "pl");
+    programs({"fr", "magick", "pl"});
+    const zbtest::RunResult run = zbapps({}, "", "LANGUAGE=fr LANG=fr_FR.UTF-8");
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    std::map<std::string, std::vector<std::string>> labels;  // command -> label lines
+    const auto page = hostPage();
+    const auto byLabel = commands();
+    for (size_t i = 4; i + 3 < page.size(); i += 4)
+        labels[byLabel.at(page[i + 1])] = {page[i + 1], page[i + 2], page[i + 3]};
+    const std::map<std::string, std::vector<std::string>> want{
+        {"&start fr", {"Editeur", "d'images", ""}},
+        {"&start magick", {"Image", "Viewer", ""}},
+        {"&start pl", {"Lodz Maps", "", ""}},
+    };
+    EXPECT_EQ(labels, want);
+    expectSound();
+}
+
 TEST_F(HostPrograms, FollowsTheMachineAndKeepsTheUsersIcons) {
     programs({"alpha", "beta", "gamma", "delta"});
     app("a.desktop", "Alpha", "alpha");
@@ -240,9 +484,9 @@ TEST_F(HostPrograms, FollowsTheMachineAndKeepsTheUsersIcons) {
     const zbtest::RunResult run = zbapps();
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("2 added, 2 removed, 1 kept"), std::string::npos) << run.out;
-    const std::map<std::string, std::string> want{{"Beta", "&beta --new"},
-                                                  {"Gamma", "&gamma"},
-                                                  {"Delta", "&delta"},
+    const std::map<std::string, std::string> want{{"Beta", "&start beta --new"},
+                                                  {"Gamma", "&start gamma"},
+                                                  {"Delta", "&start delta"},
                                                   {"Mine", "&mine --here"}};
     EXPECT_EQ(commands(), want);
     EXPECT_EQ(inst.readBytes("ZB.CMD").find("alpha"), std::string::npos);
