@@ -330,6 +330,10 @@ std::vector<std::string> hostEnvironment() {
     return childEnvironment(false, "");
 }
 
+std::vector<std::string> hostArguments(const std::string& args) {
+    return splitArgs(args, true);
+}
+
 ExecResult execHost(const std::string& command, const std::string& args) {
     const std::string host = findHostCommand(command);
     if (host.empty()) return {kFileNotFound};
