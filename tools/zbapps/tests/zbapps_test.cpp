@@ -81,11 +81,11 @@ class HostPrograms : public ::testing::Test {
             "cd '" + inst.dir().string() + "' && env -i PATH='" + bin().string() +
             ":/usr/bin:/bin' HOME='" + (base() / "home").string() + "' XDG_STATE_HOME='" +
             (base() / "state").string() + "' ZB_DRIVE_C='" + inst.drive().string() +
-            "' ZB_VIDEO=headless ZB_SCRIPT='" + (base() / "script.txt").string() +
-            "' ZB_TRACE='" + (base() / "trace.txt").string() +
-            "' ZB_CLOCK='1994-06-01 12:00:00' GO='" + (base() / "go").string() + "' MARK='" +
-            (base() / "mark").string() + "' timeout -s KILL 120 '" + ZB_BIN_DIR +
-            "/zbcmd' ZB.BAT </dev/null >'" + out.string() + "' 2>'" + err.string() + "'";
+            "' ZB_VIDEO=headless ZB_SCRIPT='" + (base() / "script.txt").string() + "' ZB_TRACE='" +
+            (base() / "trace.txt").string() + "' ZB_CLOCK='1994-06-01 12:00:00' GO='" +
+            (base() / "go").string() + "' MARK='" + (base() / "mark").string() +
+            "' timeout -s KILL 120 '" + ZB_BIN_DIR + "/zbcmd' ZB.BAT </dev/null >'" + out.string() +
+            "' 2>'" + err.string() + "'";
         const int status = std::system(command.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, inst.readBytes(out.string()),
                 inst.readBytes(err.string())};
