@@ -2,6 +2,7 @@
 // command processors of the DOS family spell it. The processor goes on at once; a program that
 // cannot start, or ends with a failure within its first half second, leaves its reason on the
 // text screen until a key is pressed, since whoever chose it would otherwise see nothing.
+// Our choice (quirk start-beside-the-menu).
 #include <unistd.h>
 
 #include <cstring>

@@ -489,7 +489,8 @@ TEST_F(HostPrograms, LabelsSpeakTheUsersLanguage) {
 TEST_F(HostPrograms, AChosenProgramRunsBesideTheMenu) {
     // Waits for the test's go-ahead, then leaves its mark.
     std::ofstream(bin() / "sleeper")
-        << "#!/bin/sh\nwhile [ ! -e \"$GO\" ]; do sleep 0.05; done\necho ran > \"$MARK\"\n";
+        << "#!/bin/sh\ni=0\nwhile [ ! -e \"$GO\" ] && [ $i -lt 1200 ]; do sleep 0.05; "
+           "i=$((i+1)); done\necho ran > \"$MARK\"\n";
     std::ofstream(bin() / "failing") << "#!/bin/sh\necho cannot open display >&2\nexit 3\n";
     programs({"vanishing"});
     for (const char* name : {"sleeper", "failing"})
