@@ -1,6 +1,6 @@
 // The custom picture of a host program's icon: a plate like the standard application
 // picture's, the program's own icon on it, and the label lines under it (the shell draws no
-// labels over a custom picture).
+// labels over a custom picture). Our choice (quirk host-icon-picture).
 #include <algorithm>
 #include <cstdint>
 

@@ -94,6 +94,7 @@ std::array<std::string, 3> shortLabel(const std::string& name, const std::string
     return wrapLabel(shorter);
 }
 
+// Our choice (quirk desktop-entry-command).
 bool commandLine(const std::vector<std::string>& argv, const std::string& folder, std::string& line,
                  std::string& reason) {
     line = kStart;
