@@ -13,7 +13,7 @@
 
 #include "platform/console/tests/run_helpers.h"
 #include "shell/tests/menu_keys.h"
-#include "tests/database/installation.h"
+#include "tests/support/installation.h"
 
 namespace {
 
