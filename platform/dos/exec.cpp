@@ -44,6 +44,7 @@ Error findProgram(const std::string& name, std::string& dosPath, std::string& ho
     if (hasExtension(name)) {
         candidates.push_back(name);
     } else {
+        // Our choice (quirk exec-extensions).
         for (const char* ext : {".COM", ".EXE", ".BAT"}) candidates.push_back(name + ext);
     }
     Error result = kFileNotFound;
