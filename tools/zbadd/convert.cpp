@@ -14,7 +14,7 @@ namespace {
 constexpr size_t kMaxArgumentText = 40;  // characters kept after a "$" line's program name
 
 zb::FileRewrite& converted() {
-    return add.resident ? add.cmdOut : add.batOut;
+    return S.resident ? S.cmdOut : S.batOut;
 }
 
 char upper(char c) {
@@ -23,6 +23,7 @@ char upper(char c) {
 
 // "cd" or "CD" as the command word (alone, or followed by a blank, "." or "\"), with no batch
 // parameter in the line. A longer word that merely starts with "cd" (cdplayer) is a program.
+// A mended fault (quirk cd-whole-word).
 bool isDirectoryChange(const std::string& line) {
     if (line.rfind("cd", 0) != 0 && line.rfind("CD", 0) != 0) return false;
     if (line.find('%') != std::string::npos) return false;
@@ -56,15 +57,15 @@ void convertDirectoryChange(std::string line) {
         line.insert(std::min<size_t>(3, line.size()), "\\");  // cd dos -> cd \dos
         target = fromRoot;
     }
-    put(converted(), add.resident ? "@" + target : line);
+    put(converted(), S.resident ? "@" + target : line);
 }
 
 void convertDriveChange(const std::string& line) {
     // A drive that is not there now (removable or network media) is kept in the commands; the
     // following lines are then looked up on the drive that stays current.
     static_cast<void>(dos::setDrive(line[0]));
-    put(converted(), add.resident ? "@" + line : line);
-    if (!add.resident) add.driveChanged = upper(line[0]) != upper(add.installDir[0]);
+    put(converted(), S.resident ? "@" + line : line);
+    if (!S.resident) S.driveChanged = upper(line[0]) != upper(S.installDir[0]);
 }
 
 // ".exe" or ".com" when the current directory holds `word` with that extension, else "".
@@ -84,6 +85,7 @@ std::string programExtension(const std::string& word) {
 bool isOwnBatchFile(const std::string& name) {
     std::string path, own;
     return dos::fullPath(name, path) == dos::kOk &&
+           // A mended fault (quirk own-zb-bat-not-inlined).
            dos::fullPath(installFile(zb::kBatchFile), own) == dos::kOk && path == own;
 }
 
@@ -92,34 +94,35 @@ void convertCommand(const std::string& line) {
     const std::string word = line.substr(0, blank);
     dos::TextFile batchFile;
     if (!word.empty() && batchFile.openRead(word + ".BAT") == dos::kOk) {
-        if (add.resident) {
-            put(add.cmdOut, "&" + line);
+        if (S.resident) {
+            put(S.cmdOut, "&" + line);
         } else if (isOwnBatchFile(word + ".BAT")) {
-            put(add.batOut, line);
+            put(S.batOut, line);
         } else {
             std::string inlined;
-            while (batchFile.readLine(inlined, zb::bound::kTools)) put(add.batOut, inlined);
+            while (batchFile.readLine(inlined, zb::bound::kTools)) put(S.batOut, inlined);
         }
         dos::check(batchFile.close());
         return;
     }
-    if (!add.resident) {
-        put(add.batOut, line);
+    if (!S.resident) {
+        put(S.batOut, line);
         return;
     }
     const std::string extension = programExtension(word);
     if (extension.empty()) {
-        put(add.cmdOut, "&" + line);
+        put(S.cmdOut, "&" + line);
         return;
     }
     const size_t nameLength = word.size();
-    put(add.cmdOut, "$" + line.substr(0, nameLength) + extension +
-                        line.substr(nameLength, kMaxArgumentText) + " ");
+    put(S.cmdOut, "$" + line.substr(0, nameLength) + extension +
+                      line.substr(nameLength, kMaxArgumentText) + " ");
 }
 
 }  // namespace
 
 void convertLine(std::string line) {
+    // As the system had it (quirk empty-zb-tmp).
     if (line == "zb" || line == "ZB") return;  // the menu itself: it runs again anyway
     if (isDirectoryChange(line)) {
         convertDirectoryChange(line);
