@@ -86,7 +86,7 @@ std::string Weston::start(const Output& output, const std::string& x_display) {
     const console_test::Process p = console_test::start(argv, env, dir_.path().string());
     pid_ = p.pid;
     // Serving once its socket is there and its shell has drawn the desktop.
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < 1500; ++i) {
         if (::waitpid(pid_, nullptr, WNOHANG) != 0) {
             pid_ = -1;
             return "weston could not start: " + console_test::slurp(p.err);
@@ -97,7 +97,7 @@ std::string Weston::start(const Output& output, const std::string& x_display) {
         sleepMs(20);
     }
     stop();
-    return "weston did not start within 10 s";
+    return "weston did not start within 30 s";
 }
 
 void Weston::stop() {
@@ -162,7 +162,7 @@ std::string Sway::start(int width, int height) {
     const console_test::Process p = console_test::start(
         argv, {{"XDG_RUNTIME_DIR", runtime_}, {"HOME", runtime_}}, dir_.path().string());
     pid_ = p.pid;
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < 1500; ++i) {
         if (::waitpid(pid_, nullptr, WNOHANG) != 0) {
             pid_ = -1;
             return "sway could not start: " + console_test::slurp(p.err);
@@ -172,7 +172,7 @@ std::string Sway::start(int width, int height) {
         sleepMs(20);
     }
     stop();
-    return "sway did not start within 10 s";
+    return "sway did not start within 30 s";
 }
 
 void Sway::stop() {

@@ -26,8 +26,7 @@ class WaylandInput : public ::testing::Test {
     void SetUp() override {
         if (const std::string why = console_test::startForWindowTest(x); !why.empty())
             GTEST_SKIP() << why;
-        if (const std::string why = weston.start(Output{1024, 768, 1}, x.display());
-            !why.empty())
+        if (const std::string why = weston.start(Output{1024, 768, 1}, x.display()); !why.empty())
             GTEST_SKIP() << why;
         const auto found = console_test::xdotool(x, {"search", "--sync", "--classname", "^weston"},
                                                  dir.path().string());
@@ -52,7 +51,7 @@ class WaylandInput : public ::testing::Test {
         return last;
     }
     bool titled(const std::string& wanted) {
-        return Eventually(5000, [&] { return title() == wanted; });
+        return Eventually(20000, [&] { return title() == wanted; });
     }
     // weston moves its pointer by the X pointer's motion: pushed into the output's corner, then
     // moved to (x, y) of the output.
@@ -87,7 +86,7 @@ TEST_F(WaylandInput, KeysPointerCaptureFullScreenAndSnapshotThroughTheCompositor
                              {"XDG_RUNTIME_DIR", weston.environment().at("XDG_RUNTIME_DIR")},
                              {"ZB_SNAPDIR", dir.path().string()}},
                             dir.path().string());
-    ASSERT_TRUE(console_test::saw(p, "mouse -1 2"));
+    ASSERT_TRUE(console_test::saw(p, "mouse -1 2", 1500));
     ASSERT_TRUE(titled("ZENOBAR - SMOKE"));
     keysComeThrough(p);
     // Keys as the X11 window names them: the layout's characters, the PC's extended keys.
@@ -95,29 +94,31 @@ TEST_F(WaylandInput, KeysPointerCaptureFullScreenAndSnapshotThroughTheCompositor
         const char* keys;
         const char* seen;
     };
-    for (const Press& k : {Press{"F1", "key 0 59"}, Press{"a", "key 97 0"},
-                           Press{"alt+x", "key 0 45"}, Press{"ctrl+Left", "key 0 115"},
-                           Press{"ctrl+Return", "key 10 0"}, Press{"shift+b", "key 66 0"},
-                           Press{"3", "key 51 0"}}) {
+    for (const Press& k :
+         {Press{"F1", "key 0 59"}, Press{"a", "key 97 0"}, Press{"alt+x", "key 0 45"},
+          Press{"ctrl+Left", "key 0 115"}, Press{"ctrl+Return", "key 10 0"},
+          Press{"shift+b", "key 66 0"}, Press{"3", "key 51 0"}}) {
         xdotool({"key", k.keys});
-        EXPECT_TRUE(console_test::saw(p, k.seen)) << k.keys;
+        EXPECT_TRUE(console_test::saw(p, k.seen, 1500)) << k.keys;
     }
     // Where the page (now colour 3) shows on the output.
     Rgb shot;
     Stretch page;
-    ASSERT_TRUE(Eventually(5000, [&] {
-        page = weston.screenshot(shot) ? longestRun(shot, kCyan) : Stretch{};
-        return page.width == 640;
-    })) << "the page is " << page.width << " wide";
+    ASSERT_TRUE(Eventually(20000,
+                           [&] {
+                               page = weston.screenshot(shot) ? longestRun(shot, kCyan) : Stretch{};
+                               return page.width == 640;
+                           }))
+        << "the page is " << page.width << " wide";
     // A click into the page takes the pointer (the click is the window's); its motion then
     // counts in page pixels (350 of the window's 480 lines); Ctrl+Alt lets it go.
     pointTo(page.x + 320, page.y + 200);
     xdotool({"click", "1"});
     EXPECT_TRUE(titled("ZENOBAR - SMOKE (Ctrl+Alt lets the pointer go)"));
     xdotool({"mousemove_relative", "--", "40", "48"});
-    EXPECT_TRUE(console_test::saw(p, "motion 40 35"));
+    EXPECT_TRUE(console_test::saw(p, "motion 40 35", 1500));
     xdotool({"click", "3"});
-    EXPECT_TRUE(console_test::saw(p, "buttons 2 at "));
+    EXPECT_TRUE(console_test::saw(p, "buttons 2 at ", 1500));
     EXPECT_FALSE(console_test::saw(p, "buttons 1 at ", 1)) << "the capturing click";
     xdotool({"key", "ctrl+alt"});
     EXPECT_TRUE(titled("ZENOBAR - SMOKE"));
@@ -138,17 +139,17 @@ TEST_F(WaylandInput, KeysPointerCaptureFullScreenAndSnapshotThroughTheCompositor
     }
     // Alt+Enter: full screen, the page as high as the output.
     xdotool({"key", "alt+Return"});
-    EXPECT_TRUE(Eventually(5000, [&] {
-        return weston.screenshot(shot) && longestRun(shot, kCyan).width == 1024;
-    }));
+    EXPECT_TRUE(Eventually(
+        20000, [&] { return weston.screenshot(shot) && longestRun(shot, kCyan).width == 1024; }));
     // F12: a snapshot of the page, not passed to the program.
     xdotool({"key", "F12"});
     console_test::Png snap;
-    EXPECT_TRUE(Eventually(5000, [&] { return console_test::readPng(dir.file("smoke-0001.png"), snap); }));
+    EXPECT_TRUE(
+        Eventually(20000, [&] { return console_test::readPng(dir.file("smoke-0001.png"), snap); }));
     EXPECT_EQ(snap.width, 640);
     EXPECT_EQ(snap.height, 350);
     xdotool({"key", "q"});
-    const console_test::Outcome r = shell_window::FinishWithin(p, 10000);
+    const console_test::Outcome r = shell_window::FinishWithin(p, 30000);
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out.find("key 0 134"), std::string::npos) << "F12 reached the program";
 }

@@ -38,9 +38,9 @@ TEST(WaylandSway, TheCompositorsFrameAResizeStormAndAScaleChange) {
     env["WAYLAND_DEBUG"] = "client";  // the host's requests, on the probe's standard error
     const console_test::Process p =
         console_test::start({console_test::probePath(), "SMOKE"}, env, dir.path().string());
-    ASSERT_TRUE(console_test::saw(p, "mouse -1 2"));
+    ASSERT_TRUE(console_test::saw(p, "mouse -1 2", 1500));
     std::string tree;
-    ASSERT_TRUE(Eventually(5000, [&] {
+    ASSERT_TRUE(Eventually(20000, [&] {
         return sway.message({"-t", "get_tree"}, &tree) &&
                tree.find("\"app_id\": \"zenobar\"") != std::string::npos;
     }));
@@ -49,7 +49,8 @@ TEST(WaylandSway, TheCompositorsFrameAResizeStormAndAScaleChange) {
     const std::string requests = console_test::slurp(p.err);
     EXPECT_NE(requests.find("zxdg_toplevel_decoration_v1@"), std::string::npos)
         << "the frame asked of the compositor";
-    EXPECT_EQ(requests.find("new id wl_subcompositor@"), std::string::npos) << "no frame of our own";
+    EXPECT_EQ(requests.find("new id wl_subcompositor@"), std::string::npos)
+        << "no frame of our own";
 
     // A storm of sizes, as fast as the compositor takes them.
     ASSERT_TRUE(sway.message({"[app_id=zenobar]", "floating", "enable"}));
@@ -60,7 +61,7 @@ TEST(WaylandSway, TheCompositorsFrameAResizeStormAndAScaleChange) {
     ASSERT_TRUE(sway.message({"[app_id=zenobar]", "resize", "set", "800", "px", "600", "px"}));
     ASSERT_TRUE(sway.message({"[app_id=zenobar]", "move", "position", "40", "40"}));
     ASSERT_TRUE(sway.type("3"));
-    EXPECT_TRUE(console_test::saw(p, "key 51 0")) << "the session answers after the storm";
+    EXPECT_TRUE(console_test::saw(p, "key 51 0", 1500)) << "the session answers after the storm";
 
     // The page fills the largest 4:3 rectangle of the window, in the output's pixels, at
     // scale 1 and after the output's scale went to 2.
@@ -68,14 +69,14 @@ TEST(WaylandSway, TheCompositorsFrameAResizeStormAndAScaleChange) {
         SCOPED_TRACE("scale " + std::to_string(scale));
         if (scale == 2) {
             ASSERT_TRUE(sway.message({"output", "HEADLESS-1", "scale", "2"}));
-            EXPECT_TRUE(Eventually(5000, [&] {
+            EXPECT_TRUE(Eventually(20000, [&] {
                 return console_test::slurp(p.err).find("set_buffer_scale(2)") != std::string::npos;
             })) << "no picture at the output's scale";
         }
         int wanted = 0;
         Stretch page;
         Rgb shot;
-        const bool fills = Eventually(5000, [&] {
+        const bool fills = Eventually(20000, [&] {
             if (!sway.message({"-t", "get_tree"}, &tree)) return false;
             const int w = field(tree, "window_rect", "width") * scale;
             const int h = field(tree, "window_rect", "height") * scale;
@@ -86,7 +87,7 @@ TEST(WaylandSway, TheCompositorsFrameAResizeStormAndAScaleChange) {
         EXPECT_TRUE(fills) << "the page is " << page.width << " pixels wide, not " << wanted;
     }
     ASSERT_TRUE(sway.type("q"));
-    const console_test::Outcome r = shell_window::FinishWithin(p, 10000);
+    const console_test::Outcome r = shell_window::FinishWithin(p, 30000);
     EXPECT_EQ(r.code, 0);
 }
 

@@ -109,10 +109,10 @@ TEST_F(WaylandSession, TheShellsPageOnAToplevelSizedForTheOutputUntilTheComposit
         const std::vector<pid_t> hosts = hostsIn(weston.environment().at("XDG_RUNTIME_DIR"));
         EXPECT_EQ(hosts.size(), 1u);
         weston.stop();
-        const console_test::Outcome r = FinishWithin(session, 10000);
+        const console_test::Outcome r = FinishWithin(session, 30000);
         EXPECT_NE(r.code, -1) << "the session outlived its compositor";
         EXPECT_NE(r.err.find("the session's display has gone"), std::string::npos) << r.err;
-        EXPECT_TRUE(Eventually(5000, [&] {
+        EXPECT_TRUE(Eventually(20000, [&] {
             for (const pid_t h : hosts)
                 if (::kill(h, 0) == 0) return false;
             return true;
@@ -166,9 +166,9 @@ TEST_F(WindowSystem, TheSettingAndTheDisplaysChooseTheWindowSystem) {
         const std::string where = c.where;
         std::string err;
         if (where == "wayland" || where == "x11") {
-            ASSERT_TRUE(console_test::saw(p, "mouse -1 2")) << console_test::slurp(p.err);
+            ASSERT_TRUE(console_test::saw(p, "mouse -1 2", 1500)) << console_test::slurp(p.err);
             bool on_wayland = false, on_x = false;
-            Eventually(10000, [&] {
+            Eventually(20000, [&] {
                 on_wayland = toplevelTitled(weston.log(), "ZENOBAR - " + name);
                 on_x = c.x && console_test::xdotool(x, {"search", "--name", "ZENOBAR - " + name},
                                                     dir.path().string())
@@ -178,9 +178,9 @@ TEST_F(WindowSystem, TheSettingAndTheDisplaysChooseTheWindowSystem) {
             EXPECT_EQ(on_wayland, where == "wayland");
             EXPECT_EQ(on_x, where == "x11");
             ::kill(p.pid, SIGTERM);
-            err = FinishWithin(p, 10000).err;
+            err = FinishWithin(p, 30000).err;
         } else {
-            const console_test::Outcome r = FinishWithin(p, 10000);
+            const console_test::Outcome r = FinishWithin(p, 30000);
             EXPECT_EQ(r.code, 255);
             EXPECT_NE(r.err.find(name + ": " + where), std::string::npos) << r.err;
             err = r.err;

@@ -224,6 +224,17 @@ void dispatch(Wl& wl) {
         wl.lost = true;
 }
 
+// Why the connection failed.
+std::string failure(wl_display* display) {
+    const int e = wl_display_get_error(display);
+    if (e != EPROTO) return std::strerror(e);
+    const wl_interface* iface = nullptr;
+    uint32_t id = 0;
+    const uint32_t code = wl_display_get_protocol_error(display, &iface, &id);
+    return "protocol error " + std::to_string(code) + " on " +
+           (iface != nullptr ? iface->name : "an object");
+}
+
 void watch(Wl& wl, bool writing) {
     epoll_event ev{};
     ev.events = writing ? EPOLLIN | EPOLLOUT : EPOLLIN;
@@ -267,7 +278,7 @@ bool WlWindow::connect(std::string& error) {
     wl_registry_add_listener(wl.registry, &kRegistryListener, &wl);
     // The globals, then what they say of themselves (outputs' modes and scales, the seat).
     if (wl_display_roundtrip(wl.display) < 0 || wl_display_roundtrip(wl.display) < 0)
-        return error = "the Wayland compositor did not answer", false;
+        return error = "the Wayland compositor did not answer: " + failure(wl.display), false;
     if (wl.compositor == nullptr || wl.shm == nullptr || wl.wm_base == nullptr)
         return error = "the Wayland compositor offers no desktop windows (xdg-shell, wl_shm)",
                false;
