@@ -37,7 +37,7 @@ using shell_test::Keys;
 using zbtest::Installation;
 
 constexpr int kSessions = 8;
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 constexpr int kPauseSlot = 5;  // the resident icon that waits for the others
 // Session i drags an icon to slot kTargets[i]: slots that no icon made meanwhile reaches, off
 // the top row (where the pointer of a column under the menu bar opens a pull-down).
