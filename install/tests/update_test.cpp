@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <functional>
 
 #include "install/tests/zbinst_fixture.h"
 
@@ -254,6 +256,88 @@ TEST(Update21, ReinstallationConvertsOnlyTheRootBatchFile) {
     EXPECT_TRUE(fs::exists(drives.zb() / "ZB16.DAT"));
     EXPECT_EQ(Lines(drives.zb() / "ZB.USR")[1], "editlogo");
 }
+
+// A 2.2 installation for `display`: the complete 2.3 installation with 2.2's root page and
+// sub-menu (entries without the one-key letter).
+void Write22(const Drives& drives, char display) {
+    ASSERT_EQ(drives.run({"", "", "N", ""}, {std::string(1, display)}).exitCode, 0);
+    Lines(drives.zb() / "ZB01.DAT", {"AT100N220", "S02S", "Programs", "", "", "B01S", "Logo",
+                                     "editor", "", "", "R01SA12", "Quit", "ZENOBAR", ""});
+    Lines(drives.zb() / "ZB02.DAT",
+          {"S01S", "Go to", "previous", "menu", "0", "R02SM", "Terminal", "", ""});
+}
+
+// An older installation, and the lines that begin its update's conversions, in order.
+struct OldInstallation {
+    const char* what;
+    char display;
+    std::function<void(const Drives&)> write;
+    std::vector<std::string> steps;
+};
+const OldInstallation kOldInstallations[] = {
+    {"2.1",
+     'E',
+     [](const Drives& d) { Write21(d); },
+     {"Updating ZB01.DAT...", "Updating ZB10.DAT...", "Updating ZB16.DAT...", "Updating ZB.CMD...",
+      "Updating ZB.USR...", "Updating ZB.BAT", "Renaming icons...", "ZBFREE.DAT updated..."}},
+    {"2.2",
+     'V',
+     [](const Drives& d) { Write22(d, 'V'); },
+     {"Updating ZB01.DAT...", "Updating ZB02.DAT..."}},
+};
+
+void PrintTo(const OldInstallation& old, std::ostream* os) {
+    *os << old.what;
+}
+
+// An update killed at the start of each of its conversions, and at steps all through its end,
+// where the installation is changed: option 3 run again ends with exactly the files, bytes and
+// DOS attributes that one uninterrupted update leaves, in the installation and in the drive's
+// root, and CHKZB finds nothing wrong.
+class UpdateInterrupted : public ::testing::TestWithParam<OldInstallation> {};
+
+TEST_P(UpdateInterrupted, RunAgainItEndsAsAnUninterruptedUpdate) {
+    const OldInstallation& old = GetParam();
+    const std::vector<std::string> answers = {"", "", "N", "", "3"};
+    const std::vector<std::string> args = {std::string(1, old.display)};
+    Drives whole;
+    old.write(whole);
+    // Where the last conversion's line comes, and how many calls the update makes after it.
+    const test_support::Traced uninterrupted =
+        whole.runKilled(answers, args, {0, old.steps.back(), 1L << 40});
+    ASSERT_EQ(uninterrupted.exitCode, 0) << whole.out();
+    ASSERT_GT(uninterrupted.writtenAt, 0) << whole.out();
+    const Tree want = ReadTree(whole.zb()), wantRoot = ReadTree(whole.c());
+
+    std::vector<std::pair<std::string, long>> kills;
+    for (const std::string& step : old.steps) kills.emplace_back(step, 0);
+    const long end = uninterrupted.calls - uninterrupted.writtenAt;
+    for (long after = 1; after < end; after += std::max(1L, end / 10))
+        kills.emplace_back(old.steps.back(), after);
+    for (const auto& [step, after] : kills) {
+        SCOPED_TRACE("killed " + std::to_string(after) + " calls after \"" + step + "\"");
+        Drives drives;
+        old.write(drives);
+        ASSERT_TRUE(drives.runKilled(answers, args, {0, step, after}).killed) << drives.out();
+        const auto again = drives.run(answers, args);
+        EXPECT_EQ(again.exitCode, 0);
+        // Killed once everything was done, the next run finds 2.3 and says so.
+        EXPECT_TRUE(InOrder(again.out, {"ZENOBAR updated."}) ||
+                    InOrder(again.out, {"Installed version is 2.3 already, nothing to update."}))
+            << again.out;
+        const Tree got = ReadTree(drives.zb()), gotRoot = ReadTree(drives.c());
+        EXPECT_TRUE(got == want) << TreeDifference(got, want) << "\n" << again.out;
+        EXPECT_TRUE(gotRoot == wantRoot) << TreeDifference(gotRoot, wantRoot);
+        EXPECT_EQ(drives.checkerVerdict(drives.zb()), "No errors found.");
+        if (::testing::Test::HasFailure()) return;
+    }
+    std::printf("%s: %zu kills of %ld calls\n", old.what, kills.size(), uninterrupted.calls);
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, UpdateInterrupted, ::testing::ValuesIn(kOldInstallations),
+                         [](const auto& info) {
+                             return info.param.display == 'E' ? "V21" : "V22";
+                         });
 
 // Option 3 on a 2.2 installation of every display (the 2.3 set with 2.2's pages): the whole
 // tree afterwards is the complete installation with each page entry given its one-key place.

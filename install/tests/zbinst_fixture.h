@@ -18,6 +18,7 @@
 
 #include "tests/database/installation.h"
 #include "tests/support/programs.h"
+#include "tests/support/syscall_kill.h"
 
 namespace zbinst_test {
 
@@ -156,29 +157,27 @@ class Drives {
                   const std::vector<std::string>& args = {},
                   const std::string& program = (kDisk / "ZBINST.EXE").string(),
                   const fs::path& cwd = {}, const std::string& diskDir = kDisk.string()) const {
-        std::string input;
-        for (const std::string& a : answers) input += a + "\r\n";
-        WriteHost(base_ / "answers.txt", input);
-        // A headless script only for the shell's session: with one, text programs would read
-        // their keys from it instead of standard input.
-        const fs::path script = base_ / "script.txt";
         std::vector<std::string> argStrings{program};
         argStrings.insert(argStrings.end(), args.begin(), args.end());
-        std::vector<std::string> envStrings{"ZB_DRIVE_A=" + diskDir,
-                                            "ZB_DRIVE_C=" + c().string(),
-                                            "ZB_DRIVE_D=" + d().string(),
-                                            "ZB_VIDEO=headless",
-                                            "ZB_TRACE=" + (base_ / "trace.txt").string(),
-                                            "ZB_CLOCK=1994-06-01 12:00:00",
-                                            "TMPDIR=" + base_.string(),
-                                            "PATH=/usr/bin:/bin"};
-        if (fs::exists(script)) envStrings.push_back("ZB_SCRIPT=" + script.string());
-        const std::string workDir = (cwd.empty() ? c() : cwd).string();
         const pid_t pid =
-            zbtest::spawnProgram(std::move(argStrings), std::move(envStrings), workDir,
-                                 base_ / "answers.txt", base_ / "stdout.txt", base_ / "stderr.txt");
+            zbtest::spawnProgram(std::move(argStrings), environment(answers, diskDir),
+                                 (cwd.empty() ? c() : cwd).string(), base_ / "answers.txt",
+                                 base_ / "stdout.txt", base_ / "stderr.txt");
         return zbtest::waitProgram(pid, base_ / "stdout.txt", base_ / "stderr.txt");
     }
+
+    // ZBINST as run(), with every process it starts, killed as `at` says (see syscall_kill.h);
+    // what it wrote is in out().
+    test_support::Traced runKilled(const std::vector<std::string>& answers,
+                                   const std::vector<std::string>& args,
+                                   const test_support::KillAt& at) const {
+        std::vector<std::string> argStrings{(kDisk / "ZBINST.EXE").string()};
+        argStrings.insert(argStrings.end(), args.begin(), args.end());
+        return test_support::RunKilled(argStrings, environment(answers, kDisk.string()), c(),
+                                       base_ / "answers.txt", base_ / "stdout.txt",
+                                       base_ / "stderr.txt", at);
+    }
+    std::string out() const { return ReadHost(base_ / "stdout.txt"); }
 
     // A built program (build/bin) run in the installation directory `dir`.
     RunResult runProgram(const std::string& program, const std::vector<std::string>& args,
@@ -203,6 +202,27 @@ class Drives {
     }
 
   private:
+    // The answers written for standard input, and the environment of a run.
+    std::vector<std::string> environment(const std::vector<std::string>& answers,
+                                         const std::string& diskDir) const {
+        std::string input;
+        for (const std::string& a : answers) input += a + "\r\n";
+        WriteHost(base_ / "answers.txt", input);
+        // A headless script only for the shell's session: with one, text programs would read
+        // their keys from it instead of standard input.
+        const fs::path script = base_ / "script.txt";
+        std::vector<std::string> envStrings{"ZB_DRIVE_A=" + diskDir,
+                                            "ZB_DRIVE_C=" + c().string(),
+                                            "ZB_DRIVE_D=" + d().string(),
+                                            "ZB_VIDEO=headless",
+                                            "ZB_TRACE=" + (base_ / "trace.txt").string(),
+                                            "ZB_CLOCK=1994-06-01 12:00:00",
+                                            "TMPDIR=" + base_.string(),
+                                            "PATH=/usr/bin:/bin"};
+        if (fs::exists(script)) envStrings.push_back("ZB_SCRIPT=" + script.string());
+        return envStrings;
+    }
+
     zbtest::TempFolder folder_{"zbinst"};
     const fs::path base_ = folder_.path();
 };
