@@ -10,6 +10,7 @@
 
 #include "common/page_file.h"
 #include "common/text_lines.h"
+#include "platform/bios/idle_poll.h"
 
 namespace shell {
 
@@ -69,6 +70,11 @@ struct ShellStateRecord {
     std::array<std::array<std::string, 3>, kSlots + 1> IconLabels;
     int IconCount = 0;
     std::string CurrentPage = "01";
+    // The page as this session last read or saved it: what another session changed since is
+    // told from it when the page is saved (shell/page_merge.h).
+    zb::PageFile LoadedPage;
+    // Cells whose icon another session changed, drawn anew when no menu or window covers them.
+    std::vector<int> CellsToRedraw;
 
     // ---- Layout ----
     int IconWidth = 0, IconHeight = 0;
@@ -110,9 +116,8 @@ struct ShellStateRecord {
     // The screen under the dragged picture; held only while an icon is dragged.
     ImageBuffer DragBackground;
     // What the last poll saw: its buttons, and whether it found nothing (then the next poll
-    // sleeps first). A press or a release is input the loop acts on before the shell sleeps.
-    int PollButtonsBefore = 0;
-    bool PollIdleBefore = false;
+    // sleeps first).
+    bios::IdlePoll Poll;
 
     // ---- Screen blanker ----
     int IdleMinutes = -1;

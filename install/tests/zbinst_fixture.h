@@ -16,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/database/installation.h"
+#include "tests/support/installation.h"
 #include "tests/support/programs.h"
 #include "tests/support/syscall_kill.h"
 
@@ -29,8 +29,7 @@ inline std::string ReadHost(const fs::path& path) {
     return zbtest::readHostFile(path);
 }
 inline void WriteHost(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
+    zbtest::writeHostFile(path, bytes);
 }
 
 struct FileState {
