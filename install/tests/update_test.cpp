@@ -17,66 +17,6 @@ using zbtest::splitLines;
 
 const std::string kArrow = std::string(1, static_cast<char>(196)) + ">";
 
-void Lines(const fs::path& path, const std::vector<std::string>& lines) {
-    WriteHost(path, joinDosLines(lines));
-}
-std::vector<std::string> Lines(const fs::path& path) {
-    return splitLines(ReadHost(path));
-}
-
-// `width` slot characters, "X" at the codes given.
-std::string Slots(std::initializer_list<int> used, int width) {
-    std::string line(static_cast<size_t>(width), '0');
-    for (int code : used) line[static_cast<size_t>(code - 1)] = 'X';
-    return line;
-}
-
-// A 2.1 installation in C:\ZB for EGA: root page with a sub-menu (page 10, which holds page
-// 16), batch icons 12 and 16 (in page 10), the logo editor 01, resident R01 and P12.
-void Write21(const Drives& drives, bool damaged = false) {
-    const fs::path zb = drives.zb();
-    fs::create_directories(zb);
-    Lines(zb / "ZBFREE.DAT", {Slots({1, 12}, 99), Slots({1, 12, 16}, 99),
-                              damaged ? Slots({1, 5, 10, 16}, 99) : Slots({1, 10, 16}, 99)});
-    Lines(zb / "ZB01.DAT", {"AT100N", "S10S", "Tools", "",     "",     "B01S", "Logo", "editor",
-                            "",       "B12S", "Dir",   "",     "",     "0",    "",     "R01S",
-                            "Quit",   "",     "",      "P12S", "Echo", "",     ""});
-    Lines(zb / "ZB10.DAT",
-          {"S01S", "Go to", "previous", "menu", "S16S", "More", "", "", "B16S", "Version", "", ""});
-    Lines(zb / "ZB16.DAT", {"S10S", "Go to", "previous", "menu"});
-    Lines(zb / "ZB.CMD", {":R01", "&quit", ":P12", "&echo %1", ":"});
-    std::vector<std::string> usr = {":B01", "editlogo", ":B12", "dir",     ":B16", "ver",
-                                    ":R01", "quit",     ":P12", "echo %1", ":"};
-    if (damaged) usr.insert(usr.begin() + 4, {":B12", "dir /w"});
-    Lines(zb / "ZB.USR", usr);
-    std::vector<std::string> bat = {":top",
-                                    "echo off",
-                                    "cls",
-                                    "cd \\zb",
-                                    "zb_c E",
-                                    "if errorlevel 99 goto ZB99",
-                                    "if errorlevel 16 goto ZB16:",
-                                    "if errorlevel 12 goto ZB12",
-                                    "if errorlevel 1 goto ZB01",
-                                    "goto ZB99",
-                                    ":ZB01",
-                                    "cd \\zb",
-                                    "editlogo",
-                                    "goto top",
-                                    ":ZB12",
-                                    "dir",
-                                    "goto top",
-                                    ":ZB16",
-                                    "ver",
-                                    "goto top",
-                                    ":ZB99",
-                                    "cd \\"};
-    if (damaged) bat.erase(bat.begin() + 9);  // no "goto ZB99"
-    Lines(drives.c() / "ZB.BAT", bat);
-    for (const char* picture : {"B12E.ICN", "S10E.ICN", "S16E.ICN", "R01E.ICN", "P12E.ICN"})
-        WriteHost(zb / picture, picture);
-}
-
 // The 2.1 ZB.BAT of Write21 converted.
 const std::vector<std::string> kConverted21Batch = {":top",
                                                     "echo off",
@@ -255,16 +195,6 @@ TEST(Update21, ReinstallationConvertsOnlyTheRootBatchFile) {
     EXPECT_EQ(ReadHost(drives.zb() / "ZB10.DAT"), pages);
     EXPECT_TRUE(fs::exists(drives.zb() / "ZB16.DAT"));
     EXPECT_EQ(Lines(drives.zb() / "ZB.USR")[1], "editlogo");
-}
-
-// A 2.2 installation for `display`: the complete 2.3 installation with 2.2's root page and
-// sub-menu (entries without the one-key letter).
-void Write22(const Drives& drives, char display) {
-    ASSERT_EQ(drives.run({"", "", "N", ""}, {std::string(1, display)}).exitCode, 0);
-    Lines(drives.zb() / "ZB01.DAT", {"AT100N220", "S02S", "Programs", "", "", "B01S", "Logo",
-                                     "editor", "", "", "R01SA12", "Quit", "ZENOBAR", ""});
-    Lines(drives.zb() / "ZB02.DAT",
-          {"S01S", "Go to", "previous", "menu", "0", "R02SM", "Terminal", "", ""});
 }
 
 // An older installation, and the lines that begin its update's conversions, in order.

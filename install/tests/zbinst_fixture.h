@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -225,5 +226,77 @@ class Drives {
     zbtest::TempFolder folder_{"zbinst"};
     const fs::path base_ = folder_.path();
 };
+
+// ---- Older installations, as the versions before wrote them -------------------------------
+
+inline void Lines(const fs::path& path, const std::vector<std::string>& lines) {
+    WriteHost(path, zbtest::joinDosLines(lines));
+}
+inline std::vector<std::string> Lines(const fs::path& path) {
+    return zbtest::splitLines(ReadHost(path));
+}
+
+// `width` slot characters, "X" at the codes given.
+inline std::string Slots(std::initializer_list<int> used, int width) {
+    std::string line(static_cast<size_t>(width), '0');
+    for (int code : used) line[static_cast<size_t>(code - 1)] = 'X';
+    return line;
+}
+
+// A 2.1 installation in C:\ZB for EGA: root page with a sub-menu (page 10, which holds page
+// 16), batch icons 12 and 16 (in page 10), the logo editor 01, resident R01 and P12.
+inline void Write21(const Drives& drives, bool damaged = false) {
+    const fs::path zb = drives.zb();
+    fs::create_directories(zb);
+    Lines(zb / "ZBFREE.DAT", {Slots({1, 12}, 99), Slots({1, 12, 16}, 99),
+                              damaged ? Slots({1, 5, 10, 16}, 99) : Slots({1, 10, 16}, 99)});
+    Lines(zb / "ZB01.DAT", {"AT100N", "S10S", "Tools", "",     "",     "B01S", "Logo", "editor",
+                            "",       "B12S", "Dir",   "",     "",     "0",    "",     "R01S",
+                            "Quit",   "",     "",      "P12S", "Echo", "",     ""});
+    Lines(zb / "ZB10.DAT",
+          {"S01S", "Go to", "previous", "menu", "S16S", "More", "", "", "B16S", "Version", "", ""});
+    Lines(zb / "ZB16.DAT", {"S10S", "Go to", "previous", "menu"});
+    Lines(zb / "ZB.CMD", {":R01", "&quit", ":P12", "&echo %1", ":"});
+    std::vector<std::string> usr = {":B01", "editlogo", ":B12", "dir",     ":B16", "ver",
+                                    ":R01", "quit",     ":P12", "echo %1", ":"};
+    if (damaged) usr.insert(usr.begin() + 4, {":B12", "dir /w"});
+    Lines(zb / "ZB.USR", usr);
+    std::vector<std::string> bat = {":top",
+                                    "echo off",
+                                    "cls",
+                                    "cd \\zb",
+                                    "zb_c E",
+                                    "if errorlevel 99 goto ZB99",
+                                    "if errorlevel 16 goto ZB16:",
+                                    "if errorlevel 12 goto ZB12",
+                                    "if errorlevel 1 goto ZB01",
+                                    "goto ZB99",
+                                    ":ZB01",
+                                    "cd \\zb",
+                                    "editlogo",
+                                    "goto top",
+                                    ":ZB12",
+                                    "dir",
+                                    "goto top",
+                                    ":ZB16",
+                                    "ver",
+                                    "goto top",
+                                    ":ZB99",
+                                    "cd \\"};
+    if (damaged) bat.erase(bat.begin() + 9);  // no "goto ZB99"
+    Lines(drives.c() / "ZB.BAT", bat);
+    for (const char* picture : {"B12E.ICN", "S10E.ICN", "S16E.ICN", "R01E.ICN", "P12E.ICN"})
+        WriteHost(zb / picture, picture);
+}
+
+// A 2.2 installation for `display`: the complete 2.3 installation with 2.2's root page and
+// sub-menu (entries without the one-key letter).
+inline void Write22(const Drives& drives, char display) {
+    ASSERT_EQ(drives.run({"", "", "N", ""}, {std::string(1, display)}).exitCode, 0);
+    Lines(drives.zb() / "ZB01.DAT", {"AT100N220", "S02S", "Programs", "", "", "B01S", "Logo",
+                                     "editor", "", "", "R01SA12", "Quit", "ZENOBAR", ""});
+    Lines(drives.zb() / "ZB02.DAT",
+          {"S01S", "Go to", "previous", "menu", "0", "R02SM", "Terminal", "", ""});
+}
 
 }  // namespace zbinst_test

@@ -22,16 +22,17 @@
 namespace test_support {
 
 struct KillAt {
-    long call = 0;         // kill at the entry of this system call (from 1, over all processes)
-    std::string written;   // or: once a write of these bytes has begun,
-    long after = 0;        // this many calls later (0: that write itself is not made)
+    long call = 0;        // kill at the entry of this system call (from 1, over all processes)
+    std::string written;  // or: once a write of these bytes has begun,
+    long after = 0;       // this many calls later (0: that write itself is not made)
 };
 
 struct Traced {
-    int exitCode = -1;  // of the first process; 1000 + the signal when killed
-    long calls = 0;     // system calls entered by all processes
+    int exitCode = -1;   // of the first process; 1000 + the signal when killed
+    long calls = 0;      // system calls entered by all processes
     long writtenAt = 0;  // the call that began the write of KillAt::written (0: none came)
     bool killed = false;
+    std::string killedIn;  // the program (its file's name) whose call the kill came at
 };
 
 namespace syscall_kill_detail {
@@ -114,6 +115,11 @@ inline Traced RunKilled(const std::vector<std::string>& argv, const std::vector<
                     if (killAt < 0) killAt = t.calls + at.after;
                 }
                 if (t.calls == killAt) {
+                    std::error_code error;
+                    t.killedIn = std::filesystem::read_symlink(
+                                     "/proc/" + std::to_string(pid) + "/exe", error)
+                                     .filename()
+                                     .string();
                     killAll();
                     continue;
                 }
