@@ -233,8 +233,9 @@ Error readFile(const std::string& path, std::string& out, size_t limit = 1u << 2
 // ---- Advisory locks -----------------------------------------------------------------------
 // An advisory lock of a DOS directory, for programs that take turns at the files in it: many
 // shared holders or one exclusive holder. Released by unlock(), by the destructor and when the
-// program ends; a program started while it is held does not inherit it (so a holder must not
-// wait for a child that takes the same lock).
+// program ends. A second lock of the directory in the program that holds it joins the first,
+// and so does the lock of a DOS program started while it is held (`exec`): the child works
+// under its parent's lock instead of waiting for it. A joined lock releases nothing.
 enum class LockMode { kShared, kExclusive };
 class DirLock {
   public:
@@ -249,9 +250,12 @@ class DirLock {
     Error lock(const std::string& dir, LockMode mode, int waitMs);
     void unlock();
     bool held() const { return fd_ >= 0; }
+    // Held by joining a lock this program or its parent already holds.
+    bool joined() const { return joined_; }
 
   private:
     int fd_ = -1;
+    bool joined_ = false;
 };
 
 // ---- Clock --------------------------------------------------------------------------------
