@@ -85,8 +85,8 @@ int main(int argc, char** argv) {
         const std::string id = "zenobar/" + bin + "/" + std::to_string(::getpid()) + "-" +
                                std::to_string(std::time(nullptr)) + "-" + host + "_TIME" +
                                std::to_string(now);
-        message = "new: ID=" + quoted(id) + " NAME=" + quoted(argv[2]) + " SCREEN=" +
-                  std::to_string(DefaultScreen(display)) + " BIN=" + quoted(bin);
+        message = "new: ID=" + quoted(id) + " NAME=" + quoted(argv[2]) +
+                  " SCREEN=" + std::to_string(DefaultScreen(display)) + " BIN=" + quoted(bin);
         if (argc == 5 && argv[4][0] != 0) message += " WMCLASS=" + quoted(argv[4]);
         broadcast(display, window, message);
         std::printf("%s\n", id.c_str());
