@@ -17,12 +17,12 @@ TEST(Backend, VideoSettingNamesTheBackend) {
         const char* chosen;
     };
     const Case cases[] = {
-        {"window", nullptr, "window"},   {"sdl", nullptr, "window"},
-        {"headless", ":0", "headless"},  {"tv", ":0", "headless"},
-        {nullptr, ":0", "window"},       {nullptr, nullptr, "headless"},
+        {"window", nullptr, "window"}, {"sdl", nullptr, "window"}, {"headless", ":0", "headless"},
+        {"tv", ":0", "headless"},      {nullptr, ":0", "window"},  {nullptr, nullptr, "headless"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.video ? c.video : "(none)") + " " + (c.display ? c.display : ""));
+        SCOPED_TRACE(std::string(c.video ? c.video : "(none)") + " " +
+                     (c.display ? c.display : ""));
         c.video ? ::setenv("ZB_VIDEO", c.video, 1) : ::unsetenv("ZB_VIDEO");
         c.display ? ::setenv("DISPLAY", c.display, 1) : ::unsetenv("DISPLAY");
         ::unsetenv("WAYLAND_DISPLAY");
