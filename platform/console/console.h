@@ -145,5 +145,16 @@ void atExit(void (*hook)());
 // Ends the program as a power-off would (window closed, script exhausted): a line on standard
 // error and exit code 255, which every caller reads as "nothing done, leave".
 [[noreturn]] void powerOff(const std::string& why);
+// The session could not show its screen (no window could be opened): powered off as above,
+// with the reason written into the session's file "failed" where the launcher has made it
+// (it tells this from a user's Quit).
+[[noreturn]] void failedToShow(const std::string& why);
+
+// SIGTERM and SIGHUP (and SIGINT where no terminal sends it) end the program as closing the
+// window does: a program waiting for a child passes the signal on to it, and powers off as
+// soon as it looks again (stopRequested).
+bool stopRequested();
+// The child this program waits for (0: none); a stop signal is passed on to it.
+void childRunning(int pid);
 
 }  // namespace console

@@ -1,4 +1,7 @@
 // Program lifetime and the trace: the one place where a program of the suite ends.
+#include <signal.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -14,6 +17,26 @@ namespace {
 std::string g_program = "?";
 std::vector<void (*)()> g_hooks;
 bool g_ending = false;
+
+volatile sig_atomic_t g_stop = 0;
+volatile pid_t g_child = 0;
+
+void onStop(int) {
+    g_stop = 1;
+    const pid_t child = g_child;
+    if (child > 0) ::kill(child, SIGTERM);
+}
+
+void catchStops() {
+    struct sigaction sa {
+    }, before{};
+    sa.sa_handler = onStop;  // no SA_RESTART: a wait is broken off
+    sigemptyset(&sa.sa_mask);
+    for (const int s : {SIGTERM, SIGHUP}) ::sigaction(s, &sa, nullptr);
+    // At a terminal Ctrl-C is the DOS key that ends the running child, not the session.
+    if (!::isatty(0) && ::sigaction(SIGINT, nullptr, &before) == 0 && before.sa_handler == SIG_DFL)
+        ::sigaction(SIGINT, &sa, nullptr);
+}
 }  // namespace
 
 namespace backend {
@@ -33,6 +56,7 @@ void trace(const std::string& line) {
 
 void beginProgram(const std::string& name, const std::string& args) {
     g_program = name;
+    catchStops();
     config::load();
     session::join();  // before any child can be started, so that children share the session
     // A DOS command tail starts with the blank after the program's name: the line has one.
@@ -60,6 +84,24 @@ void endProgram(int code) {
     }
     std::fflush(stdout);
     std::exit(code & 0xFF);
+}
+
+bool stopRequested() {
+    return g_stop != 0;
+}
+
+void childRunning(int pid) {
+    g_child = pid;
+    if (pid > 0 && g_stop) ::kill(pid, SIGTERM);
+}
+
+void failedToShow(const std::string& why) {
+    // Only where the launcher of the session has made the file and waits to read it.
+    if (FILE* f = std::fopen(session::filePath("failed").c_str(), "r+")) {
+        std::fprintf(f, "%s\n", why.c_str());
+        std::fclose(f);
+    }
+    powerOff(why);
 }
 
 void powerOff(const std::string& why) {

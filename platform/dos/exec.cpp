@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/console/console.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/internal.h"
 
@@ -205,20 +206,40 @@ Error launch(const std::string& host, const std::vector<std::string>& argv,
     return childErr == ENOEXEC ? kInvalidFormat : errnoToDos(childErr, kFileNotFound);
 }
 
-// The child's exit code; a child that dies of a signal counts as 255.
+// A child told to stop (our programs power off at once) that has not ended this long after is
+// killed.
+constexpr int kStopGrace_ms = 2000;
+
+// The child's exit code; a child that dies of a signal counts as 255. A stop signal that comes
+// meanwhile is passed on to the child.
 int waitFor(pid_t pid) {
+    console::childRunning(pid);
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    for (int waited_ms = 0;;) {
+        const pid_t r = ::waitpid(pid, &status, console::stopRequested() ? WNOHANG : 0);
+        if (r == pid || (r < 0 && errno != EINTR)) break;
+        if (!console::stopRequested()) continue;
+        if (waited_ms >= kStopGrace_ms) ::kill(pid, SIGKILL);
+        ::usleep(10000);
+        waited_ms += 10;
     }
+    console::childRunning(0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 255;
 }
 
+// A stop signal that came while the child ran ends this program too, once the child has gone.
 ExecResult spawn(const std::string& host, const std::vector<std::string>& argv,
                  const std::vector<std::string>& env, const std::string& folder) {
-    const ChildSignals signals;
-    pid_t pid = -1;
-    if (const Error err = launch(host, argv, env, folder, signals, pid); err != kOk) return {err};
-    return {kOk, waitFor(pid)};
+    ExecResult result;
+    {
+        const ChildSignals signals;
+        pid_t pid = -1;
+        if (const Error err = launch(host, argv, env, folder, signals, pid); err != kOk)
+            return {err};
+        result = {kOk, waitFor(pid)};
+    }
+    if (console::stopRequested()) console::powerOff("stopped by a signal");
+    return result;
 }
 
 enum class Kind { kHost, kDosBinary };

@@ -202,6 +202,7 @@ void Host::sendTo(const Program& p, Message::Type type, int a, int b) {
 void Host::heard(int socket, const Message& m, int fd) {
     if (m.type == Message::kHello) return hello(socket, m, fd);
     if (fd >= 0) ::close(fd);
+    if (m.type == Message::kRaise) return raise(m);
     Program* p = find(socket);
     if (p == nullptr) return;
     switch (m.type) {
@@ -294,6 +295,12 @@ void Host::powerOffAll(const std::string& why) {
     for (const Program& p : stack_) channel::send(p.socket, m);
 }
 
+// A second start of the launcher on this session's menu: the window comes to the front with
+// the focus. Only a word for this session is heard (the socket's folder is the user's alone).
+void Host::raise(const Message& m) {
+    if (channel::text(m.session) == session_) presenter_.raise();
+}
+
 // Whether the top program has a page for the window to show (and the display is needed).
 bool Host::needDisplay() const {
     return dirty_ && !stack_.empty() && stack_.back().frame->graphics != 0;
@@ -358,6 +365,7 @@ void Host::present() {
         if (!video_ || !presenter_.open("ZENOBAR - " + t.name, view_.width_px, error)) {
             Message m;
             m.type = Message::kPowerOff;
+            m.a = 1;  // the window could not be opened
             channel::setText(m.session, "cannot open a window: " + error);
             channel::send(t.socket, m);
             return;
