@@ -97,7 +97,8 @@ std::string appsStamp(const std::string& menu) {
         const std::string apps = f + "/applications";
         s += statLine(apps);
         for (const std::string& sub : entries(apps))
-            if (struct stat st {}; ::stat((apps + "/" + sub).c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+            if (struct stat st{};
+                ::stat((apps + "/" + sub).c_str(), &st) == 0 && S_ISDIR(st.st_mode))
                 s += statLine(apps + "/" + sub);
     }
     return s;
@@ -140,18 +141,19 @@ std::vector<std::string> missingFiles(const std::string& menu, const Layout& lay
                                       bool fresh) {
     const std::string shell = display == 'G' ? "ZB_G" : display == 'H' ? "ZB_H" : "ZB_C";
     std::vector<std::pair<std::string, std::string>> wanted{
-        {"ZB.BAT", ""}, {"ZB.USR", ""}, {"ZB.CMD", ""}, {"ZBFREE.DAT", ""}, {"ZB01.DAT", ""},
-        {std::string("ZB_") + display + ".CUR", ""}};
+        {"ZB.BAT", ""},     {"ZB.USR", ""},   {"ZB.CMD", ""},
+        {"ZBFREE.DAT", ""}, {"ZB01.DAT", ""}, {std::string("ZB_") + display + ".CUR", ""}};
     if (fresh) {
         const std::string logo = std::string("ZB_") + display + ".LGO";
         wanted.emplace_back(logo, layout.disk + "/" + logo);
     }
-    for (const std::string& program : {shell, std::string("ZBADD"), std::string("ZBDEL"),
-                                       std::string("ZBCMD"), std::string("CHKZB"),
-                                       std::string("ZBHIDDEN"), std::string("ZBEDIT")}) {
+    for (const std::string& program :
+         {shell, std::string("ZBADD"), std::string("ZBDEL"), std::string("ZBCMD"),
+          std::string("CHKZB"), std::string("ZBHIDDEN"), std::string("ZBEDIT")}) {
         std::string host = program;
         std::transform(host.begin(), host.end(), host.begin(), ::tolower);
-        if (isFile(layout.programs + "/" + host)) wanted.emplace_back(program + ".EXE", layout.programs + "/" + host);
+        if (isFile(layout.programs + "/" + host))
+            wanted.emplace_back(program + ".EXE", layout.programs + "/" + host);
     }
     std::vector<std::string> missing;
     for (const auto& [name, like] : wanted) {
@@ -209,13 +211,15 @@ void dropStage(Stage& s) {
 
 // ZBINST on the stage as drive C (through make_install.sh), then the check that what it left
 // is whole.
-void installOnStage(Stage& s, const Layout& layout, char display, bool fresh, const std::string& what) {
+void installOnStage(Stage& s, const Layout& layout, char display, bool fresh,
+                    const std::string& what) {
     std::string output;
     std::vector<std::string> argv{layout.make_install, s.folder};
     if (fresh) argv.push_back(std::string(1, display));
-    const int status = runStep(argv, s.folder, stepEnvironment({"ZB_DISK_DIR=" + layout.disk,
-                                                              "ZB_PROGRAM_DIR=" + layout.programs}),
-                               output);
+    const int status = runStep(
+        argv, s.folder,
+        stepEnvironment({"ZB_DISK_DIR=" + layout.disk, "ZB_PROGRAM_DIR=" + layout.programs}),
+        output);
     if (stopped()) {
         dropStage(s);
         fail("stopped by a signal while " + what);
@@ -236,7 +240,8 @@ void installAfresh(const std::string& drive_c, const Layout& layout, char displa
     const std::string menu = drive_c + "/ZB";
     ::rmdir(menu.c_str());  // an empty folder of that name gives way
     if (std::rename((s.folder + "/ZB").c_str(), menu.c_str()) != 0)
-        stageFailed(s, "cannot put the new menu in place as " + menu + ": " + likelyCause(drive_c), "");
+        stageFailed(s, "cannot put the new menu in place as " + menu + ": " + likelyCause(drive_c),
+                    "");
     dropStage(s);
 }
 
@@ -246,16 +251,22 @@ void refresh(const std::string& drive_c, const Layout& layout, char display) {
     const std::string menu = drive_c + "/ZB", staged = s.folder + "/ZB";
     std::string output;
     if (runStep({"/bin/cp", "-a", "--", menu, staged}, drive_c, stepEnvironment({}), output) != 0)
-        stageFailed(s, "renewing the programs failed: the menu could not be copied; " + likelyCause(drive_c) +
-                           ". Nothing was changed.", output);
+        stageFailed(s,
+                    "renewing the programs failed: the menu could not be copied; " +
+                        likelyCause(drive_c) + ". Nothing was changed.",
+                    output);
     installOnStage(s, layout, display, false, "renewing the programs");
-    if (::syscall(SYS_renameat2, AT_FDCWD, staged.c_str(), AT_FDCWD, menu.c_str(), RENAME_EXCHANGE) != 0) {
+    if (::syscall(SYS_renameat2, AT_FDCWD, staged.c_str(), AT_FDCWD, menu.c_str(),
+                  RENAME_EXCHANGE) != 0) {
         // A file system that cannot swap two folders in one step: the old one steps aside.
         const std::string old = s.folder + "/OLD";
-        if (std::rename(menu.c_str(), old.c_str()) != 0 || std::rename(staged.c_str(), menu.c_str()) != 0) {
+        if (std::rename(menu.c_str(), old.c_str()) != 0 ||
+            std::rename(staged.c_str(), menu.c_str()) != 0) {
             std::rename(old.c_str(), menu.c_str());
-            stageFailed(s, "cannot put the renewed menu in place in " + drive_c + ": " + likelyCause(drive_c),
-                        "");
+            stageFailed(
+                s,
+                "cannot put the renewed menu in place in " + drive_c + ": " + likelyCause(drive_c),
+                "");
         }
     }
     dropStage(s);
@@ -266,7 +277,8 @@ char installedDisplay(const std::string& bat, char fallback) {
     std::istringstream lines(slurp(bat));
     for (std::string line; std::getline(lines, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.size() == 6 && (line.rfind("zb_", 0) == 0 || line.rfind("ZB_", 0) == 0) && line[4] == ' ')
+        if (line.size() == 6 && (line.rfind("zb_", 0) == 0 || line.rfind("ZB_", 0) == 0) &&
+            line[4] == ' ')
             return static_cast<char>(::toupper(line[5]));
     }
     return fallback;
@@ -276,9 +288,9 @@ char installedDisplay(const std::string& bat, char fallback) {
 
 Layout findLayout() {
     const std::string here = ownFolder();
-    return Layout{here + "/" ZB_LAUNCHER_PROGRAMS, here + "/" ZB_LAUNCHER_DISK, ZB_LAUNCHER_MAKE_INSTALL[0] == '/'
-                                                                         ? std::string(ZB_LAUNCHER_MAKE_INSTALL)
-                                                                         : here + "/" ZB_LAUNCHER_MAKE_INSTALL};
+    return Layout{here + "/" ZB_LAUNCHER_PROGRAMS, here + "/" ZB_LAUNCHER_DISK,
+                  ZB_LAUNCHER_MAKE_INSTALL[0] == '/' ? std::string(ZB_LAUNCHER_MAKE_INSTALL)
+                                                     : here + "/" ZB_LAUNCHER_MAKE_INSTALL};
 }
 
 void removeDeadStaging(const std::string& drive_c) {
@@ -298,7 +310,8 @@ void removeDeadStaging(const std::string& drive_c) {
         // Steps of a killed start may still be working there: they end on their own.
         const int fd = ::open(lock.c_str(), O_RDWR | O_CLOEXEC);
         if (fd >= 0) {
-            for (int waited_ms = 0; ::flock(fd, LOCK_EX | LOCK_NB) != 0 && waited_ms < 10000; waited_ms += 20)
+            for (int waited_ms = 0; ::flock(fd, LOCK_EX | LOCK_NB) != 0 && waited_ms < 10000;
+                 waited_ms += 20)
                 ::usleep(20000);
         }
         removeAll(folder);
@@ -316,7 +329,8 @@ void prepareInstallation(const Settings& settings, const Layout& layout, bool ma
     if (isFile(bat)) {
         if (slurp(drive_c + "/" + kProgramsStamp) != programsStamp(layout, menu)) {
             if (!may_refresh) {
-                warn("another session runs on " + menu + ": its programs are renewed at the next start");
+                warn("another session runs on " + menu +
+                     ": its programs are renewed at the next start");
             } else {
                 refresh(drive_c, layout, installedDisplay(bat, settings.display));
                 writeStamp(drive_c + "/" + kProgramsStamp, programsStamp(layout, menu));
@@ -325,9 +339,12 @@ void prepareInstallation(const Settings& settings, const Layout& layout, bool ma
     } else {
         for (const char* name : {"ZB.USR", "ZB.CMD", "ZBFREE.DAT", "ZB01.DAT"})
             if (isFile(menu + "/" + name))
-                fail(menu + " holds menu files but no ZB.BAT, so no menu is installed over them. To start "
-                            "with a new menu, move the folder away and start again:  mv '" + menu + "' '" +
-                     menu + ".old' && zenobar   -- or keep the menu elsewhere: drive_c = /another/folder in " +
+                fail(menu +
+                     " holds menu files but no ZB.BAT, so no menu is installed over them. To start "
+                     "with a new menu, move the folder away and start again:  mv '" +
+                     menu + "' '" + menu +
+                     ".old' && zenobar   -- or keep the menu elsewhere: drive_c = /another/folder "
+                     "in " +
                      xdgHome("XDG_CONFIG_HOME", ".config") + "/zenobar/zenobar.conf");
         installAfresh(drive_c, layout, settings.display);
         writeStamp(drive_c + "/" + kProgramsStamp, programsStamp(layout, menu));

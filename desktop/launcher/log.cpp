@@ -21,7 +21,8 @@ namespace {
 constexpr off_t kLogBound_bytes = 64 * 1024;
 
 void makeFolders(const std::string& path) {
-    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
+    for (size_t slash = path.find('/', 1); slash != std::string::npos;
+         slash = path.find('/', slash + 1))
         ::mkdir(path.substr(0, slash).c_str(), 0700);
 }
 
@@ -39,14 +40,16 @@ std::string stamp() {
 void notify(const std::string& why) {
     if (::isatty(2)) return;
     const std::string body = why + "\nThe log: " + logPath();
-    const char* argv[] = {"notify-send", "--app-name=ZENOBAR", "--icon=zenobar",
-                          "ZENOBAR could not start", body.c_str(), nullptr};
+    const char* argv[] = {"notify-send",    "--app-name=ZENOBAR",
+                          "--icon=zenobar", "ZENOBAR could not start",
+                          body.c_str(),     nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    if (::posix_spawnp(&pid, "notify-send", &actions, nullptr, const_cast<char**>(argv), environ) == 0) {
+    if (::posix_spawnp(&pid, "notify-send", &actions, nullptr, const_cast<char**>(argv), environ) ==
+        0) {
         for (int waited_ms = 0; waited_ms < 2000; waited_ms += 10) {
             if (::waitpid(pid, nullptr, WNOHANG) != 0) break;
             ::usleep(10000);
@@ -58,7 +61,8 @@ void notify(const std::string& why) {
 }  // namespace
 
 const std::string& logPath() {
-    static const std::string path = xdgHome("XDG_STATE_HOME", ".local/state") + "/zenobar/zenobar.log";
+    static const std::string path =
+        xdgHome("XDG_STATE_HOME", ".local/state") + "/zenobar/zenobar.log";
     return path;
 }
 

@@ -35,7 +35,8 @@ void usage() {
         "Settings come from the environment (ZB_DRIVE_<letter>, ZB_VIDEO, ZB_DISPLAY,\n"
         "ZB_HOST_PROGRAMS) or, where it leaves them unset, from\n"
         "${XDG_CONFIG_HOME:-~/.config}/zenobar/zenobar.conf, lines of the form \"key = value\":\n"
-        "  drive_<letter> = /absolute/folder   the host folder of a DOS drive (drive_c: the menu's)\n"
+        "  drive_<letter> = /absolute/folder   the host folder of a DOS drive (drive_c: the "
+        "menu's)\n"
         "  display = G|H|E|V                   the display the first installation is made for\n"
         "  video = sdl|headless                a window, or a scripted run (with ZB_SCRIPT)\n"
         "  host_programs = yes|no              keep the \"Host programs\" sub-menu up to date\n"
@@ -91,14 +92,16 @@ int main(int argc, char** argv) {
     launcher::catchStops();
     launcher::startLog();
     const launcher::Settings settings = launcher::readSettings();
-    if (settings.video.empty() && launcher::env("DISPLAY").empty() && launcher::env("WAYLAND_DISPLAY").empty())
+    if (settings.video.empty() && launcher::env("DISPLAY").empty() &&
+        launcher::env("WAYLAND_DISPLAY").empty())
         launcher::fail("there is no display (DISPLAY or WAYLAND_DISPLAY) to open the menu on");
     const std::string& drive_c = settings.drives.at('C');
     makeFolder(drive_c);
     struct stat st {};
     if (::stat(drive_c.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
         launcher::fail("cannot make the menu's folder " + drive_c);
-    if (::access(drive_c.c_str(), W_OK) != 0) launcher::fail("the menu's folder " + drive_c + " is not writable");
+    if (::access(drive_c.c_str(), W_OK) != 0)
+        launcher::fail("the menu's folder " + drive_c + " is not writable");
     console::config::load();
     launcher::removeDeadSessions();
 

@@ -30,7 +30,8 @@ std::vector<std::string> namesIn(const std::string& folder, const std::string& p
     std::vector<std::string> names;
     if (DIR* d = ::opendir(folder.c_str())) {
         while (const dirent* e = ::readdir(d))
-            if (std::strncmp(e->d_name, prefix.c_str(), prefix.size()) == 0) names.emplace_back(e->d_name);
+            if (std::strncmp(e->d_name, prefix.c_str(), prefix.size()) == 0)
+                names.emplace_back(e->d_name);
         ::closedir(d);
     }
     return names;
@@ -98,7 +99,8 @@ void SessionLock::raiseRunning() const {
     const std::string where = id.empty() ? "" : console::channel::path(id, error);
     const int s = where.empty() ? -1 : connectTo(where);
     if (s < 0) {
-        std::fprintf(stderr, "zenobar: the menu in %s runs already\n", id_file_.substr(0, id_file_.rfind('/')).c_str());
+        std::fprintf(stderr, "zenobar: the menu in %s runs already\n",
+                     id_file_.substr(0, id_file_.rfind('/')).c_str());
         return;
     }
     console::channel::Message m;
@@ -144,13 +146,15 @@ void removeDeadSessions() {
 
 std::string newSessionId() {
     using namespace std::chrono;
-    const long long ms = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+    const long long ms =
+        duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
     return std::to_string(static_cast<long>(::getpid())) + "-" + std::to_string(ms);
 }
 
 int runMenu(const std::string& drive_c, const Layout& layout, const std::string& id) {
     std::vector<std::string> extra{"ZB_SESSION=" + id};
-    if (env("ZB_WINDOW_HOST").empty() && ::access((layout.programs + "/zbwindow").c_str(), X_OK) == 0)
+    if (env("ZB_WINDOW_HOST").empty() &&
+        ::access((layout.programs + "/zbwindow").c_str(), X_OK) == 0)
         extra.push_back("ZB_WINDOW_HOST=" + layout.programs + "/zbwindow");
     // Without a terminal nobody reads standard error: the session's goes to the log. With one,
     // it stays there, and the launcher's own lines go to both.
@@ -166,7 +170,8 @@ int runMenu(const std::string& drive_c, const Layout& layout, const std::string&
     if (log >= 0) ::close(log);
     std::ostringstream why;
     why << std::ifstream(failed).rdbuf();
-    for (const std::string& name : namesIn(console::config::get().temp_dir, "zb-session-" + id + "."))
+    for (const std::string& name :
+         namesIn(console::config::get().temp_dir, "zb-session-" + id + "."))
         ::unlink((console::config::get().temp_dir + "/" + name).c_str());
     std::string reason = why.str();
     while (!reason.empty() && reason.back() == '\n') reason.pop_back();

@@ -42,20 +42,24 @@ std::map<std::string, std::string> readFile(const std::string& file) {
         if (const size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
         if (line.find_first_not_of(" \t") == std::string::npos) continue;
         std::smatch m;
-        if (!std::regex_match(line, m, kLine)) badSetting(file, number, "not of the form 'key = value'");
+        if (!std::regex_match(line, m, kLine))
+            badSetting(file, number, "not of the form 'key = value'");
         const std::string key = lower(m[1]);
         std::string value = m[2];
         if (key.size() == 7 && key.rfind("drive_", 0) == 0 && std::islower(key[6])) {
-            if (value.empty() || value[0] != '/') badSetting(file, number, key + " must be an absolute folder");
+            if (value.empty() || value[0] != '/')
+                badSetting(file, number, key + " must be an absolute folder");
         } else if (key == "display") {
             value = upper(value);
             if (value.size() != 1 || std::string("GHEV").find(value[0]) == std::string::npos)
                 badSetting(file, number, "display must be G, H, E or V");
         } else if (key == "video") {
-            if (value != "sdl" && value != "headless") badSetting(file, number, "video must be sdl or headless");
+            if (value != "sdl" && value != "headless")
+                badSetting(file, number, "video must be sdl or headless");
         } else if (key == "host_programs") {
             value = lower(value);
-            if (value != "yes" && value != "no") badSetting(file, number, "host_programs must be yes or no");
+            if (value != "yes" && value != "no")
+                badSetting(file, number, "host_programs must be yes or no");
         } else {
             badSetting(file, number, "unknown key '" + key + "'");
         }
@@ -79,7 +83,8 @@ std::string xdgHome(const char* variable, const char* fallback) {
 Settings readSettings() {
     const auto file = readFile(xdgHome("XDG_CONFIG_HOME", ".config") + "/zenobar/zenobar.conf");
     // The environment variable `var`, else the file's `key`, else `fallback`.
-    const auto pick = [&](const std::string& var, const std::string& key, const std::string& fallback) {
+    const auto pick = [&](const std::string& var, const std::string& key,
+                          const std::string& fallback) {
         const std::string set = env(var.c_str());
         if (!set.empty()) return set;
         const auto it = file.find(key);
@@ -88,7 +93,8 @@ Settings readSettings() {
     Settings s;
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
         const std::string var = std::string("ZB_DRIVE_") + letter;
-        const std::string folder = pick(var, std::string("drive_") + char(std::tolower(letter)), "");
+        const std::string folder =
+            pick(var, std::string("drive_") + char(std::tolower(letter)), "");
         if (folder.empty()) continue;
         struct stat st {};
         if (letter != 'C' && (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)))
