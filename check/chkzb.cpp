@@ -143,6 +143,7 @@ bool pageFileOpens(const std::string& code) {
     bool plain = true;
     for (char c : code) {
         const auto u = static_cast<unsigned char>(c);
+        // A mended fault (quirk chkzb-page-code-names).
         if (u <= ' ' || u >= 127 || std::string_view("\\/:.*?").find(c) != std::string::npos) {
             plain = false;
         }
@@ -203,7 +204,9 @@ void CheckPages() {
 void CheckDatabase() {
     // Shared with other readers: a writer halfway through its files would look like damage.
     // A database that stays busy is checked as it stands.
+    // A mended fault (quirk database-lock).
     const zb::DatabaseLock lock(".", zb::DatabaseLock::Access::kRead);
+    // Our choice (quirk chkzb-title).
     bios::writeLine("CHKZB version 1.1");
     CheckVersion();
     if (!g_check.errorsFound) CheckSections("ZB.USR", g_check.usrKeys);

@@ -21,6 +21,7 @@ namespace zb {
 
 constexpr int kDatabaseLockWaitMs = 5000;
 constexpr const char* kDatabaseBusy =
+    // A mended fault (quirk database-lock).
     "The menu files are in use by another program: nothing changed.";
 
 class DatabaseLock {

@@ -8,6 +8,7 @@
 
 namespace zb {
 
+// As the system had it (quirk code-digit-minus-one).
 constexpr std::string_view kHexDigits = "0123456789ABCDEF";
 constexpr int kNoCode = 0;
 constexpr int kFirstCode = 1;

@@ -84,6 +84,7 @@ dos::Error writeImageBlock(const std::string& path, std::span<const uint8_t> blo
     // Written beside the picture under a temporary name, then put in place in one step, so a
     // failed write leaves the old picture file as it was.
     const size_t nameAt = path.find_last_of("\\/:") + 1;  // 0 when the path is a bare name
+    // A mended fault (quirk rewrite-keeps-old).
     const std::string temp = path.substr(0, path.find('.', nameAt)) + ".TMP";
     dos::BlockFile file;
     dos::Error error = file.createNew(temp);

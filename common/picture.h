@@ -26,6 +26,7 @@ struct PictureSize {
 };
 
 // The largest block (the V logo): the editor's picture buffer.
+// A mended fault (quirk picture-read-bounds).
 constexpr size_t kPictureBufferBytes = 4270;
 
 // Bytes of an image block of `width` x `height` pixels with `planes` planes.

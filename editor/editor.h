@@ -23,7 +23,7 @@ struct EditorStateRecord {
     std::array<std::array<std::string, 5>, 4> menuEntries;
     std::array<int, 4> menuCount{};
 
-    // ---- Layout (Part of the screen build; all from maxX and maxY) ----
+    // ---- Layout (made with the screen; all from maxX and maxY) ----
     int maxX = 0, maxY = 0, maxColour = 0;
     int ux = 0, uy = 0, sx = 0, sy = 0, itemHeight = 0, lineHeight = 0;
     int menuBarBottom = 0, backgroundTop = 0, menuPitch = 0, menuX0 = 0, menuY0 = 0;

@@ -14,6 +14,7 @@ namespace editor {
 namespace {
 
 // The end of the menu bar tells whether the last save failed.
+// Our choice (quirk editor-refusal-and-not-saved).
 constexpr const char* kNotSaved = "Not saved";
 
 void saveNote(bool failed) {

@@ -135,6 +135,7 @@ bool chosenIndex(int& k, int& q, int& index) {
 }
 
 // The user confirms with Y; any other key keeps the file. The footer asks meanwhile.
+// A mended fault (quirk library-delete-asks).
 bool confirmDelete() {
     const int x = S.ux - 1, y = S.maxY - 2 * S.uy;
     std::vector<uint8_t> under;

@@ -12,6 +12,7 @@ namespace {
 // A poll that found nothing sleeps until the next input event (the editor has nothing that
 // runs by time), so an idle editor uses no CPU; the sleep comes at the start of the next poll,
 // after the main loop has acted on what this one read.
+// Our choice (quirk editor-idle-poll).
 constexpr int kIdleWaitMs = 500;
 bool g_idleBefore = false;
 int g_buttonsBefore = 0;

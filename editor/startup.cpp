@@ -26,6 +26,7 @@ constexpr uint8_t kCheckerboard[8] = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 
 bool plainIconName(const std::string& name) {
     for (char c : name) {
         const unsigned char u = static_cast<unsigned char>(c);
+        // A mended fault (quirk editor-icon-name).
         if (u <= ' ' || u >= 127) return false;
         for (const char* bad = "\\/:.*?\"<>|+,;=[]"; *bad; ++bad)
             if (c == *bad) return false;

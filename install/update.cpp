@@ -51,7 +51,7 @@ bool Contains(const std::string& line, const std::string& text) {
     return line.find(text) != std::string::npos;
 }
 
-// ZBFREE.DAT's three lines; false (with the Part's message) when there is none.
+// ZBFREE.DAT's three lines; false (with the installer's message) when there is none.
 bool ReadSlotLines(zb::SlotTable& table) {
     enterDirectory(installationDir());
     if (zb::readSlotTable(zb::kSlotTableFile, table) != dos::kOk) {

@@ -49,6 +49,7 @@ std::string Ask(const std::string& question, size_t bound) {
     if (!bios::readLine(answer, bound)) answer.clear();
     if (answer == kEscape) {
         bios::writeLine("");
+        // Our choice (quirk installer-escape).
         bios::writeLine("Not installed...");
         dos::halt(0);
     }
@@ -58,6 +59,7 @@ std::string Ask(const std::string& question, size_t bound) {
 // A decimal integer as Pascal's read took it: blank lines are passed over, a word that is no
 // number (or too large for an integer) ends the program with the run-time error report for
 // an invalid numeric format; the end of the input reads as 0.
+// Our choice (quirk installer-number-read).
 int AskNumber() {
     constexpr auto kInvalidNumericFormat = static_cast<dos::Error>(106);
     std::string line;

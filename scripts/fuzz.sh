@@ -26,7 +26,7 @@ cmake -S . -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_CXX_FLAGS="$flags" >/dev/null
 # Every target of fuzz/, and the graphics library's own.
 targets=${FUZZ_TARGETS:-"$(sed -n 's/^zb_add_fuzzer(\([a-z_]*\).*/\1/p' fuzz/CMakeLists.txt | tr '\n' ' ')graph_fuzz"}
-cmake --build build-fuzz -j"$(nproc)" --target $targets
+cmake --build build-fuzz -j"${FUZZ_JOBS:-8}" --target $targets
 
 mkdir -p build-fuzz/logs build-fuzz/findings
 run_one() {

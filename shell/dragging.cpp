@@ -16,6 +16,7 @@ namespace shell {
 namespace {
 
 // The landing chirp: one tone per label line moved, k x 1000 Hz, each held this long.
+// As the system had it (quirk landing-chirp).
 constexpr int kChirpHz = 1000;
 constexpr int kChirpMs = 20;
 
@@ -23,7 +24,7 @@ bool UnderClock(int slot) {
     return slot >= 39 && slot <= 42;
 }
 
-// The corner of a cell's picture block, 3 pixels left of the picture (Part of the shell's
+// The corner of a cell's picture block, 3 pixels left of the picture (a property of the shell's
 // grid: the block carries those columns of background along).
 int CornerX(int col) {
     return S.MaxX - 3 - (S.IconWidth + S.ColumnGap) * (col + 1);

@@ -40,6 +40,7 @@ void KeepEmptyCell(int slot) {
 
 bool DeleteIcon(bool fromMenu) {
     const int slot = S.SelectedIcon;
+    // As the system had it (quirk logo-editor-icon-deletable).
     if (slot <= 0 || S.IconTable[slot].substr(0, 3) == "S01") {
         SignalError();
         return false;

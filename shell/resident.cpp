@@ -96,6 +96,7 @@ void RunResident() {
     // Read only: closing can lose nothing, and a file that never opened only says so.
     static_cast<void>(file.close());
     if (!ReturnToShellDir()) {
+        // Our choice (quirk endings).
         bios::writeLine("Cannot return to " + S.ShellDir);
         S.LeaveShell = true;
         S.SelectedIcon = 0;

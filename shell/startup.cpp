@@ -109,6 +109,7 @@ bool StartGraphics() {
 // the way ZB.BAT reads as "leave" and says why.
 void ReturnToGraphics() {
     if (StartGraphics()) return;
+    // Our choice (quirk endings).
     bios::writeLine("Graphics mode cannot be started");
     bios::writeLine("Type ZB to return to ZENOBAR...");
     dos::halt(zb::kLeaveCode);

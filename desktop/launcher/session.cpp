@@ -111,36 +111,32 @@ void SessionLock::raiseRunning() const {
 }
 
 void removeDeadSessions() {
-    const console::config::Config& c = console::config::get();
     std::string error;
-    const std::string probe = console::channel::path("0", error);
-    if (!probe.empty()) {
-        const std::string folder = probe.substr(0, probe.rfind('/'));
-        for (const std::string& name : namesIn(folder, "zb-window-")) {
-            const std::string path = folder + "/" + name;
-            const bool lock = name.size() > 5 && name.compare(name.size() - 5, 5, ".lock") == 0;
-            const std::string socket = lock ? path.substr(0, path.size() - 5) : path;
-            struct stat st {};
-            const bool there = ::lstat(socket.c_str(), &st) == 0;
-            if (there) {
-                if (!S_ISSOCK(st.st_mode)) continue;
-                const int s = connectTo(socket);
-                if (s >= 0) {
-                    ::close(s);
-                    continue;
-                }
-                if (errno != ECONNREFUSED) continue;
+    const std::string folder = console::session::folder(error);
+    if (folder.empty()) return;
+    for (const std::string& name : namesIn(folder, "zb-window-")) {
+        const std::string path = folder + "/" + name;
+        const bool lock = name.size() > 5 && name.compare(name.size() - 5, 5, ".lock") == 0;
+        const std::string socket = lock ? path.substr(0, path.size() - 5) : path;
+        struct stat st {};
+        if (::lstat(socket.c_str(), &st) == 0) {
+            if (!S_ISSOCK(st.st_mode)) continue;
+            const int s = connectTo(socket);
+            if (s >= 0) {
+                ::close(s);
+                continue;
             }
-            // Nobody listens: the host died. Its lock tells whether one is just starting.
-            if (!lockFree(socket + ".lock")) continue;
-            ::unlink(socket.c_str());
-            ::unlink((socket + ".lock").c_str());
+            if (errno != ECONNREFUSED) continue;
         }
+        // Nobody listens: the host died. Its lock tells whether one is just starting.
+        if (!lockFree(socket + ".lock")) continue;
+        ::unlink(socket.c_str());
+        ::unlink((socket + ".lock").c_str());
     }
-    for (const std::string& name : namesIn(c.temp_dir, "zb-session-")) {
+    for (const std::string& name : namesIn(folder, "zb-session-")) {
         const size_t dot = name.find('.');
         if (dot != std::string::npos && deadId(name.substr(11, dot - 11)))
-            ::unlink((c.temp_dir + "/" + name).c_str());
+            ::unlink((folder + "/" + name).c_str());
     }
 }
 
@@ -152,27 +148,30 @@ std::string newSessionId() {
 }
 
 int runMenu(const std::string& drive_c, const Layout& layout, const std::string& id) {
-    std::vector<std::string> extra{"ZB_SESSION=" + id};
-    if (env("ZB_WINDOW_HOST").empty() &&
-        ::access((layout.programs + "/zbwindow").c_str(), X_OK) == 0)
+    // The session is this launcher's: its id, its folder (handed down in ZB_SESSION_DIR), and
+    // a file in which a session that cannot show its window says why, made here.
+    ::setenv("ZB_SESSION", id.c_str(), 1);
+    console::config::load();
+    std::string error;
+    const std::string failed = console::session::filePath("failed", error);
+    if (failed.empty()) fail(error);
+    ::close(::open(failed.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    std::vector<std::string> extra;
+    if (env("ZB_WINDOW_HOST").empty() && ::access((layout.programs + "/zbwindow").c_str(), X_OK) == 0)
         extra.push_back("ZB_WINDOW_HOST=" + layout.programs + "/zbwindow");
     // Without a terminal nobody reads standard error: the session's goes to the log. With one,
     // it stays there, and the launcher's own lines go to both.
     const int log = ::isatty(2) ? -1 : logDescriptor();
-    // A session that cannot show its window says why in a file of its own, made here.
-    ::setenv("ZB_SESSION", id.c_str(), 1);
-    console::config::load();
-    const std::string failed = console::session::filePath("failed");
-    ::close(::open(failed.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
     if (log >= 0) logLine("zenobar " ZB_VERSION ": the menu in " + drive_c + "/ZB starts");
     const int status = runSession({layout.programs + "/zbcmd", "ZB.BAT"}, drive_c + "/ZB",
                                   environmentWith({}, extra), log);
     if (log >= 0) ::close(log);
     std::ostringstream why;
     why << std::ifstream(failed).rdbuf();
-    for (const std::string& name :
-         namesIn(console::config::get().temp_dir, "zb-session-" + id + "."))
-        ::unlink((console::config::get().temp_dir + "/" + name).c_str());
+    const std::string folder = failed.substr(0, failed.rfind('/'));
+    for (const std::string& name : namesIn(folder, "zb-session-" + id + "."))
+        ::unlink((folder + "/" + name).c_str());
+    console::session::removeFolder();
     std::string reason = why.str();
     while (!reason.empty() && reason.back() == '\n') reason.pop_back();
     if (reason.rfind("cannot open a window: ", 0) == 0) reason.erase(0, 22);

@@ -54,8 +54,12 @@ std::map<std::string, std::string> readFile(const std::string& file) {
             if (value.size() != 1 || std::string("GHEV").find(value[0]) == std::string::npos)
                 badSetting(file, number, "display must be G, H, E or V");
         } else if (key == "video") {
-            if (value != "sdl" && value != "headless")
-                badSetting(file, number, "video must be sdl or headless");
+            // sdl: the old spelling of window
+            if (value != "window" && value != "sdl" && value != "headless")
+                badSetting(file, number, "video must be window or headless");
+        } else if (key == "scale") {
+            if (value != "sharp" && value != "integer")
+                badSetting(file, number, "scale must be sharp or integer");
         } else if (key == "host_programs") {
             value = lower(value);
             if (value != "yes" && value != "no")
@@ -112,6 +116,8 @@ Settings readSettings() {
     s.display = display[0];
     s.video = pick("ZB_VIDEO", "video", "");
     if (!s.video.empty()) ::setenv("ZB_VIDEO", s.video.c_str(), 1);
+    const std::string scale = pick("ZB_SCALE", "scale", "");
+    if (!scale.empty()) ::setenv("ZB_SCALE", scale.c_str(), 1);
     s.host_programs = lower(pick("ZB_HOST_PROGRAMS", "host_programs", "yes")) != "no";
     return s;
 }

@@ -29,7 +29,7 @@ for case in "none|" "unreachable|DISPLAY=:97"; do
     grep -qF "$log" "$tmp/notified" 2>/dev/null || fail "$name display: no notification naming the log"
 done
 grep -q "ZB_C: cannot open a window" "$log" || fail "the shell's error is not in the log: $(cat "$log")"
-[ -z "$(ls "$tmp/t" | grep zb-session)" ] || fail "the session's files were left: $(ls "$tmp/t")"
+[ -z "$(find "$tmp/t" -name 'zb-session-*')" ] || fail "the session's files were left: $(find "$tmp/t")"
 
 # A first start killed while it installs; the next start installs whole and leaves no
 # staging folder.

@@ -62,6 +62,11 @@ for bad in 'colour = red' 'drive_c = relative/path' 'display = X' 'just words' '
         fail "'$bad' gave: $(cat "$tmp/err")"
     [ -e "$tmp/data" ] && fail "'$bad' installed a menu"
 done
+# Both spellings of the window setting are good lines ("sdl" is the old one).
+for good in 'video = window' 'video = sdl'; do
+    printf '%s\n' "$good" >"$tmp/config/zenobar/zenobar.conf"
+    zenobar ZB_SCRIPT="$tmp/quit" || fail "'$good' gave: $(cat "$tmp/err")"
+done
 rm "$tmp/config/zenobar/zenobar.conf"
 
 # Three starts at once on a new data folder: one installation, each host program once.

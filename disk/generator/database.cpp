@@ -51,6 +51,7 @@ struct Commands {
 const std::vector<Commands> kCommands = {
     {"R01", {"quit"}, {"&quit"}},
     {"R02",
+     // Our choice (quirk default-menu).
      {"sh -c \"cd; exec x-terminal-emulator\""},
      {"&sh -c \"cd; exec x-terminal-emulator\""}},
     {"R03", {"sh -c \"cd; exec xdg-open .\""}, {"&sh -c \"cd; exec xdg-open .\""}},

@@ -8,6 +8,7 @@
 namespace disk {
 namespace {
 
+// Our choice (quirk zbhelp-file).
 constexpr size_t kMaxLines = 20;
 constexpr size_t kMaxColumns = 60;
 

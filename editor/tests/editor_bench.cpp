@@ -84,13 +84,10 @@ long cpuTicks(pid_t pid) {
 double idleCpuMs(char letter, const console_test::TempDir& dir) {
     console_test::XServer x;
     if (!console_test::onPath("Xvfb") || !x.start()) return -1;
-    const console_test::Process p =
-        console_test::start({std::string(ZB_BIN_DIR) + "/zbedit", std::string(1, letter), "abc"},
-                            {{"ZB_VIDEO", "sdl"},
-                             {"DISPLAY", x.display()},
-                             {"SDL_AUDIODRIVER", "dummy"},
-                             {"ZB_DRIVE_C", dir.path().string()}},
-                            dir.path().string());
+    const console_test::Process p = console_test::start(
+        {std::string(ZB_BIN_DIR) + "/zbedit", std::string(1, letter), "abc"},
+        {{"ZB_VIDEO", "window"}, {"DISPLAY", x.display()}, {"ZB_DRIVE_C", dir.path().string()}},
+        dir.path().string());
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     const long before = cpuTicks(p.pid);
     std::this_thread::sleep_for(std::chrono::seconds(3));

@@ -34,6 +34,7 @@ uint32_t packedDosTime(time_t when) {
 
 Refusal checkMemberName(const std::string& stored, std::string& dosName) {
     dosName.clear();
+    // A mended fault (quirk pkunzip-plain-names).
     if (stored.empty()) return Refusal::kBadName;
     if (stored.find(':') != std::string::npos) return Refusal::kDrive;
     if (stored.find_first_of("/\\") != std::string::npos || stored == "." || stored == "..")

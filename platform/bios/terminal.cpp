@@ -100,6 +100,7 @@ void enterRaw() {
         // A program that handles a signal itself (the command processor's Ctrl-C) keeps its
         // handler; the others restore the terminal and end as the signal says.
         // Faults and a closed output pipe end the program too, and leave the terminal usable.
+        // A mended fault (quirk terminal-restored).
         for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGABRT, SIGSEGV, SIGBUS, SIGFPE,
                         SIGILL, SIGTSTP}) {
             struct sigaction old {};

@@ -17,6 +17,7 @@ namespace {
 // Labels count on their first eight characters, as in DOS.
 constexpr size_t kLabelLength = 8;
 // Batch files that call each other without end ran DOS out of memory; we stop them here.
+// A mended fault (quirk batch-nesting-limit).
 constexpr size_t kMaxCallDepth = 64;
 
 std::string labelKey(const std::string& text) {
@@ -49,6 +50,7 @@ void runBatches(size_t depth) {
 bool takeBreak() {
     if (!host::takeInterrupt()) return false;
     if (!inBatch()) return true;
+    // Our choice (quirk terminate-batch-job).
     if (!askKeyYes("Terminate batch job (Y/N)? ")) return false;
     g_state.batches.clear();  // all batch files, called ones too, as in DOS
     return true;
@@ -108,6 +110,7 @@ void gotoLabel(const std::string& label) {
             return;
         }
     }
+    // As the system had it (quirk batch-labels).
     outLine("Label not found");
     g_state.batches.pop_back();
 }

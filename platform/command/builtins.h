@@ -39,6 +39,7 @@ void cmdType(const std::string& args);
 void cmdCopy(const std::string& args);
 void cmdDir(const std::string& args);
 void cmdVol(const std::string& args);
+void cmdStart(const std::string& args);  // start.cpp
 
 // What ver and the prompt's $V show.
 constexpr const char* kVersion = "ZBCMD Version 2.3";

@@ -42,6 +42,7 @@ bool allDigits(const std::string& s) {
 
 // "if exist X": a file (hidden ones and directories do not count, as in DOS); the name NUL
 // in a directory stands for the directory itself.
+// As the system had it (quirk if-exist).
 bool fileExists(const std::string& path) {
     std::string dir, name;
     splitPath(path, dir, name);

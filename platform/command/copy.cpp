@@ -15,6 +15,7 @@ namespace {
 constexpr char kCtrlZ = 26;
 // Where a joined copy is put together before it replaces its target (the target may be one
 // of its own sources).
+// A mended fault (quirk copy-into-own-source).
 constexpr const char* kJoinTemp = "ZBCOPY.$$$";
 
 struct Source {

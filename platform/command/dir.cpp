@@ -59,6 +59,7 @@ std::string columns(const std::string& name) {
 
 // Drives are host folders: none has a label, nor a serial number that would stay the same.
 std::string volumeLine(char drive) {
+    // Our choice (quirk vol-no-label).
     return std::string(" Volume in drive ") + drive + " has no label";
 }
 

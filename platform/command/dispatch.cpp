@@ -30,6 +30,7 @@ constexpr Internal kInternals[] = {
     {"exit", cmdExit},     {"if", cmdIf},       {"goto", cmdGoto},     {"shift", cmdShift},
     {"call", cmdCall},     {"date", cmdDate},   {"time", cmdTime},     {"for", cmdFor},
     {"prompt", cmdPrompt}, {"break", cmdBreak}, {"verify", cmdVerify}, {"vol", cmdVol},
+    {"start", cmdStart},
 };
 
 // The internal command that `text` begins with; its name ends where a file name would not go

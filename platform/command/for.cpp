@@ -79,6 +79,7 @@ void cmdFor(const std::string& args) {
     std::string set, command;
     if (!parseFor(args, variable, set, command)) return outLine("Syntax error");
     const size_t depth = g_state.batches.size();
+    // As the system had it (quirk for-loop).
     if (g_state.forLevel == depth + 1) return outLine("FOR cannot be nested");
     const size_t outerLevel = g_state.forLevel;
     g_state.forLevel = depth + 1;

@@ -47,7 +47,7 @@ void shutdown();
 // The program's name as given to beginProgram ("?" before it).
 const std::string& programName();
 
-// The backends by name: "headless" (headless/) and "sdl", the session's window as its
+// The backends by name: "headless" (headless/) and "window", the session's window as its
 // programs see it (channel/client.cpp; the window itself is the host program's, in window/).
 Backend* makeHeadless();
 Backend* makeWindowClient();

@@ -47,9 +47,11 @@ Config read() {
     Config c;
     c.video = env("ZB_VIDEO");
     if (c.video.empty())
-        c.video = !env("DISPLAY").empty() || !env("WAYLAND_DISPLAY").empty() ? "sdl" : "headless";
-    if (c.video != "sdl" && c.video != "headless") {
-        std::fprintf(stderr, "ZB_VIDEO=%s is no console (sdl or headless): headless it is\n",
+        c.video =
+            !env("DISPLAY").empty() || !env("WAYLAND_DISPLAY").empty() ? "window" : "headless";
+    if (c.video == "sdl") c.video = "window";  // the setting's old spelling
+    if (c.video != "window" && c.video != "headless") {
+        std::fprintf(stderr, "ZB_VIDEO=%s is no console (window or headless): headless it is\n",
                      c.video.c_str());
         c.video = "headless";
     }
@@ -62,10 +64,18 @@ Config read() {
     c.trace = fullPath(env("ZB_TRACE"));
     c.snap_dir = fullPath(env("ZB_SNAPDIR"));
     c.session = env("ZB_SESSION");
+    c.scale = env("ZB_SCALE");
+    if (c.scale.empty()) c.scale = "sharp";
+    if (c.scale != "sharp" && c.scale != "integer") {
+        std::fprintf(stderr, "ZB_SCALE=%s is no scaling (sharp or integer): sharp it is\n",
+                     c.scale.c_str());
+        c.scale = "sharp";
+    }
     c.temp_dir = env("TMPDIR");
     if (c.temp_dir.empty()) c.temp_dir = "/tmp";
     c.runtime_dir = env("XDG_RUNTIME_DIR");
-    if (c.video == "sdl") c.window_host = findWindowHost(env("ZB_WINDOW_HOST"));
+    c.session_dir = env("ZB_SESSION_DIR");
+    if (c.video == "window") c.window_host = findWindowHost(env("ZB_WINDOW_HOST"));
     return c;
 }
 

@@ -11,8 +11,9 @@
 namespace console::config {
 
 struct Config {
-    // ZB_VIDEO: the backend's name ("sdl": the session's window; "headless"); without it
-    // "sdl" when a display is there (DISPLAY or WAYLAND_DISPLAY), else "headless".
+    // ZB_VIDEO: the backend's name ("window": the session's window; "headless"; "sdl" is an
+    // old spelling of "window"); without it "window" when a display is there (DISPLAY or
+    // WAYLAND_DISPLAY), else "headless".
     std::string video;
     bool scripted = false;  // headless with a script: input and time come from ZB_SCRIPT
     std::string script;     // ZB_SCRIPT: the headless script (full path), or empty
@@ -25,8 +26,14 @@ struct Config {
     // ZB_WINDOW_HOST: the window host program (zbwindow); without it the one beside this
     // program, else the installed or built one.
     std::string window_host;
+    // ZB_SCALE: how the window draws the page at its size, "sharp" (the default) or "integer"
+    // (see window/scale.h).
+    std::string scale;
     std::string temp_dir;     // TMPDIR, or /tmp
     std::string runtime_dir;  // XDG_RUNTIME_DIR, or empty
+    // ZB_SESSION_DIR as inherited: the folder the session's first program chose for the
+    // session's files (session::folder).
+    std::string session_dir;
 };
 
 const Config& get();

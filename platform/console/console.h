@@ -3,9 +3,9 @@
 // channel/ (the session's window, whose host program is in window/) and headless/. The
 // interface is frame- and event-based: every program of a session shares one window.
 //
-// Backend choice (at program start, from the settings in config.h): ZB_VIDEO=sdl|headless;
-// without it sdl when a display is there (DISPLAY or WAYLAND_DISPLAY set), else headless.
-// "sdl" (the name each program's own SDL window once had) is the session's window, which one
+// Backend choice (at program start, from the settings in config.h): ZB_VIDEO=window|headless
+// ("sdl" is an old spelling of window); without it window when a display is there (DISPLAY or
+// WAYLAND_DISPLAY set), else headless. "window" is the session's window, which one
 // host process (zbwindow, on the X display) owns for the whole session and every program of the
 // session draws into (channel/protocol.h). A text-only program never
 // opens the window: it comes up when a program of the session shows a page, and from then on
@@ -17,7 +17,8 @@
 // ZB_SESSION by hand chains several top-level runs into one session. The session carries the
 // clock (real-time clocks count from the session's start) and, in a scripted run, the state
 // of the script: position, virtual time, unread keys, buttons, motion and the text screen, in
-// a file "${TMPDIR:-/tmp}/zb-session-<id>.state" shared by the session's programs (each
+// a file "zb-session-<id>.state" in the session's folder of this user's alone
+// (session::folder) shared by the session's programs (each
 // continues where the last one stopped) and removed by the program that made the session.
 //
 // Headless script (ZB_VIDEO=headless, ZB_SCRIPT=file; commands in headless/script.h): input

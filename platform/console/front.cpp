@@ -153,7 +153,7 @@ struct Maker {
     const char* name;
     Backend* (*make)();
 };
-constexpr Maker kBackends[] = {{"sdl", makeWindowClient}, {"headless", makeHeadless}};
+constexpr Maker kBackends[] = {{"window", makeWindowClient}, {"headless", makeHeadless}};
 }  // namespace
 
 Backend& current() {

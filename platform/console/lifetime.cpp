@@ -97,7 +97,9 @@ void childRunning(int pid) {
 
 void failedToShow(const std::string& why) {
     // Only where the launcher of the session has made the file and waits to read it.
-    if (FILE* f = std::fopen(session::filePath("failed").c_str(), "r+")) {
+    std::string error;
+    const std::string failed = session::filePath("failed", error);
+    if (FILE* f = failed.empty() ? nullptr : std::fopen(failed.c_str(), "r+")) {
         std::fprintf(f, "%s\n", why.c_str());
         std::fclose(f);
     }

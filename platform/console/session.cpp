@@ -1,10 +1,14 @@
 #include "platform/console/session.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <utility>
 
@@ -16,6 +20,15 @@ namespace {
 std::string g_id;
 bool g_created = false;
 int64_t g_start_ms = 0;
+std::string g_folder;
+bool g_folder_made = false;  // by mkdtemp, in this program
+
+// A folder, not a link to one, of this user's, that no other user can enter or change.
+bool oursAlone(const std::string& dir) {
+    struct stat st {};
+    return !dir.empty() && ::lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+           st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
+}
 
 // Ids are "<pid>-<start ms>"; an id set by hand may be any text, and its clock then
 // starts with the process that first reads it.
@@ -85,11 +98,45 @@ int64_t startWallMs() {
     return g_start_ms;
 }
 
-std::string filePath(const std::string& suffix) {
+std::string folder(std::string& error) {
+    if (!g_folder.empty()) return g_folder;
+    const config::Config& c = config::get();
+    const std::string fixed = c.temp_dir + "/zb-" + std::to_string(static_cast<long>(::getuid()));
+    if (oursAlone(c.session_dir)) {
+        g_folder = c.session_dir;
+    } else if (oursAlone(c.runtime_dir)) {
+        g_folder = c.runtime_dir;
+    } else if (::mkdir(fixed.c_str(), 0700), oursAlone(fixed)) {
+        g_folder = fixed;
+    } else {
+        // Someone else's folder, or a link, at our name: the session goes on in a new one
+        // (quirk session-folder).
+        std::string pattern = fixed + "-XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            error = fixed + " is not a folder of this user's alone, and " + pattern + ": " +
+                    std::strerror(errno);
+            return "";
+        }
+        std::fprintf(stderr, "%s is not a folder of this user's alone: the session uses %s\n",
+                     fixed.c_str(), pattern.c_str());
+        g_folder = pattern;
+        g_folder_made = true;
+    }
+    ::setenv("ZB_SESSION_DIR", g_folder.c_str(), 1);
+    return g_folder;
+}
+
+std::string filePath(const std::string& suffix, std::string& error) {
+    const std::string dir = folder(error);
+    if (dir.empty()) return "";
     std::string safe;
     for (const char c : id())
         safe += (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_') ? c : '_';
-    return config::get().temp_dir + "/zb-session-" + safe + "." + suffix;
+    return dir + "/zb-session-" + safe + "." + suffix;
+}
+
+void removeFolder() {
+    if (g_folder_made) ::rmdir(g_folder.c_str());
 }
 
 }  // namespace console::session

@@ -22,7 +22,17 @@ int64_t startWallMs();
 int64_t wallNowMs();
 // Offset of local time from UTC at `wall_ms`, in milliseconds.
 int64_t localOffsetMs(int64_t wall_ms);
-// A file of the session's own: "${TMPDIR:-/tmp}/zb-session-<id>.<suffix>".
-std::string filePath(const std::string& suffix);
+// The folder of this user's alone that holds the session's files (its scripted state, its
+// window's socket): the one the session's first program chose (ZB_SESSION_DIR), else
+// XDG_RUNTIME_DIR, else "${TMPDIR:-/tmp}/zb-<uid>". A folder that other users could reach (not
+// a folder, another owner, open to others) is passed over, with a line on standard error, for a
+// fresh one made with mkdtemp. Handed down to the session's programs in ZB_SESSION_DIR. Empty
+// with `error` when none can be had.
+std::string folder(std::string& error);
+// A file of the session's own: "<folder>/zb-session-<id>.<suffix>"; empty with `error` when
+// there is no folder.
+std::string filePath(const std::string& suffix, std::string& error);
+// The session's maker at its end: a folder made for the session goes when it is empty.
+void removeFolder();
 
 }  // namespace console::session

@@ -175,7 +175,9 @@ Verdict readEntryText(const std::string& text, const std::vector<std::string>& d
             verdict = Verdict::kNotShown;
         } else if (problem.empty() && stringKey(file, "Name", true, entry.name, problem) &&
                    stringKey(file, "Exec", false, entry.exec, problem) &&
-                   stringKey(file, "Icon", false, entry.icon, problem)) {
+                   stringKey(file, "Icon", false, entry.icon, problem) &&
+                   stringKey(file, "GenericName", true, entry.genericName, problem) &&
+                   stringKey(file, "Path", false, entry.path, problem)) {
             if (entry.name.empty())
                 problem = "no Name";
             else if (entry.exec.empty())

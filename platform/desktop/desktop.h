@@ -12,8 +12,10 @@ struct Entry {
     std::string id;    // the desktop file id: "org.gnome.Terminal.desktop", "kde4-kate.desktop"
     std::string file;  // the host file it was read from
     std::string name;  // Name, in the user's language where the entry has it (UTF-8)
-    std::string exec;  // Exec, after the string escapes (\s, \n, \t, \r, \\)
-    std::string icon;  // Icon: a theme icon name or an absolute file
+    std::string genericName;  // GenericName, likewise ("Web Browser"); may be ""
+    std::string exec;         // Exec, after the string escapes (\s, \n, \t, \r, \\)
+    std::string icon;         // Icon: a theme icon name or an absolute file
+    std::string path;         // Path: the folder the program starts in, or ""
     bool terminal = false;
 };
 
@@ -57,6 +59,12 @@ std::string findProgram(const std::string& name);
 // data folders (XDG_DATA_HOME, XDG_DATA_DIRS; fixed sizes, the smallest at least `size_px`,
 // else the largest), else /usr/share/pixmaps. "" when there is none.
 std::string findIconPng(const std::string& icon, int size_px);
+
+// Puts the terminal that a terminal application runs in before its argument vector, with
+// that terminal's way of taking a program: $TERMINAL, x-terminal-emulator, then the first of
+// xdg-terminal-exec, gnome-terminal, konsole, xfce4-terminal, foot, alacritty, kitty and xterm
+// on PATH. False, `argv` unchanged, when there is none.
+bool inTerminal(std::vector<std::string>& argv);
 
 // A UTF-8 text in ASCII: accented letters lose their accents, other characters become '?',
 // control characters go.

@@ -19,6 +19,7 @@ namespace dos {
 namespace internal {
 namespace {
 
+// Our choice (quirk archive-mark-default).
 constexpr const char* kAttrName = "user.DOSATTRIB";
 
 unsigned char attrOf(const struct stat& st, const char* text, ssize_t length) {
@@ -99,6 +100,7 @@ Error setAttr(const std::string& path, uint8_t attr) {
         internal::openBeneath(r.path.drive, r.host, O_PATH | O_NOFOLLOW)};
     struct stat st {};
     if (entry.fd < 0 || ::fstat(entry.fd, &st) != 0) return kFileNotFound;
+    // Our choice (quirk special-files).
     if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return kAccessDenied;
     const std::string at = internal::descriptorPath(entry.fd);
     // The host lets only a writable file take a new extended attribute: a read-only mark goes

@@ -29,6 +29,7 @@ long callOpenat2(int dirFd, const char* path, int flags, mode_t mode) {
     open_how how{};
     how.flags = static_cast<uint64_t>(flags);
     how.mode = (flags & (O_CREAT | O_TMPFILE)) != 0 ? mode : 0;
+    // A mended fault (quirk paths-beneath-drive).
     how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
     long fd;
     do {

@@ -293,6 +293,10 @@ bool searchPath(const std::string& command, std::string& found);
 // the host folder of the current DOS directory, with the host environment. `args` is split
 // at blanks; double quotes group. kFileNotFound when the host has no such command.
 ExecResult execHost(const std::string& command, const std::string& args);
+// The host file execHost would start for `command` ("" when the host has no such command),
+// and the environment it gives host programs (the host's own, without the DOS state).
+std::string findHostCommand(const std::string& command);
+std::vector<std::string> hostEnvironment();
 // Called with true just before a child program starts and with false when it has ended (the
 // keyboard layer gives the terminal back to the child meanwhile).
 void addExecHook(void (*hook)(bool starting));

@@ -104,6 +104,7 @@ Error openToWrite(const std::string& path, int flags, int& fd) {
         }
         return kOk;
     }
+    // A mended fault (quirk exclusive-temporaries).
     fd = openBeneath(r.path.drive, r.host, flags | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
     return fd < 0 ? errnoToDos(errno, kAccessDenied) : kOk;
 }

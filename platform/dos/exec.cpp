@@ -100,6 +100,7 @@ std::vector<std::string> splitArgs(const std::string& args, bool quotes) {
 }
 
 bool stateVariable(const char* e) {
+    // Our choice (quirk child-directory-changes).
     for (const char* prefix : {"ZB_DRIVE_", "ZB_CURDIR_", "ZBENV_", "ZB_CMDLINE="})
         if (std::strncmp(e, prefix, std::strlen(prefix)) == 0) return true;
     return false;
@@ -323,34 +324,39 @@ bool searchPath(const std::string& command, std::string& found) {
     });
 }
 
-ExecResult execHost(const std::string& command, const std::string& args) {
+std::string findHostCommand(const std::string& command) {
     ensureInit();
-    if (command.empty()) return {kFileNotFound};
-    std::string host;
+    if (command.empty()) return "";
     // Relative names and PATH entries count from the folder the command runs in, so that the
     // file looked at is the file started.
     const std::string folder = hostCurrentFolder();
     if (command.find('/') != std::string::npos) {
-        host = command[0] == '/' ? command : folder + "/" + command;
-        if (::access(host.c_str(), X_OK) != 0) return {kFileNotFound};
-    } else {
-        const char* path = ::getenv("PATH");
-        // An empty entry of the host's PATH is the current folder.
-        const bool found = searchList(
-            path ? path : "/usr/local/bin:/usr/bin:/bin", ':', [&](const std::string& dir) {
-                const std::string from = dir.empty()     ? folder
-                                         : dir[0] == '/' ? dir
-                                                         : folder + "/" + dir;
-                const std::string candidate = from + "/" + command;
-                if (!hostProgram(candidate)) return false;
-                host = candidate;
-                return true;
-            });
-        if (!found) return {kFileNotFound};
+        const std::string host = command[0] == '/' ? command : folder + "/" + command;
+        return ::access(host.c_str(), X_OK) == 0 ? host : "";
     }
+    std::string host;
+    const char* path = ::getenv("PATH");
+    // An empty entry of the host's PATH is the current folder.
+    searchList(path ? path : "/usr/local/bin:/usr/bin:/bin", ':', [&](const std::string& dir) {
+        const std::string from = dir.empty() ? folder : dir[0] == '/' ? dir : folder + "/" + dir;
+        const std::string candidate = from + "/" + command;
+        if (!hostProgram(candidate)) return false;
+        host = candidate;
+        return true;
+    });
+    return host;
+}
+
+std::vector<std::string> hostEnvironment() {
+    return childEnvironment(false, "");
+}
+
+ExecResult execHost(const std::string& command, const std::string& args) {
+    const std::string host = findHostCommand(command);
+    if (host.empty()) return {kFileNotFound};
     std::vector<std::string> argv{command};
     for (const auto& a : splitArgs(args, true)) argv.push_back(a);
-    return spawn(host, argv, childEnvironment(false, args), folder);
+    return spawn(host, argv, childEnvironment(false, args), hostCurrentFolder());
 }
 
 }  // namespace dos

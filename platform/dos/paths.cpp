@@ -91,6 +91,7 @@ std::string dosText(const DosPath& p) {
 std::vector<Entry> listDir(const std::string& hostFolder) {
     std::vector<std::string> names;
     if (DIR* d = ::opendir(hostFolder.c_str())) {
+        // Our choice (quirk directory-order).
         while (dirent* e = ::readdir(d)) {
             if (e->d_name[0] == '.') continue;  // host dot files are not DOS entries
             names.emplace_back(e->d_name);

@@ -213,6 +213,7 @@ void halt(int code) {
 }
 
 void runtimeError(Error error) {
+    // Our choice (quirk runtime-error-report).
     console::writeText("Runtime error " + std::to_string(number(error)) + "\r\n");
     console::endProgram(number(error));
 }

@@ -198,6 +198,7 @@ void setFillPattern(const uint8_t pattern[8], int colour) {
 
 void setLineStyle(int style, uint16_t pattern, int thickness) {
     // Solid, dotted, centre (long and short dashes) and dashed.
+    // Our choice (quirk line-styles).
     static constexpr uint16_t kPatterns[] = {0xFFFF, 0xCCCC, 0xFC78, 0xF8F8};
     if (style < kSolidLn || style > kUserBitLn ||
         (thickness != kNormWidth && thickness != kThickWidth)) {

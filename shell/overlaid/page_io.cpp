@@ -11,6 +11,7 @@
 namespace shell {
 namespace {
 
+// A mended fault (quirk page-save).
 constexpr const char* kPageTemp = "ZBPAGE.TMP";
 // Lines are read whole and cut to the page model's own bounds.
 constexpr size_t kPageLineBound = 255;

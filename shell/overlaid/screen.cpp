@@ -30,6 +30,7 @@ constexpr Scheme kSchemes[5] = {
     {40, 49, 8, 47},   // slate and plum
 };
 
+// Our choice (quirk error-signal).
 constexpr int kErrorHz = 220;
 constexpr int kErrorMs = 150;
 

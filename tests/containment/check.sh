@@ -1,29 +1,87 @@
 #!/usr/bin/env bash
-# The platform owns the host: outside platform/ no code includes a window or sound library or
-# calls the host directly for files, time, environment, commands or process exit. Test code is exempt.
+# The layers stay apart and the tree speaks of the system in its own terms:
+# - outside platform/ no code includes a window, sound or host system library or calls the host
+#   directly for files, time, environment, commands or process exit (test code is exempt);
+# - no file of platform/ includes one of a program folder (the arrow runs one way, down);
+# - no source or doc file cites a numbered part of a design document ("Part" and a number);
+# - every quirk the code names is an entry of docs/QUIRKS.md.
+# Usage: check.sh [TOP]   (TOP: the source tree, by default the one this script is in)
 set -u
 top=${1:-$(dirname "$0")/../..}
 cd "$top" || exit 2
-dirs=()
-for d in common shell tools editor install check disk; do [ -d "$d" ] && dirs+=("$d"); done
-[ ${#dirs[@]} -gt 0 ] || exit 0
-files=$(find "${dirs[@]}" -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.hpp' -o -name '*.cc' \) \
-        -not -path '*/tests/*' -not -path '*/test/*' -not -name '*_test.cpp' | sort)
-[ -n "$files" ] || exit 0
 status=0
+programs=(common shell tools editor install check disk desktop)
+
+# grep's hits in `files` that are not in a // comment, under the heading `message`.
 report() {  # pattern, message
   local hits
-  hits=$(grep -H -n -E "$1" $files | grep -v -E '^[^:]+:[0-9]+:\s*//' || true)
+  [ ${#files[@]} -gt 0 ] || return 0
+  hits=$(grep -H -n -E "$1" "${files[@]}" | grep -v -E '^[^:]+:[0-9]+:\s*//' || true)
   if [ -n "$hits" ]; then
     echo "$2:"
     echo "$hits"
     status=1
   fi
 }
-report '#\s*include\s*[<"](SDL|X11/|alsa/)' "window or sound library header outside platform/console/window"
+# The C++ files under the given folders (those present), test code left out.
+code_in() {
+  local dirs=() d
+  for d in "$@"; do [ -d "$d" ] && dirs+=("$d"); done
+  [ ${#dirs[@]} -gt 0 ] || return 0
+  find "${dirs[@]}" -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.hpp' -o -name '*.cc' \) \
+      -not -path '*/tests/*' -not -path '*/test/*' -not -name '*_test.cpp' | sort
+}
+
+mapfile -t files < <(code_in "${programs[@]}")
+host_headers='unistd|fcntl|dirent|poll|signal|termios|spawn|dlfcn|pthread|pwd|glob|sys/[a-z_/]+'
+report '#\s*include\s*[<"](SDL|X11/|alsa/|wayland-)' "window or sound library header outside platform/console/window"
+report "#\\s*include\\s*<(($host_headers)\\.h|filesystem|csignal|thread)>" "host system header outside platform/"
+report '\bstd::filesystem\b|\bstd::thread\b' "host file or thread library outside platform/"
 report '\b(std::)?fopen\s*\(|\bfreopen\s*\(|\bstd::(i|o)?fstream\b' "host file call outside platform/"
+report '(^|[^A-Za-z0-9_:.>])::(open|openat|creat|read|write|close|unlink|rename|mkdir|rmdir|stat|lstat|opendir|readdir|access|chdir|getcwd|truncate|ftruncate|lseek)\s*\(' \
+    "host file call outside platform/"
+report '(^|[^A-Za-z0-9_:.>])(open|openat|creat|unlink|mkdir|rmdir|opendir|chdir|getcwd)\s*\(' "host file call outside platform/"
 report '\bstd::time\s*\(|[^:_a-zA-Z]time\s*\(\s*(nullptr|NULL|0)\s*\)|\bgettimeofday\s*\(|\bclock_gettime\s*\(|std::chrono::(system|steady)_clock' "host clock call outside platform/"
 report '\b(std::)?getenv\s*\(|\bsetenv\s*\(|\bputenv\s*\(' "host environment call outside platform/"
 report '\b(std::)?system\s*\(|\bpopen\s*\(|\bexecv[pe]*\s*\(|\bfork\s*\(' "host command call outside platform/"
 report '\b(std::)?_?[eE]xit\s*\(|\bstd::quick_exit\s*\(|\babort\s*\(' "process exit outside the run-time error path (use dos::halt)"
+
+# platform/ knows no program: no include of a program folder, tests included.
+files=()
+[ -d platform ] && mapfile -t files < <(find platform -type f \( -name '*.cpp' -o -name '*.h' \) | sort)
+program_pattern=$(IFS='|'; echo "${programs[*]}")
+report "#\\s*include\\s*[<\"]($program_pattern)/" "platform/ includes a program folder"
+
+# Every text file of the tree (not the build's, not git's): no numbered part of a design text.
+mapfile -t files < <(find . \( -name .git -o -name 'build' -o -name 'build-*' \) -prune -o -type f -print |
+                     sort | xargs -r grep -I -l '' 2>/dev/null)
+hits=$([ ${#files[@]} -gt 0 ] && grep -H -n -E '\bParts?[ ]+[0-9]' "${files[@]}" || true)
+if [ -n "$hits" ]; then
+  echo "a numbered part of a design text cited (speak of the system in its own terms):"
+  echo "$hits"
+  status=1
+fi
+# Each quirk the code cites as "(quirk NAME)" is an entry of docs/QUIRKS.md ("- **NAME**: ..."),
+# and no two entries share a name.
+if [ -f docs/QUIRKS.md ]; then
+  names=$(sed -n 's/^- \*\*\([a-z0-9-]*\)\*\*:.*/\1/p' docs/QUIRKS.md | sort)
+  twice=$(uniq -d <<<"$names")
+  if [ -n "$twice" ]; then
+    echo "quirk names given twice in docs/QUIRKS.md:"
+    echo "$twice"
+    status=1
+  fi
+  mapfile -t files < <(find . \( -name .git -o -name 'build' -o -name 'build-*' -o -name docs \) -prune -o \
+                       -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.sh' -o -name '*.in' -o -name '*.txt' \) -print | sort)
+  if [ ${#files[@]} -gt 0 ]; then
+    while IFS= read -r hit; do
+      name=${hit##*(quirk }
+      name=${name%%)*}
+      if ! grep -qx -F "$name" <<<"$names"; then
+        echo "a quirk cited that docs/QUIRKS.md does not name: $hit"
+        status=1
+      fi
+    done < <(grep -H -n -o -E '\(quirk [a-z0-9-]+\)' "${files[@]}" || true)
+  fi
+fi
 exit $status

@@ -75,18 +75,18 @@ class Session {
     double start(bool launcher = false) {
         const std::string home = zb_.file("home");
         const double t0 = NowMs();
-        process_ =
-            launcher
-                ? console_test::start({ZB_BIN_DIR "/zenobar"},
-                                      zb_.environment("sdl", {{"DISPLAY", display_},
-                                                              {"ZB_DRIVE_C", zb_.drive()},
-                                                              {"HOME", home},
-                                                              {"XDG_CONFIG_HOME", home + "/config"},
-                                                              {"XDG_STATE_HOME", home + "/state"},
-                                                              {"XDG_DATA_DIRS", home + "/none"}}),
-                                      zb_.file(""))
-                : console_test::start({ZB_BIN_DIR "/zbcmd", "ZB.BAT"},
-                                      zb_.environment("sdl", {{"DISPLAY", display_}}), zb_.zbDir());
+        process_ = launcher ? console_test::start(
+                                  {ZB_BIN_DIR "/zenobar"},
+                                  zb_.environment("window", {{"DISPLAY", display_},
+                                                             {"ZB_DRIVE_C", zb_.drive()},
+                                                             {"HOME", home},
+                                                             {"XDG_CONFIG_HOME", home + "/config"},
+                                                             {"XDG_STATE_HOME", home + "/state"},
+                                                             {"XDG_DATA_DIRS", home + "/none"}}),
+                                  zb_.file(""))
+                            : console_test::start(
+                                  {ZB_BIN_DIR "/zbcmd", "ZB.BAT"},
+                                  zb_.environment("window", {{"DISPLAY", display_}}), zb_.zbDir());
         running_ = true;
         while (NowMs() - t0 < 10000) {
             window_ = reader_.findWindow(kTitle);
@@ -322,8 +322,8 @@ int Run(int runs) {
         "zbcmd %ld kB, shell %ld kB",
         host_rss, rofi_rss, rofi_rss > 0 ? double(host_rss) / rofi_rss : 0.0, RssKb(s.pid()),
         RssKb(shell));
-    auto env = zb.environment("sdl", {{"DISPLAY", server.display()},
-                                      {"ZB_SESSION", EnvironmentOf(s.pid(), "ZB_SESSION")}});
+    auto env = zb.environment("window", {{"DISPLAY", server.display()},
+                                         {"ZB_SESSION", EnvironmentOf(s.pid(), "ZB_SESSION")}});
     std::printf(", CHKZB at most %ld kB (target each DOS program under 8192 kB)\n",
                 PeakRssKb({ZB_BIN_DIR "/chkzb"}, env, zb.zbDir()));
 

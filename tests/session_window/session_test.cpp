@@ -26,9 +26,9 @@ constexpr uint32_t kTextGrey = 0xAAAAAA;
 class SessionWindow : public shell_window::WindowSessionTest {
   protected:
     void Start() {
-        session_ =
-            console_test::start({ZB_BIN_DIR "/zbcmd", "ZB.BAT"},
-                                zb_.environment("sdl", {{"DISPLAY", x_.display()}}), zb_.zbDir());
+        session_ = console_test::start({ZB_BIN_DIR "/zbcmd", "ZB.BAT"},
+                                       zb_.environment("window", {{"DISPLAY", x_.display()}}),
+                                       zb_.zbDir());
         started_ = true;
         ASSERT_TRUE(Eventually(10000, [&] {
             window_ = reader_.findWindow("ZENOBAR - ZB_C");

@@ -146,10 +146,9 @@ class Session {
     Session(const shell_window::Installation& zb, const std::string& display, XReader& reader)
         : reader_(reader) {
         started_ms_ = NowMs();
-        process_ = console_test::start(
-            {ZB_BIN_DIR "/zb_c", "E"},
-            zb.environment("sdl", {{"DISPLAY", display}, {"SDL_AUDIODRIVER", "dummy"}}),
-            zb.zbDir());
+        process_ =
+            console_test::start({ZB_BIN_DIR "/zb_c", "E"},
+                                zb.environment("window", {{"DISPLAY", display}}), zb.zbDir());
     }
     ~Session() {
         ::kill(process_.pid, SIGTERM);  // the window takes it as a power-off

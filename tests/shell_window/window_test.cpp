@@ -99,11 +99,11 @@ class ShellWindow : public WindowSessionTest {
 
     // ZB.BAT as the user starts it, the shell's window on our server, with the keyboard focus.
     void StartSession() {
-        session_ = console_test::start({ZB_BIN_DIR "/zbcmd", "ZB.BAT"},
-                                       zb_.environment("sdl", {{"DISPLAY", x_.display()},
-                                                               {"ZB_SNAPDIR", zb_.file("snaps")},
-                                                               {"SDL_AUDIODRIVER", "dummy"}}),
-                                       zb_.zbDir());
+        session_ = console_test::start(
+            {ZB_BIN_DIR "/zbcmd", "ZB.BAT"},
+            zb_.environment("window",
+                            {{"DISPLAY", x_.display()}, {"ZB_SNAPDIR", zb_.file("snaps")}}),
+            zb_.zbDir());
         started_ = true;
         // Looked for until it shows the page: the window library may make the window anew
         // when it sets up its renderer.

@@ -36,6 +36,7 @@ bool enterDirectory(const std::string& target) {
 }
 
 void convertDirectoryChange(std::string line) {
+    // A mended fault (quirk resident-trailing-blank).
     size_t spacePos;  // 1-based, as the command word's end is counted
     if (line.find('.') == 2 || line.find('\\') == 2) {
         line.insert(2, " ");  // cd.. -> cd .., cd\dos -> cd \dos
@@ -48,6 +49,7 @@ void convertDirectoryChange(std::string line) {
     if (!enterDirectory(target)) {
         const std::string fromRoot = "\\" + target;
         if (!enterDirectory(fromRoot)) {
+            // As the system had it (quirk cd-line-root).
             put(converted(), line + " REM dir error");
             return;
         }

@@ -123,6 +123,7 @@ int run() {
     dos::check(zb::readSlotTable(installFile(zb::kSlotTableFile), table));
     add.slot = zb::allocateSlot(table, kind);
     if (add.slot == zb::kNoCode) {
+        // Our choice (quirk zbadd-no-free-code).
         bios::writeLine("No free icon code left");
         return 0;
     }

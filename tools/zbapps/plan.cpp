@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/command/command.h"
 #include "platform/dos/dos.h"
 #include "tools/zbapps/zbapps.h"
 
@@ -12,8 +11,8 @@ namespace {
 constexpr size_t kLabelWidth = 10;
 // The menu itself: starting it from its own icon would open a second session in the first.
 constexpr const char* kOwnEntry = "zenobar.desktop";
-// Debian's terminal of the user's choice, which takes the program after -e.
-constexpr const char* kTerminal = "x-terminal-emulator";
+// The command processor's own command that starts a host program beside the menu.
+constexpr const char* kStart = "start";
 
 bool needsQuotes(const std::string& arg) {
     return arg.empty() || arg.find_first_of(" \t<>|") != std::string::npos;
@@ -24,30 +23,14 @@ std::string lower(std::string text) {
     return text;
 }
 
-// The program as the command processor must see it. A bare name that the processor or the
-// installation directory would take for one of its own (cd, ZBADD, ZB.BAT, ...) is written
-// as the host file it names; so is one the processor would cut at a sign.
-bool programWord(const std::string& program, std::string& word, std::string& reason) {
-    word = program;
-    const bool absolute = program[0] == '/';
-    bool ownName = false;
-    if (!absolute) {
-        ownName = program.find_first_of("/\\:,;=") != std::string::npos ||
-                  command::isInternalCommand(program) || lower(program) == "zb";
-        for (const char* ext : {".BAT", ".EXE", ".COM"})
-            ownName = ownName || (dos::valid83(program + ext) && dos::exists(program + ext));
-    }
-    if (ownName) {
-        word = desktop::findProgram(program);
-        if (word.empty()) {
-            reason = "the program " + program + " is not on PATH";
-            return false;
-        }
-    }
-    if (word.find_first_of(" \t\"%<>|") != std::string::npos || word[0] == '@') {
-        reason = "the program's name cannot be written on a command line";
+// A word of the line, quoted where the processor would split it or cut it short.
+bool writeWord(const std::string& word, bool program, std::string& line, std::string& reason) {
+    if (word.find_first_of("\"%") != std::string::npos) {
+        reason = "a word of the command holds a double quote or a percent sign";
         return false;
     }
+    const bool switchLike = program && dos::upperCase(word).starts_with("/D");
+    line += " " + (needsQuotes(word) || switchLike ? "\"" + word + "\"" : word);
     return true;
 }
 
@@ -84,23 +67,19 @@ std::array<std::string, 3> wrapLabel(const std::string& name) {
     return lines;
 }
 
-bool commandLine(const std::vector<std::string>& argv, std::string& line, std::string& reason) {
-    line.clear();
+bool commandLine(const std::vector<std::string>& argv, const std::string& folder, std::string& line,
+                 std::string& reason) {
+    line = kStart;
     if (argv.empty() || argv[0].empty()) {
         reason = "no program";
         return false;
     }
-    std::string word;
-    if (!programWord(argv[0], word, reason)) return false;
-    line = word;
-    for (size_t i = 1; i < argv.size(); ++i) {
-        const std::string& arg = argv[i];
-        if (arg.find_first_of("\"%") != std::string::npos) {
-            reason = "an argument holds a double quote or a percent sign";
-            return false;
-        }
-        line += " " + (needsQuotes(arg) ? "\"" + arg + "\"" : arg);
+    if (!folder.empty()) {
+        line += " /D";
+        if (!writeWord(folder, false, line, reason)) return false;
     }
+    for (size_t i = 0; i < argv.size(); ++i)
+        if (!writeWord(argv[i], i == 0, line, reason)) return false;
     if (line.size() > kLongestCommand) {
         reason = "the command is longer than " + std::to_string(kLongestCommand) + " characters";
         return false;
@@ -125,17 +104,13 @@ Plan planIcons(const desktop::Applications& apps, int iconSize_px) {
             continue;
         }
         // A terminal program gets a terminal of its own: the menu's text screen is none.
-        if (entry.terminal) {
-            if (desktop::findProgram(kTerminal).empty()) {
-                plan.leftOut.push_back(
-                    {entry.id, std::string("no ") + kTerminal + " to run it in"});
-                continue;
-            }
-            argv.insert(argv.begin(), {kTerminal, "-e"});
+        if (entry.terminal && !desktop::inTerminal(argv)) {
+            plan.leftOut.push_back({entry.id, "no terminal to run it in"});
+            continue;
         }
         HostIcon icon;
         icon.desktopId = entry.id;
-        if (!commandLine(argv, icon.command, error)) {
+        if (!commandLine(argv, entry.path, icon.command, error)) {
             plan.leftOut.push_back({entry.id, error});
             continue;
         }

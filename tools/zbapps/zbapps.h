@@ -38,10 +38,12 @@ Plan planIcons(const desktop::Applications& apps, int iconSize_px);
 // ones cut; what does not fit in three lines is dropped.
 std::array<std::string, 3> wrapLabel(const std::string& name);
 
-// The command processor's line for an argument vector, started without a shell: arguments
-// with blanks or the signs < > | in double quotes. False with `reason` when the vector cannot
-// be written so: a double quote or a percent sign in an argument, or a line longer than
-// kLongestCommand.
-bool commandLine(const std::vector<std::string>& argv, std::string& line, std::string& reason);
+// The command processor's line that starts an argument vector beside the menu, in `folder`
+// when it is not "": "start", "/D" and the folder, the program and its arguments, each in
+// double quotes when it holds a blank or the signs < > | (the program also when it would
+// read as a switch). False with `reason` when the vector cannot be written so: a double quote
+// or a percent sign in a word, or a line longer than kLongestCommand.
+bool commandLine(const std::vector<std::string>& argv, const std::string& folder, std::string& line,
+                 std::string& reason);
 
 }  // namespace zbapps

@@ -16,6 +16,7 @@ namespace {
 
 // The temporaries: the command file first, then ZB.CMD or ZB.BAT, then the slot table; all are
 // complete before the first of them replaces its file.
+// A mended fault (quirk all-or-nothing).
 constexpr const char* kTemp = "ZBDEL.TMP";
 constexpr const char* kSecondTemp = "ZBDEL2.TMP";
 constexpr const char* kSlotTemp = "ZBFREE.TMP";
@@ -32,6 +33,7 @@ void put(zb::FileRewrite& out, const std::string& line) {
 }
 
 // The page still holds an icon besides its link back (at most six lines are counted).
+// As the system had it (quirk zbdel-six-lines).
 bool pageHoldsIcons(const std::string& pageName) {
     dos::TextFile page;
     dos::check(page.openRead(pageName));

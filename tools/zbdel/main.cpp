@@ -12,6 +12,7 @@ namespace zbdel {
 int run() {
     currentDirectory = dos::currentDir();
     if (dos::paramCount() != 1 || !validIconId(dos::paramStr(1))) {
+        // Our choice (quirk tool-arguments).
         bios::writeLine("For use by ZB.EXE only");
         return kWrongCall;
     }

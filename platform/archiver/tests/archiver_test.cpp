@@ -58,8 +58,9 @@ struct Unzip {
         std::set<std::string> names = Tree(inst.drive().parent_path());
         std::set<std::string> rest;
         for (const std::string& n : names)
+            // The session's own folder (zb-<uid>) is the console's, not the archiver's.
             if (n.rfind("C/ZB/", 0) != 0 && n != "stdout.txt" && n != "stderr.txt" &&
-                n != "trace.txt" && n != "script.txt")
+                n != "trace.txt" && n != "script.txt" && n.rfind("zb-", 0) != 0)
                 rest.insert(n);
         return rest;
     }

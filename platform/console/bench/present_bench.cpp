@@ -15,7 +15,7 @@ int main() {
         std::fprintf(stderr, "console_present_bench needs an X display (try xvfb-run)\n");
         return 1;
     }
-    setenv("ZB_VIDEO", "sdl", 1);
+    setenv("ZB_VIDEO", "window", 1);
     console::beginProgram("BENCH", "");
     struct Mode {
         const char* name;

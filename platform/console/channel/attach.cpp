@@ -84,10 +84,13 @@ bool sameUser(int s) {
     return ::getsockopt(s, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::getuid();
 }
 
+// The Frame in a memory file whose size is sealed for good: the host maps it too and takes it
+// only so (see host_reader.h).
 Frame* makeFrame(int& fd) {
-    fd = ::memfd_create("zb-frame", MFD_CLOEXEC);
+    fd = ::memfd_create("zb-frame", MFD_CLOEXEC | MFD_ALLOW_SEALING);
     if (fd < 0) return nullptr;
-    if (::ftruncate(fd, sizeof(Frame)) != 0) {
+    if (::ftruncate(fd, sizeof(Frame)) != 0 ||
+        ::fcntl(fd, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL) != 0) {
         ::close(fd);
         return nullptr;
     }

@@ -1,7 +1,6 @@
 #include "platform/console/channel/protocol.h"
 
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -9,9 +8,12 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/console/config.h"
+#include "platform/console/session.h"
 
 namespace console::channel {
+namespace {
+constexpr size_t kMaxDescriptors = 8;
+}  // namespace
 
 void setText(char* to, size_t size, const std::string& from) {
     std::memset(to, 0, size);
@@ -19,20 +21,8 @@ void setText(char* to, size_t size, const std::string& from) {
 }
 
 std::string path(const std::string& id, std::string& error) {
-    const config::Config& c = config::get();
-    // XDG_RUNTIME_DIR is the user's own by definition; elsewhere a folder of our own is made
-    // and taken only when it is ours and closed to others.
-    std::string dir = c.runtime_dir;
-    if (dir.empty()) {
-        dir = c.temp_dir + "/zb-" + std::to_string(static_cast<long>(::getuid()));
-        ::mkdir(dir.c_str(), 0700);
-    }
-    struct stat st {};
-    if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() ||
-        (st.st_mode & 077) != 0) {
-        error = dir + " is not a folder of this user's alone";
-        return "";
-    }
+    const std::string dir = session::folder(error);
+    if (dir.empty()) return "";
     std::string safe;
     for (const char ch : id)
         safe += std::isalnum(static_cast<unsigned char>(ch)) || ch == '-' ? ch : '_';
@@ -67,13 +57,15 @@ bool send(int socket, const Message& m, int fd) {
     }
 }
 
-int receive(int socket, Message& m, int* fd, bool wait) {
+int receive(int socket, Message& m, int* fd, bool wait, std::string* why) {
     if (fd != nullptr) *fd = -1;
     iovec io{&m, sizeof m};
     msghdr h{};
     h.msg_iov = &io;
     h.msg_iovlen = 1;
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+    // Room for more descriptors than a message may bring, so that every one that came is seen
+    // and closed.
+    alignas(cmsghdr) char control[CMSG_SPACE(kMaxDescriptors * sizeof(int))] = {};
     h.msg_control = control;
     h.msg_controllen = sizeof control;
     ssize_t n;
@@ -81,19 +73,34 @@ int receive(int socket, Message& m, int* fd, bool wait) {
     while (n < 0 && errno == EINTR && wait);
     if (n == 0) return 0;
     if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ? -1 : 0;
-    int received = -1;
-    for (cmsghdr* c = CMSG_FIRSTHDR(&h); c != nullptr; c = CMSG_NXTHDR(&h, c))
-        if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_RIGHTS)
-            std::memcpy(&received, CMSG_DATA(c), sizeof received);
+    int received = -1, count = 0;
+    for (cmsghdr* c = CMSG_FIRSTHDR(&h); c != nullptr; c = CMSG_NXTHDR(&h, c)) {
+        if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_RIGHTS) continue;
+        const size_t n_fds = (c->cmsg_len - CMSG_LEN(0)) / sizeof(int);
+        for (size_t i = 0; i < n_fds; ++i, ++count) {
+            int one = -1;
+            std::memcpy(&one, CMSG_DATA(c) + i * sizeof(int), sizeof one);
+            if (received < 0)
+                received = one;
+            else
+                ::close(one);
+        }
+    }
+    // A short or truncated message, or one with more than one descriptor, is none of ours:
+    // the peer is treated as gone.
+    const char* wrong = n != static_cast<ssize_t>(sizeof m) ? "a message of the wrong size"
+                        : (h.msg_flags & (MSG_TRUNC | MSG_CTRUNC)) != 0 ? "a message cut short"
+                        : count > 1 ? "more than one descriptor with a message"
+                                    : nullptr;
+    if (wrong != nullptr) {
+        if (received >= 0) ::close(received);
+        if (why != nullptr) *why = wrong;
+        return 0;
+    }
     if (fd != nullptr)
         *fd = received;
     else if (received >= 0)
         ::close(received);
-    // A short or truncated message is none of ours: the peer is treated as gone.
-    if (n != static_cast<ssize_t>(sizeof m) || (h.msg_flags & (MSG_TRUNC | MSG_CTRUNC)) != 0) {
-        if (fd != nullptr && *fd >= 0) ::close(*fd), *fd = -1;
-        return 0;
-    }
     return 1;
 }
 

@@ -1,10 +1,11 @@
 // The channel between the programs of a session and the session's window host (zbwindow).
 //
 // One host process owns the window for the whole session, as one DOS screen served every
-// program. It listens on a Unix socket whose name follows from the session's id (path()): a
-// program of the session needs nothing else to find it, and a name cannot come in from a
-// stranger through the environment. The socket's folder belongs to the user alone, and a
-// program attaches only to a host of the same user that answers with its own session's id.
+// program. It listens on a Unix socket whose name follows from the session's id (path()), in
+// the session's folder of this user's alone (session::folder; one handed down through the
+// environment is taken only when it is that): a program of the session needs nothing else to
+// find it, and a program attaches only to a host of the same user that answers with its own
+// session's id.
 //
 // Attaching. Every program of a session in the window console attaches at its start: it
 // connects, and when nobody listens (it is the first, or the host has gone) it makes the
@@ -103,14 +104,16 @@ std::string text(const char (&from)[N]) {
     return std::string(from, n);
 }
 
-// The host's socket for session `id`, in a folder of this user's alone (made when missing);
-// empty with `error` when there is none to be had.
+// The host's socket for session `id`, in the session's folder; empty with `error` when there
+// is none to be had.
 std::string path(const std::string& id, std::string& error);
 
 // One message on a socket, with a file descriptor when `fd` >= 0. Never raises SIGPIPE.
 bool send(int socket, const Message& m, int fd = -1);
 // One message; `fd` gets a descriptor that came with it (else -1). Returns 1, 0 when the peer
-// has gone, -1 when nothing is there (non-blocking) or on error (errno).
-int receive(int socket, Message& m, int* fd = nullptr, bool wait = false);
+// has gone or sent what is none of ours (`why` then says what, when given), -1 when nothing is
+// there (non-blocking) or on error (errno).
+int receive(int socket, Message& m, int* fd = nullptr, bool wait = false,
+            std::string* why = nullptr);
 
 }  // namespace console::channel

@@ -23,14 +23,26 @@ void copyText(char* to, size_t size, const std::string& from) {
 }  // namespace
 
 SharedState* mapState(const std::string& script, std::string& error) {
-    const std::string path = session::filePath("state");
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const std::string path = session::filePath("state", error);
+    if (path.empty()) return nullptr;
+    // The session's maker makes the file anew and never takes one found at its name; the
+    // others open the one it made. Neither follows a link, and what is opened must be a plain
+    // file of this user's.
+    const int fd = ::open(
+        path.c_str(),
+        O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (session::createdHere() ? O_EXCL : 0), 0600);
     if (fd < 0) {
         error = path + ": " + std::strerror(errno);
         return nullptr;
     }
     struct stat st {};
-    const bool fresh = ::fstat(fd, &st) != 0 || st.st_size != sizeof(SharedState);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid() ||
+        st.st_nlink != 1) {
+        error = path + " is not a file of this session's";
+        ::close(fd);
+        return nullptr;
+    }
+    const bool fresh = st.st_size != sizeof(SharedState);
     if (fresh && ::ftruncate(fd, sizeof(SharedState)) != 0) {
         error = path + ": " + std::strerror(errno);
         ::close(fd);
@@ -61,7 +73,11 @@ SharedState* mapState(const std::string& script, std::string& error) {
 
 void releaseState(SharedState* state, bool remove) {
     if (state != nullptr) ::munmap(state, sizeof(SharedState));
-    if (remove) ::unlink(session::filePath("state").c_str());
+    if (!remove) return;
+    std::string error;
+    const std::string path = session::filePath("state", error);
+    if (!path.empty()) ::unlink(path.c_str());
+    session::removeFolder();
 }
 
 }  // namespace console::headless

@@ -1,6 +1,6 @@
 // The scripted session's state, shared by every program of one session: where the script
 // stands, the virtual clock, the keyboard buffer, the mouse and the text screen. It lives in a
-// small file of the session (session::filePath("state")) mapped into each program's memory, so that
+// small file of the session (session::filePath) mapped into each program's memory, so that
 // a program that starts another and waits for it sees what the child left without any hand-over;
 // the programs of a session never run at the same time.
 #pragma once

@@ -2,8 +2,12 @@
 // virtual clock, trace, snapshots and power-off.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
+#include <functional>
 
 #include "platform/console/tests/run_helpers.h"
 
@@ -22,13 +26,15 @@ class Headless : public ::testing::Test {
         env.emplace("ZB_TRACE", "trace.txt");
         env.emplace("ZB_CLOCK", "2024-03-01 12:00:00");
         env.emplace("TMPDIR", dir.path().string());
+        // The session's files go to a folder of the test's (TMPDIR's), not the user's own.
+        env.emplace("XDG_RUNTIME_DIR", "");
         args.insert(args.begin(), probePath());
         return run(args, env, dir.path().string());
     }
-    // Session state files left in the temporary folder.
+    // Session state files left in the temporary folder (and the session folders in it).
     int stateFiles() const {
         int n = 0;
-        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        for (const auto& e : std::filesystem::recursive_directory_iterator(dir.path()))
             n += e.path().filename().string().rfind("zb-session-", 0) == 0;
         return n;
     }
@@ -105,6 +111,101 @@ TEST_F(Headless, EveryTopLevelRunStartsFreshUnlessTheSessionIsNamed) {
     EXPECT_EQ(lines(probe(script, {"A"}, named).out).at(2), "key 49 0");
     EXPECT_EQ(lines(probe(script, {"A"}, named).out).at(2), "key 50 0");
     EXPECT_EQ(stateFiles(), 1) << "a named session keeps its state for the next run";
+}
+
+// The session's folder in TMPDIR, as the first program makes it.
+std::string SessionFolder(const TempDir& dir) {
+    return dir.file("zb-" + std::to_string(::getuid()));
+}
+
+// A link planted at the state file's name, where a session of a shared TMPDIR kept it and
+// where it keeps it now: the link's target is never written; in the session's own folder the
+// program refuses to go on with the link there.
+TEST_F(Headless, ALinkAtTheStateFilesNameIsNeverFollowed) {
+    const std::string script = "key q\n";
+    const std::map<std::string, std::string> named = {{"ZB_SESSION", "4242-1"}};
+    struct Row {
+        const char* where;
+        std::string link;
+        bool goesOn;
+    };
+    const Row rows[] = {
+        {"TMPDIR", dir.file("zb-session-4242-1.state"), true},
+        {"the session's folder", SessionFolder(dir) + "/zb-session-4242-1.state", false},
+    };
+    ::mkdir(SessionFolder(dir).c_str(), 0700);
+    for (const Row& row : rows) {
+        dir.write("target", "the victim's file");
+        std::filesystem::remove(row.link);
+        std::filesystem::create_symlink(dir.file("target"), row.link);
+        const Outcome r = probe(script, {"A"}, named);
+        EXPECT_EQ(dir.read("target"), "the victim's file") << row.where;
+        if (row.goesOn) {
+            EXPECT_EQ(r.code, 0) << row.where << ": " << r.err;
+        } else {
+            EXPECT_EQ(r.code, 255) << row.where;
+            EXPECT_NE(r.err.find("cannot keep the script's state"), std::string::npos)
+                << row.where << ": " << r.err;
+        }
+        std::filesystem::remove(row.link);
+    }
+}
+
+// A folder at the session folder's name that other users could reach (open to them, another
+// user's, or a link) is passed over for a fresh one of this user's alone; the session goes on
+// and leaves nothing in the stranger's folder.
+TEST_F(Headless, AFolderOtherUsersCouldReachIsPassedOverForAFreshOne) {
+    const std::string folder = SessionFolder(dir);
+    const std::string elsewhere = dir.file("elsewhere");
+    struct Row {
+        const char* what;
+        std::function<void()> plant;
+        std::string inside;  // where the stranger's folder's contents are
+    };
+    const Row rows[] = {
+        {"open to others", [&] { ::mkdir(folder.c_str(), 0700), ::chmod(folder.c_str(), 0777); },
+         folder},
+        {"another user's",
+         [&] {
+             ::mkdir(folder.c_str(), 0700);
+             if (::chown(folder.c_str(), 65534, 65534) != 0) ADD_FAILURE() << "chown";
+         },
+         folder},
+        {"a link to a folder",
+         [&] {
+             ::mkdir(elsewhere.c_str(), 0700);
+             std::filesystem::create_directory_symlink(elsewhere, folder);
+         },
+         elsewhere},
+    };
+    for (const Row& row : rows) {
+        std::filesystem::remove_all(folder);
+        std::filesystem::remove_all(elsewhere);
+        row.plant();
+        // A named session: its state stays where the session put it, to be looked for.
+        const Outcome r = probe("key q\n", {"A"}, {{"ZB_SESSION", "77-1"}});
+        EXPECT_EQ(r.code, 0) << row.what << ": " << r.err;
+        EXPECT_NE(r.err.find(folder + " is not a folder of this user's alone: the session uses " +
+                             folder + "-"),
+                  std::string::npos)
+            << row.what << ": " << r.err;
+        EXPECT_TRUE(std::filesystem::is_empty(row.inside)) << row.what;
+        int fresh = 0;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+            const std::string name = e.path().string();
+            if (name.rfind(folder + "-", 0) != 0) continue;
+            struct stat st {};
+            ASSERT_EQ(::lstat(name.c_str(), &st), 0);
+            EXPECT_TRUE(S_ISDIR(st.st_mode) && (st.st_mode & 0777) == 0700 &&
+                        st.st_uid == ::getuid())
+                << row.what << ": " << name;
+            EXPECT_TRUE(std::filesystem::exists(e.path() / "zb-session-77-1.state")) << row.what;
+            std::filesystem::remove_all(e.path());
+            ++fresh;
+        }
+        EXPECT_EQ(fresh, 1) << row.what;
+    }
+    std::filesystem::remove(folder);
 }
 
 TEST_F(Headless, VirtualMinutesPassInMillisecondsOfWallTime) {

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <new>
 #include <thread>
 
@@ -39,7 +40,7 @@ class SessionTrouble : public ::testing::Test {
     }
     // The probe NAME in a window of session `id` (a fresh one when empty).
     Process probe(const std::string& name, const std::string& id = "") {
-        std::map<std::string, std::string> env = {{"ZB_VIDEO", "sdl"},
+        std::map<std::string, std::string> env = {{"ZB_VIDEO", "window"},
                                                   {"DISPLAY", x.display()},
                                                   {"XDG_RUNTIME_DIR", runtime},
                                                   {"ZB_SNAPDIR", dir.path().string()}};
@@ -182,6 +183,56 @@ TEST_F(SessionTrouble, AHostWhoseFirstProgramDiesBeforeAttachingEnds) {
     finish(host);
 }
 
+// A connection to the host of session `id`, tried while the host starts; -1 when none.
+int ConnectToHost(const std::string& where) {
+    for (int i = 0; i < 250; ++i) {
+        const int s = ::socket(AF_UNIX, SOCK_SEQPACKET, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::strcpy(addr.sun_path, where.c_str());
+        if (::connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) return s;
+        ::close(s);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return -1;
+}
+
+// A memory file of `size` bytes holding a fresh Frame, with `seals` added.
+int FrameFile(size_t size, int seals) {
+    using console::channel::Frame;
+    const int fd = ::memfd_create("frame", MFD_ALLOW_SEALING);
+    if (fd < 0 || ::ftruncate(fd, static_cast<off_t>(size)) != 0) return -1;
+    if (size >= sizeof(Frame)) {
+        void* memory = ::mmap(nullptr, sizeof(Frame), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+        if (memory == MAP_FAILED) return -1;
+        new (memory) Frame();
+        ::munmap(memory, sizeof(Frame));
+    }
+    if (seals != 0 && ::fcntl(fd, F_ADD_SEALS, seals) != 0) return -1;
+    return fd;
+}
+
+constexpr int kAllSeals = F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL;
+
+console::channel::Message HelloOf(const std::string& name, const std::string& id) {
+    console::channel::Message m;
+    m.type = console::channel::Message::kHello;
+    console::channel::setText(m.name, name);
+    console::channel::setText(m.session, id);
+    return m;
+}
+
+// Whether the host has closed connection `s` within a while (what it sent before is read
+// over).
+bool ClosedByHost(int s) {
+    console::channel::Message m;
+    for (int i = 0; i < 100; ++i) {
+        pollfd p{s, POLLIN, 0};
+        if (::poll(&p, 1, 100) == 1 && console::channel::receive(s, m) == 0) return true;
+    }
+    return false;
+}
+
 // A program whose frame says nonsense (a page of no size, or larger than any display mode)
 // is not shown; the host goes on serving and opens the window with the first real page.
 TEST_F(SessionTrouble, AFrameThatSaysNonsenseIsNotShown) {
@@ -190,28 +241,14 @@ TEST_F(SessionTrouble, AFrameThatSaysNonsenseIsNotShown) {
     std::string id;
     const Process first = firstProgram(id);
     const Process host = hostOf(id);
-    int s = -1;
-    for (int i = 0; i < 250 && s < 0; ++i) {
-        s = ::socket(AF_UNIX, SOCK_SEQPACKET, 0);
-        sockaddr_un addr{};
-        addr.sun_family = AF_UNIX;
-        std::strcpy(addr.sun_path, socketFor(id).c_str());
-        if (::connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-            ::close(s);
-            s = -1;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    }
+    const int s = ConnectToHost(socketFor(id));
     ASSERT_GE(s, 0) << "the host does not listen";
-    const int fd = ::memfd_create("frame", 0);
-    ASSERT_EQ(::ftruncate(fd, sizeof(Frame)), 0);
+    const int fd = FrameFile(sizeof(Frame), kAllSeals);
+    ASSERT_GE(fd, 0);
     void* memory = ::mmap(nullptr, sizeof(Frame), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
     ASSERT_NE(memory, MAP_FAILED);
-    auto* frame = new (memory) Frame();
-    Message m;
-    m.type = Message::kHello;
-    console::channel::setText(m.name, "LIAR");
-    console::channel::setText(m.session, id);
+    auto* frame = static_cast<Frame*>(memory);
+    Message m = HelloOf("LIAR", id);
     ASSERT_TRUE(console::channel::send(s, m, fd));
     ASSERT_EQ(console::channel::receive(s, m, nullptr, true), 1);
     ASSERT_EQ(m.type, Message::kWelcome);
@@ -238,6 +275,118 @@ TEST_F(SessionTrouble, AFrameThatSaysNonsenseIsNotShown) {
     ::close(s);
     ::munmap(memory, sizeof(Frame));
     ::close(fd);
+    ::kill(first.pid, SIGKILL);
+    finish(first);
+    EXPECT_TRUE(EndsWithin(host.pid, 5000));
+    ::kill(host.pid, SIGKILL);
+    finish(host);
+}
+
+// Strangers at the host's socket: frames in memory that could be taken away under the host
+// (a memory file that can still shrink, as the shrunk one of the last row was), or messages
+// that are none of ours. Each is detached with a line that says so, and the session's own
+// program is served on, to its first page.
+TEST_F(SessionTrouble, AStrangerWithMemoryThatCanShrinkOrBadMessagesIsDetached) {
+    using console::channel::Frame;
+    using console::channel::Message;
+    std::string id;
+    const Process first = firstProgram(id);
+    const Process host = hostOf(id);
+    const int own = ConnectToHost(socketFor(id));
+    ASSERT_GE(own, 0) << "the host does not listen";
+    const int ownFd = FrameFile(sizeof(Frame), kAllSeals);
+    ASSERT_GE(ownFd, 0);
+    Message m = HelloOf("OWN", id);
+    ASSERT_TRUE(console::channel::send(own, m, ownFd));
+    ASSERT_EQ(console::channel::receive(own, m, nullptr, true), 1);
+    ASSERT_EQ(m.type, Message::kWelcome);
+
+    struct Stranger {
+        const char* what;
+        std::function<void(int socket)> act;
+    };
+    const auto helloWith = [&](int fd) {
+        return [&, fd](int s) {
+            console::channel::send(s, HelloOf("STRANGER", id), fd);
+            ::close(fd);
+        };
+    };
+    const std::string plain = dir.file("plain");
+    const Stranger strangers[] = {
+        {"unsealed memory", helloWith(FrameFile(sizeof(Frame), 0))},
+        {"seals that can still be changed",
+         helloWith(FrameFile(sizeof(Frame), F_SEAL_SHRINK | F_SEAL_GROW))},
+        {"memory that can still grow",
+         helloWith(FrameFile(sizeof(Frame), F_SEAL_SHRINK | F_SEAL_SEAL))},
+        {"a sealed frame too small", helloWith(FrameFile(sizeof(Frame) / 2, kAllSeals))},
+        {"a plain file of the right size",
+         [&](int s) {
+             const int fd = ::open(plain.c_str(), O_RDWR | O_CREAT, 0600);
+             if (::ftruncate(fd, sizeof(Frame)) != 0) ADD_FAILURE();
+             console::channel::send(s, HelloOf("STRANGER", id), fd);
+             ::close(fd);
+         }},
+        {"a hello without its frame",
+         [&](int s) { console::channel::send(s, HelloOf("STRANGER", id)); }},
+        {"a frame before its hello",
+         [&](int s) {
+             Message frame;
+             frame.type = Message::kFrame;
+             console::channel::send(s, frame);
+         }},
+        {"half a message", [](int s) { ::send(s, "ZBZBZBZB", 8, MSG_NOSIGNAL); }},
+        {"a second hello",
+         [&](int s) {
+             console::channel::send(s, HelloOf("STRANGER", id),
+                                    FrameFile(sizeof(Frame), kAllSeals));
+             console::channel::send(s, HelloOf("STRANGER", id),
+                                    FrameFile(sizeof(Frame), kAllSeals));
+         }},
+        {"memory shrunk after the hello",
+         [&](int s) {
+             const int fd = FrameFile(sizeof(Frame), F_SEAL_GROW);
+             console::channel::send(s, HelloOf("STRANGER", id), fd);
+             Message frame;
+             frame.type = Message::kFrame;
+             console::channel::send(s, frame);
+             if (::ftruncate(fd, 0) != 0) ADD_FAILURE();
+             console::channel::send(s, frame);
+             ::close(fd);
+         }},
+    };
+    int detached = 0;
+    for (const Stranger& stranger : strangers) {
+        const int s = ConnectToHost(socketFor(id));
+        ASSERT_GE(s, 0) << stranger.what << ": the host has gone";
+        stranger.act(s);
+        EXPECT_TRUE(ClosedByHost(s)) << stranger.what << ": not detached";
+        ::close(s);
+        const std::string err = slurp(host.err);
+        int lines = 0;
+        for (size_t at = 0; (at = err.find(": detached\n", at)) != std::string::npos; ++at) ++lines;
+        EXPECT_EQ(lines, ++detached) << stranger.what << ":\n" << err;
+        ASSERT_FALSE(EndsWithin(host.pid, 0)) << stranger.what << ": the host has gone";
+    }
+    // The session's own program still draws: its first page opens the window.
+    void* memory = ::mmap(nullptr, sizeof(Frame), PROT_READ | PROT_WRITE, MAP_SHARED, ownFd, 0);
+    ASSERT_NE(memory, MAP_FAILED);
+    auto* frame = static_cast<Frame*>(memory);
+    frame->graphics = 1;
+    frame->width_px = 640;
+    frame->height_px = 350;
+    m = Message{};
+    m.type = Message::kFrame;
+    ASSERT_TRUE(console::channel::send(own, m));
+    bool opened = false;
+    for (int i = 0; i < 50 && !opened; ++i) {
+        pollfd p{own, POLLIN, 0};
+        if (::poll(&p, 1, 100) == 1 && console::channel::receive(own, m) == 1)
+            opened = m.type == Message::kWindowOpen;
+    }
+    EXPECT_TRUE(opened) << "the host stopped serving its own program";
+    ::close(own);
+    ::munmap(memory, sizeof(Frame));
+    ::close(ownFd);
     ::kill(first.pid, SIGKILL);
     finish(first);
     EXPECT_TRUE(EndsWithin(host.pid, 5000));
@@ -299,6 +448,31 @@ TEST_F(SessionTrouble, AStaleSocketIsReplacedAndAStrangersHostIsRefused) {
     ::close(s);
     EXPECT_EQ(r.code, 255);
     EXPECT_NE(r.err.find("is another session's window"), std::string::npos) << r.err;
+}
+
+// Without XDG_RUNTIME_DIR the socket's folder is TMPDIR's zb-<uid>. Another user's folder
+// there (as one who made it first would leave it) is passed over for a fresh one of this
+// user's alone, and the session's window comes up all the same.
+TEST_F(SessionTrouble, AnotherUsersSocketFolderIsPassedOverAndTheWindowComesUp) {
+    const std::string taken = dir.file("zb-" + std::to_string(::getuid()));
+    ASSERT_EQ(::mkdir(taken.c_str(), 0700), 0);
+    ASSERT_EQ(::chown(taken.c_str(), 65534, 65534), 0);
+    const Process p = start({probePath(), "SMOKE"},
+                            {{"ZB_VIDEO", "window"},
+                             {"DISPLAY", x.display()},
+                             {"XDG_RUNTIME_DIR", ""},
+                             {"TMPDIR", dir.path().string()}},
+                            dir.path().string());
+    ASSERT_TRUE(saw(p, "mouse -1 2")) << slurp(p.err);
+    xdotool({"windowfocus", "--sync", window("ZENOBAR - SMOKE")});
+    xdotool({"key", "q"});
+    const Outcome r = finish(p);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find(taken + " is not a folder of this user's alone: the session uses " +
+                         taken + "-"),
+              std::string::npos)
+        << r.err;
+    EXPECT_TRUE(std::filesystem::is_empty(taken)) << "nothing in the stranger's folder";
 }
 
 TEST_F(SessionTrouble, AWindowResizedTo1x1AndTo8KKeepsWorkingAndTonesPrintNothing) {

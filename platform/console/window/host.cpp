@@ -21,6 +21,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/console/channel/host_reader.h"
 #include "platform/console/config.h"
 #include "platform/console/console.h"
 #include "platform/console/keymap.h"
@@ -158,22 +159,35 @@ void Host::serve(const std::vector<pollfd>& fds) {
     for (size_t i = 3; i < fds.size(); ++i) {
         if (fds[i].revents == 0) continue;
         const int s = fds[i].fd;
-        // Everything the program has sent, in order; its end closes the connection.
+        // Everything the program has sent, in order; its end closes the connection, and so
+        // does anything that is none of ours.
         for (;;) {
-            channel::Message m;
-            int fd = -1;
-            const int r = channel::receive(s, m, &fd);
-            if (r < 0) break;
-            if (r == 0) {
+            channel::Heard h = channel::hear(s, find(s) != nullptr);
+            if (h.kind == channel::Heard::kNothing) break;
+            if (h.kind == channel::Heard::kMessage) h.why = heard(s, h.message, h.fd);
+            if (!h.why.empty()) detach(s, h.why);
+            if (h.kind != channel::Heard::kMessage || !h.why.empty()) {
                 bye(s, false);
                 connections_.erase(std::remove(connections_.begin(), connections_.end(), s),
                                    connections_.end());
                 ::close(s);
                 break;
             }
-            heard(s, m, fd);
+            heard(s, h.message, h.fd);
         }
     }
+}
+
+// A program that misbehaves is let go, with a line that says which and why; the others go on.
+void Host::detach(int socket, const std::string& why) {
+    const Program* p = find(socket);
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    const long pid =
+        ::getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 ? peer.pid : 0;
+    std::fprintf(stderr, "zbwindow: %s (pid %ld) sent %s: detached\n",
+                 p != nullptr ? p->name.c_str() : "a program", pid, why.c_str());
+    ::shutdown(socket, SHUT_RDWR);
 }
 
 // The session has ended when its first program has gone and no program is attached or on its
@@ -199,12 +213,13 @@ void Host::sendTo(const Program& p, Message::Type type, int a, int b) {
     channel::send(p.socket, m);
 }
 
-void Host::heard(int socket, const Message& m, int fd) {
+std::string Host::heard(int socket, const Message& m, int fd) {
     if (m.type == Message::kHello) return hello(socket, m, fd);
-    if (fd >= 0) ::close(fd);
-    if (m.type == Message::kRaise) return raise(m);
+    if (m.type == Message::kRaise) {
+        raise(m);
+        return "";
+    }
     Program* p = find(socket);
-    if (p == nullptr) return;
     switch (m.type) {
         case Message::kFrame:
             dirty_ = dirty_ || p == top();
@@ -228,22 +243,17 @@ void Host::heard(int socket, const Message& m, int fd) {
         default:
             break;
     }
+    return "";
 }
 
-void Host::hello(int socket, const Message& m, int fd) {
-    Frame* frame = nullptr;
-    struct stat st {};
-    if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_size == static_cast<off_t>(sizeof(Frame))) {
-        void* memory = ::mmap(nullptr, sizeof(Frame), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-        if (memory != MAP_FAILED) frame = static_cast<Frame*>(memory);
-    }
-    if (fd >= 0) ::close(fd);
+std::string Host::hello(int socket, const Message& m, int fd) {
+    std::string why;
+    Frame* frame = channel::admitFrame(fd, why);
+    ::close(fd);
     // Only a program of this session, speaking this channel, is served.
-    if (frame == nullptr || frame->magic != Frame::kMagic || frame->version != channel::kVersion ||
-        channel::text(m.session) != session_ || find(socket) != nullptr) {
-        if (frame != nullptr) ::munmap(frame, sizeof(Frame));
-        ::shutdown(socket, SHUT_RDWR);
-        return;
+    if (frame == nullptr || channel::text(m.session) != session_) {
+        channel::releaseFrame(frame);
+        return frame == nullptr ? why : "the hello of another session";
     }
     // The newcomer's text screen is the one the program below it shows.
     if (const Program* below = top()) {
@@ -262,6 +272,7 @@ void Host::hello(int socket, const Message& m, int fd) {
     channel::send(socket, welcome);
     dirty_ = true;
     title();
+    return "";
 }
 
 // A program ends (`said`: with kBye, its text screen for the one below) or has gone.
@@ -279,7 +290,7 @@ void Host::bye(int socket, bool said) {
     }
     if (said) sendTo(*it, Message::kByeDone);
     if (wasTop) speaker_.off();
-    ::munmap(it->frame, sizeof(Frame));
+    channel::releaseFrame(it->frame);
     stack_.erase(it);  // the connection closes when the program has gone
     if (wasTop) {
         capture(false);
@@ -362,7 +373,10 @@ void Host::present() {
             sendTo(t, Message::kWindowOpen);
         }
         std::string error = video_error_;
-        if (!video_ || !presenter_.open("ZENOBAR - " + t.name, view_.width_px, error)) {
+        if (!video_ ||
+            !presenter_.open("ZENOBAR - " + t.name, view_.width_px,
+                             config::get().scale == "integer" ? Scaling::kInteger : Scaling::kSharp,
+                             error)) {
             Message m;
             m.type = Message::kPowerOff;
             m.a = 1;  // the window could not be opened
@@ -378,6 +392,7 @@ void Host::present() {
 void Host::title() {
     if (stack_.empty() || !presenter_.isOpen()) return;
     std::string t = "ZENOBAR - " + stack_.back().name;
+    // Our choice (quirk pointer-capture).
     if (captured_) t += " (Ctrl+Alt lets the pointer go)";
     presenter_.setTitle(t);
 }

@@ -38,9 +38,11 @@ class Host {
   private:
     bool listen(const std::string& path, int listening, std::string& error);
     void serve(const std::vector<pollfd>& fds);
-    void heard(int socket, const channel::Message& m, int fd);
-    void hello(int socket, const channel::Message& m, int fd);
+    // What was wrong with a program's message (empty when nothing was).
+    std::string heard(int socket, const channel::Message& m, int fd);
+    std::string hello(int socket, const channel::Message& m, int fd);
     void bye(int socket, bool said);
+    void detach(int socket, const std::string& why);
     Program* top() { return stack_.empty() ? nullptr : &stack_.back(); }
     Program* find(int socket);
     void sendTo(const Program& p, channel::Message::Type type, int a = 0, int b = 0);

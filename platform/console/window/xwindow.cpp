@@ -65,8 +65,9 @@ int XWindow::fd() const {
     return display_ != nullptr && !lost_ ? ConnectionNumber(D(display_)) : -1;
 }
 
-bool XWindow::open(const std::string& title, int page_w, std::string& error) {
+bool XWindow::open(const std::string& title, int page_w, Scaling scaling, std::string& error) {
     if (window_ != 0) return true;
+    scaling_ = scaling;
     if (display_ == nullptr) return error = "no X display", false;
     Display* d = D(display_);
     const int screen = DefaultScreen(d);
@@ -217,36 +218,6 @@ uint32_t XWindow::pixel(const Rgb& c) const {
            (uint32_t{c.b} << blue_shift_);
 }
 
-void XWindow::layout(const View& view) {
-    place_ = fitPage(view.width_px, view.height_px, image_w_, image_h_);
-    column_of_.resize(static_cast<size_t>(std::max(0, place_.w)));
-    for (int x = 0; x < place_.w; ++x)
-        column_of_[static_cast<size_t>(x)] =
-            static_cast<int>(int64_t{x} * view.width_px / place_.w);
-    // Window line y shows page row y * height / place height: page row r starts at the first
-    // line whose row is r.
-    first_line_.assign(static_cast<size_t>(view.height_px) + 1, place_.h);
-    for (int r = 0; r <= view.height_px; ++r)
-        first_line_[static_cast<size_t>(r)] = static_cast<int>(
-            (int64_t{r} * place_.h + view.height_px - 1) / std::max(1, view.height_px));
-}
-
-void XWindow::drawRow(int row, const uint32_t* lut) {
-    auto* image = static_cast<XImage*>(image_);
-    const uint8_t* in = last_.pixels.data() + static_cast<size_t>(row) * last_.width_px;
-    const int from = place_.y + first_line_[static_cast<size_t>(row)];
-    const int to = place_.y + first_line_[static_cast<size_t>(row) + 1];
-    if (from >= to) return;
-    auto* line = reinterpret_cast<uint32_t*>(image->data +
-                                             static_cast<size_t>(from) * image->bytes_per_line) +
-                 place_.x;
-    for (int x = 0; x < place_.w; ++x) line[x] = lut[in[column_of_[static_cast<size_t>(x)]] & 15];
-    for (int y = from + 1; y < to; ++y)
-        std::memcpy(image->data + static_cast<size_t>(y) * image->bytes_per_line +
-                        static_cast<size_t>(place_.x) * 4,
-                    line, static_cast<size_t>(place_.w) * 4);
-}
-
 void XWindow::put(int x, int y, int w, int h) {
     if (w <= 0 || h <= 0) return;
     auto* image = static_cast<XImage*>(image_);
@@ -268,42 +239,37 @@ void XWindow::show(const View& view) {
                        std::memcmp(view.palette, last_.palette, sizeof view.palette) != 0;
     const bool whole = whole_ || resized || other;
     whole_ = false;
+    auto* image = static_cast<XImage*>(image_);
     if (whole) {
-        layout(view);
-        auto* image = static_cast<XImage*>(image_);
+        scaler_.layout(scaling_, view.width_px, view.height_px, image_w_, image_h_);
         std::memset(image->data, 0, static_cast<size_t>(image->bytes_per_line) * image_h_);
         last_ = view;
     }
-    if (place_.w <= 0 || place_.h <= 0) {  // a window too small to show anything
-        last_ = view;
-        if (whole) put(0, 0, image_w_, image_h_);
-        XSync(D(display_), False);
-        return;
-    }
     uint32_t lut[16];
     for (int i = 0; i < 16; ++i) lut[i] = pixel(view.palette[i]);
+    // The window lines of the rows that changed, in runs sent together.
     const size_t width = static_cast<size_t>(view.width_px);
-    int run_from = -1, run_to = -1;  // window lines of changed rows, sent together
+    std::vector<Span> runs;
     for (int row = 0; row < view.height_px; ++row) {
         const uint8_t* now = view.pixels.data() + row * width;
         uint8_t* shown = last_.pixels.data() + row * width;
         if (!whole && std::memcmp(now, shown, width) == 0) continue;
         std::memcpy(shown, now, width);
-        drawRow(row, lut);
-        const int from = place_.y + first_line_[static_cast<size_t>(row)];
-        const int to = place_.y + first_line_[static_cast<size_t>(row) + 1];
-        if (run_to == from) {
-            run_to = to;
-        } else {
-            if (!whole) put(place_.x, run_from, place_.w, run_to - run_from);
-            run_from = from;
-            run_to = to;
-        }
+        const Span lines = scaler_.linesOf(Span{row, row + 1});
+        if (lines.empty()) continue;
+        if (!runs.empty() && lines.from <= runs.back().to)
+            runs.back().to = std::max(runs.back().to, lines.to);
+        else
+            runs.push_back(lines);
     }
-    if (whole)
-        put(0, 0, image_w_, image_h_);
-    else if (run_from >= 0)
-        put(place_.x, run_from, place_.w, run_to - run_from);
+    const Rect& place = scaler_.place();
+    auto* out = reinterpret_cast<uint32_t*>(image->data);
+    const size_t stride = static_cast<size_t>(image->bytes_per_line) / 4;
+    for (const Span& run : runs) {
+        scaler_.draw(last_.pixels.data(), lut, run, out, stride);
+        if (!whole) put(place.x, run.from, place.w, run.to - run.from);
+    }
+    if (whole) put(0, 0, image_w_, image_h_);
     // The server reads the shared image: it is not drawn into again before the server is done.
     XSync(D(display_), False);
 }

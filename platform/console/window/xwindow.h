@@ -1,7 +1,7 @@
 // The session's window on the X display: a page of colour numbers drawn by the host into an
-// image of the window's size (shared with the X server where it can be) at the display's 4:3
-// aspect and a whole multiple of the page width (fit.h), nearest-neighbour, centred on black.
-// Only the page rows that changed since the last picture are drawn and sent. No OpenGL, no
+// image of the window's size (shared with the X server where it can be), scaled as scale.h
+// says, centred on black. Only the page rows that changed since the last picture are drawn and
+// sent. No OpenGL, no
 // renderer, no toolkit: the window costs what its image costs.
 #pragma once
 
@@ -12,7 +12,7 @@
 
 #include "platform/console/keymap.h"
 #include "platform/console/palette.h"
-#include "platform/console/window/fit.h"
+#include "platform/console/window/scale.h"
 
 namespace console::window {
 
@@ -51,8 +51,8 @@ class XWindow {
     // Connects to the display (DISPLAY). False with `error`.
     bool connect(std::string& error);
     int fd() const;
-    // Opens the window sized for a page `page_w` wide.
-    bool open(const std::string& title, int page_w, std::string& error);
+    // Opens the window sized for a page `page_w` wide, drawn at its size by `scaling`.
+    bool open(const std::string& title, int page_w, Scaling scaling, std::string& error);
     bool isOpen() const { return window_ != 0; }
     void close();
     void setTitle(const std::string& title);
@@ -72,15 +72,13 @@ class XWindow {
     // without another word to the display.
     void hungUp() { lost_ = display_ != nullptr; }
     bool lost() const { return lost_; }
-    const Rect& place() const { return place_; }
+    const Rect& place() const { return scaler_.place(); }
     int pageWidth() const { return last_.width_px; }
     int pageHeight() const { return last_.height_px; }
 
   private:
     bool makeImage(int width, int height);
     void freeImage();
-    void layout(const View& view);
-    void drawRow(int row, const uint32_t* lut);
     void put(int x, int y, int w, int h);
     uint32_t pixel(const Rgb& c) const;
     bool translate(void* xevent, Event& e);
@@ -98,9 +96,8 @@ class XWindow {
     int saved_x_ = 0, saved_y_ = 0, saved_w_ = 0, saved_h_ = 0;
     std::vector<unsigned int> down_;  // keycodes held (a press of one is a repeat)
     View last_;                       // what the window shows
-    Rect place_;
-    std::vector<int> column_of_;   // page column of each window column of the place
-    std::vector<int> first_line_;  // first window line of each page row (and one past the last)
+    Scaling scaling_ = Scaling::kSharp;
+    Scaler scaler_;
 };
 
 }  // namespace console::window

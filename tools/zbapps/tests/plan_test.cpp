@@ -24,33 +24,34 @@ TEST(ZbappsLabel, WrapsWordsIntoThreeLinesOfTen) {
 TEST(ZbappsCommand, QuotesForTheCommandProcessorOrRefuses) {
     struct Case {
         std::vector<std::string> argv;
+        std::string folder;
         std::string line;  // "" : refused
     };
     const Case cases[] = {
-        {{"firefox"}, "firefox"},
-        {{"sh", "-c", "echo a > /tmp/x; ls | wc"}, R"(sh -c "echo a > /tmp/x; ls | wc")"},
-        {{"app", ""}, R"(app "")"},
-        {{"app", "a&b", "$HOME", "`x`"}, "app a&b $HOME `x`"},
-        {{"/opt/My App/run"}, ""},
-        {{"app", R"(say "hi")"}, ""},
-        {{"app", "100%"}, ""},
-        {{"app", std::string(46, 'a')}, ""},  // 50 characters: one too many
-        {{"app", std::string(45, 'b')}, "app " + std::string(45, 'b')},
-        {{"bin/app"}, ""},  // not on PATH, and the processor would cut it at the slash
+        {{"firefox"}, "", "start firefox"},
+        {{"sh", "-c", "echo a > /tmp/x; ls | wc"}, "", R"(start sh -c "echo a > /tmp/x; ls | wc")"},
+        {{"app", ""}, "", R"(start app "")"},
+        {{"app", "a&b", "$HOME", "`x`"}, "", "start app a&b $HOME `x`"},
+        {{"/opt/My App/run"}, "", R"(start "/opt/My App/run")"},
+        {{"/data/run", "/d"}, "", R"(start "/data/run" /d)"},  // a program, not a switch
+        {{"dir", "-l"}, "", "start dir -l"},                   // the host's, not the processor's
+        {{"app"}, "/srv/work", "start /D /srv/work app"},
+        {{"app"}, "/srv/my work", R"(start /D "/srv/my work" app)"},
+        {{"app"}, "/srv/100%", ""},
+        {{"app", R"(say "hi")"}, "", ""},
+        {{"app", "100%"}, "", ""},
+        {{"app", std::string(40, 'a')}, "", ""},  // 50 characters: one too many
+        {{"app", std::string(39, 'b')}, "", "start app " + std::string(39, 'b')},
     };
     for (const Case& c : cases) {
         std::string line, reason;
-        const bool ok = zbapps::commandLine(c.argv, line, reason);
+        const bool ok = zbapps::commandLine(c.argv, c.folder, line, reason);
         EXPECT_EQ(ok, !c.line.empty()) << c.argv[0] << " ... : " << reason;
         if (ok) {
             EXPECT_EQ(line, c.line);
             EXPECT_LE(line.size(), zbapps::kLongestCommand);
         }
     }
-    // A program whose name the processor keeps for itself is written as its host file.
-    std::string line, reason;
-    ASSERT_TRUE(zbapps::commandLine({"dir", "-l"}, line, reason)) << reason;
-    EXPECT_TRUE(line.ends_with("/dir -l") && line[0] == '/') << line;
 }
 
 }  // namespace

@@ -51,15 +51,18 @@ class HostPrograms : public ::testing::Test {
         entry(home(), name, "Type=Application\nName=" + label + "\nExec=" + exec + "\n" + more);
     }
 
-    zbtest::RunResult zbapps(const fs::path& dir = {}) const {
+    // zbapps with the fixture's programs first on PATH; `path` replaces PATH, `more` adds
+    // settings ("TERMINAL=...").
+    zbtest::RunResult zbapps(const fs::path& dir = {}, const std::string& path = "",
+                             const std::string& more = "") const {
         const fs::path out = base() / "zbapps.out", err = base() / "zbapps.err";
-        const std::string command = "cd '" + (dir.empty() ? inst.dir() : dir).string() +
-                                    "' && env -i PATH='" + bin().string() + ":/usr/bin:/bin'" +
-                                    " HOME='" + (base() / "home").string() + "' XDG_DATA_HOME='" +
-                                    home().string() + "' XDG_DATA_DIRS='" + system().string() +
-                                    "' XDG_CURRENT_DESKTOP=KDE ZB_DRIVE_C='" +
-                                    inst.drive().string() + "' ZB_VIDEO=headless '" + ZB_BIN_DIR +
-                                    "/zbapps' >'" + out.string() + "' 2>'" + err.string() + "'";
+        const std::string command =
+            "cd '" + (dir.empty() ? inst.dir() : dir).string() + "' && env -i " + more + " PATH='" +
+            (path.empty() ? bin().string() + ":/usr/bin:/bin" : path) + "'" + " HOME='" +
+            (base() / "home").string() + "' XDG_DATA_HOME='" + home().string() +
+            "' XDG_DATA_DIRS='" + system().string() + "' XDG_CURRENT_DESKTOP=KDE ZB_DRIVE_C='" +
+            inst.drive().string() + "' ZB_VIDEO=headless '" + ZB_BIN_DIR + "/zbapps' >'" +
+            out.string() + "' 2>'" + err.string() + "'";
         const int status = std::system(command.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, inst.readBytes(out.string()),
                 inst.readBytes(err.string())};
@@ -169,23 +172,24 @@ TEST_F(HostPrograms, ShowsTheMachinesApplicationsAndASecondRunChangesNothing) {
 
     const zbtest::RunResult first = zbapps();
     ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
-    for (const char* message : {"noexec.desktop: no Exec", "badutf.desktop: Name is not UTF-8",
-                                "dir.desktop: a folder", "dangling.desktop: a link to nothing",
-                                "quoted.desktop left out: an argument holds a double quote",
-                                "gone.desktop left out: the program no-such-program-zb is not"})
+    for (const char* message :
+         {"noexec.desktop: no Exec", "badutf.desktop: Name is not UTF-8", "dir.desktop: a folder",
+          "dangling.desktop: a link to nothing",
+          "quoted.desktop left out: a word of the command holds a double quote",
+          "gone.desktop left out: the program no-such-program-zb is not"})
         EXPECT_NE(first.out.find(message), std::string::npos) << message << "\n" << first.out;
     EXPECT_NE(first.out.find("Host programs: 7 added, 0 removed, 0 kept, 2 left out."),
               std::string::npos)
         << first.out;
 
     const std::map<std::string, std::string> want{
-        {"Nested", "&nested-app"},
-        {std::string(10, 'N'), "&longname"},
-        {"Shell", R"(&sh -c "echo a > /tmp/x; ls | wc")"},
-        {"System App", "&sysapp --flag"},
-        {"Text", "&gedit"},
-        {"Top", "&x-terminal-emulator -e htop"},
-        {"Try OK", "&sh"},
+        {"Nested", "&start nested-app"},
+        {std::string(10, 'N'), "&start longname"},
+        {"Shell", R"(&start sh -c "echo a > /tmp/x; ls | wc")"},
+        {"System App", "&start sysapp --flag"},
+        {"Text", "&start gedit"},
+        {"Top", "&start x-terminal-emulator -e htop"},
+        {"Try OK", "&start sh"},
     };
     EXPECT_EQ(commands(), want);
     const auto page = hostPage();
@@ -217,6 +221,64 @@ TEST_F(HostPrograms, ShowsTheMachinesApplicationsAndASecondRunChangesNothing) {
     EXPECT_EQ(files(), before);
 }
 
+// A terminal application runs in the terminal found first, given the program its own way; with
+// none it is left out and named. The chosen terminal is then really run by the icon's line.
+TEST_F(HostPrograms, RunsTerminalApplicationsInTheTerminalFound) {
+    app("vim.desktop", "Vim", "vim %F", "Terminal=true\n");
+    programs({"vim"});
+    const fs::path only = bin();  // PATH: the fixture's programs and nothing else
+    const struct {
+        std::vector<const char*> terminals;
+        std::string terminal;  // TERMINAL
+        std::string command;   // "" : left out
+    } cases[] = {
+        {{}, "", ""},
+        {{"xterm"}, "", "&start xterm -e vim"},
+        {{"xterm", "kitty", "gnome-terminal"}, "", "&start gnome-terminal -- vim"},
+        {{"xterm", "xfce4-terminal"}, "", "&start xfce4-terminal -x vim"},
+        {{"xterm", "foot", "x-terminal-emulator"}, "", "&start x-terminal-emulator -e vim"},
+        {{"xterm", "xdg-terminal-exec"}, "", "&start xdg-terminal-exec vim"},
+        {{"xterm", "kitty"}, "kitty", "&start kitty vim"},
+        {{"xterm", "myterm"}, "myterm", "&start myterm -e vim"},
+        {{"xterm"}, "no-such-terminal", "&start xterm -e vim"},
+    };
+    for (const auto& k : cases) {
+        for (const char* t : {"xterm", "kitty", "gnome-terminal", "xfce4-terminal", "foot",
+                              "x-terminal-emulator", "xdg-terminal-exec", "myterm"})
+            fs::remove(bin() / t);
+        for (const char* t : k.terminals) programs({t});
+        const zbtest::RunResult run =
+            zbapps({}, only.string(), k.terminal.empty() ? "" : "TERMINAL=" + k.terminal);
+        ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+        const auto shown = commands();
+        if (k.command.empty()) {
+            EXPECT_NE(run.out.find("vim.desktop left out: no terminal to run it in"),
+                      std::string::npos)
+                << run.out;
+            EXPECT_EQ(shown.count("Vim"), 0u);
+        } else {
+            EXPECT_EQ(shown.count("Vim") ? shown.at("Vim") : "", k.command) << run.out;
+        }
+    }
+
+    // The fake xterm notes how it was called; the icon's line starts it beside the menu.
+    std::ofstream(bin() / "xterm")
+        << "#!/bin/sh\necho \"$*\" > '" << (base() / "xterm.ran").string() << "'\n";
+    for (const char* t : {"gnome-terminal", "xfce4-terminal", "foot", "x-terminal-emulator",
+                          "xdg-terminal-exec", "kitty", "myterm"})
+        fs::remove(bin() / t);
+    ASSERT_EQ(zbapps({}, only.string()).exitCode, 0);
+    const std::string line = commands().at("Vim");
+    ASSERT_EQ(line, "&start xterm -e vim");
+    const std::string run = "cd '" + inst.dir().string() + "' && env PATH='" + only.string() +
+                            ":/usr/bin:/bin' XDG_STATE_HOME='" + (base() / "state").string() +
+                            "' ZB_DRIVE_C='" + inst.drive().string() + "' '" + ZB_BIN_DIR +
+                            "/zbcmd' /C '" + line.substr(1) + "' </dev/null";
+    ASSERT_EQ(std::system(run.c_str()), 0);
+    for (int i = 0; i < 600 && !fs::exists(base() / "xterm.ran"); ++i) ::usleep(50000);
+    EXPECT_EQ(inst.readBytes((base() / "xterm.ran").string()), "-e vim\n");
+}
+
 TEST_F(HostPrograms, FollowsTheMachineAndKeepsTheUsersIcons) {
     programs({"alpha", "beta", "gamma", "delta"});
     app("a.desktop", "Alpha", "alpha");
@@ -240,9 +302,9 @@ TEST_F(HostPrograms, FollowsTheMachineAndKeepsTheUsersIcons) {
     const zbtest::RunResult run = zbapps();
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("2 added, 2 removed, 1 kept"), std::string::npos) << run.out;
-    const std::map<std::string, std::string> want{{"Beta", "&beta --new"},
-                                                  {"Gamma", "&gamma"},
-                                                  {"Delta", "&delta"},
+    const std::map<std::string, std::string> want{{"Beta", "&start beta --new"},
+                                                  {"Gamma", "&start gamma"},
+                                                  {"Delta", "&start delta"},
                                                   {"Mine", "&mine --here"}};
     EXPECT_EQ(commands(), want);
     EXPECT_EQ(inst.readBytes("ZB.CMD").find("alpha"), std::string::npos);

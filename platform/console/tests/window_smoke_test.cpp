@@ -44,7 +44,7 @@ class Window : public ::testing::Test {
 
 TEST_F(Window, KeysPointerAndSnapshotThroughRealXEvents) {
     const Process p = start({probePath(), "SMOKE"},
-                            {{"ZB_VIDEO", "sdl"},
+                            {{"ZB_VIDEO", "window"},
                              {"DISPLAY", x.display()},
                              {"ZB_SNAPDIR", dir.path().string()},
                              {"ZB_TRACE", dir.file("trace.txt")}},
@@ -107,25 +107,31 @@ TEST_F(Window, KeysPointerAndSnapshotThroughRealXEvents) {
     EXPECT_EQ(trace[2], "snap " + dir.file("smoke-0002.png"));
 }
 
+// Under either spelling of the setting ("sdl" is the old one) the program draws into a window.
 TEST_F(Window, ClosingTheWindowPowersTheProgramOff) {
-    const Process p =
-        start({probePath(), "CLOSE"},
-              {{"ZB_VIDEO", "sdl"}, {"DISPLAY", x.display()}, {"ZB_TRACE", dir.file("trace.txt")}},
-              dir.path().string());
-    ASSERT_TRUE(saw(p, "mouse -1 2"));
-    xdotool({"search", "--sync", "--name", "ZENOBAR - CLOSE"});
-    const Outcome close = run({std::string(ZB_TEST_BIN_DIR) + "/console_xclose", lines(last).at(0)},
-                              {{"DISPLAY", x.display()}}, dir.path().string());
-    ASSERT_EQ(close.code, 0);
-    const Outcome r = finish(p);
-    EXPECT_EQ(r.code, 255);
-    EXPECT_NE(r.err.find("CLOSE: the window was closed"), std::string::npos) << r.err;
-    EXPECT_EQ(lines(slurp(dir.file("trace.txt"))).back(), "end CLOSE 255");
+    for (const char* video : {"window", "sdl"}) {
+        SCOPED_TRACE(video);
+        const Process p = start(
+            {probePath(), "CLOSE"},
+            {{"ZB_VIDEO", video}, {"DISPLAY", x.display()}, {"ZB_TRACE", dir.file("trace.txt")}},
+            dir.path().string());
+        ASSERT_TRUE(saw(p, "mouse -1 2"));
+        xdotool({"search", "--sync", "--name", "ZENOBAR - CLOSE"});
+        const Outcome close =
+            run({std::string(ZB_TEST_BIN_DIR) + "/console_xclose", lines(last).at(0)},
+                {{"DISPLAY", x.display()}}, dir.path().string());
+        ASSERT_EQ(close.code, 0);
+        const Outcome r = finish(p);
+        EXPECT_EQ(r.code, 255);
+        EXPECT_NE(r.err.find("CLOSE: the window was closed"), std::string::npos) << r.err;
+        EXPECT_EQ(lines(slurp(dir.file("trace.txt"))).back(), "end CLOSE 255");
+    }
 }
 
 TEST_F(Window, TextProgramOpensNoWindow) {
-    const Process p = start({probePath(), "TEXTONLY", "text"},
-                            {{"ZB_VIDEO", "sdl"}, {"DISPLAY", x.display()}}, dir.path().string());
+    const Process p =
+        start({probePath(), "TEXTONLY", "text"}, {{"ZB_VIDEO", "window"}, {"DISPLAY", x.display()}},
+              dir.path().string());
     const Outcome r = finish(p);
     EXPECT_EQ(r.code, 255) << "no window, so no console keyboard";
     EXPECT_NE(r.err.find("no keyboard"), std::string::npos) << r.err;

@@ -1,0 +1,141 @@
+// start: host programs started beside the processor (own session and process group, no
+// input, output into the programs' log, arguments literal), and the starts that fail, whose
+// reason waits on the screen for a key.
+#include <chrono>
+#include <thread>
+
+#include "platform/command/tests/fixture.h"
+
+namespace zbtest {
+namespace {
+
+class Start : public DosFixture {
+  protected:
+    void SetUp() override {
+        DosFixture::SetUp();
+        env_.push_back("XDG_STATE_HOME=" + (base_ / "state").string());
+        env_.push_back("PATH=" + (base_ / "bin").string() + ":/usr/bin:/bin");
+        // Waits for the test's go-ahead, then writes what it is and what it got.
+        program("witness",
+                "while [ ! -e \"$GO\" ]; do sleep 0.05; done\n"
+                "i=$(readlink /proc/$$/fd/0); o=$(readlink /proc/$$/fd/1)\n"
+                "{ echo \"args:$*\"; ps -o pid=,pgid=,sid= -p $$; echo \"$i\"; echo \"$o\"; pwd; "
+                "env | grep -c '^ZB' ; } > \"$MARK.tmp\"\n"
+                "echo witness output; echo witness error >&2\n"
+                "mv \"$MARK.tmp\" \"$MARK\"\n");
+        env_.push_back("GO=" + (base_ / "go").string());
+        env_.push_back("MARK=" + (base_ / "mark").string());
+    }
+
+    void program(const std::string& name, const std::string& body) {
+        write(base_ / "bin" / name, "#!/bin/sh\n" + body);
+        fs::permissions(base_ / "bin" / name, fs::perms::owner_all);
+    }
+
+    // The witness's report, once it has been let go (at most a minute on a loaded machine).
+    std::vector<std::string> report() {
+        write(base_ / "go", "");
+        for (int i = 0; i < 1200 && !fs::exists(base_ / "mark"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return lines(read(base_ / "mark"));
+    }
+
+    fs::path log() { return base_ / "state/zenobar/programs.log"; }
+};
+
+TEST_F(Start, ReturnsAtOnceAndTheProgramRunsInASessionOfItsOwn) {
+    env_.push_back("ZB_TEST_MARK=1");  // a setting of the menu's own stays with the menu
+    const Result started = run("/C start witness one \"two words\" \"a|b\" \"x>y\" $HOME ; 'q'");
+    ASSERT_EQ(started.code, 0) << started.out;
+    EXPECT_EQ(started.out, "");
+    EXPECT_FALSE(fs::exists(base_ / "mark")) << "start waited for the program";
+    const std::vector<std::string> got = report();
+    ASSERT_EQ(got.size(), 6u) << read(base_ / "mark");
+    EXPECT_EQ(got[0], "args:one two words a|b x>y $HOME ; 'q'");
+    std::istringstream ids(got[1]);
+    long pid = 0, pgid = 0, sid = 0;
+    ids >> pid >> pgid >> sid;
+    EXPECT_EQ(pgid, pid) << "its own process group";
+    EXPECT_EQ(sid, pid) << "its own session";
+    EXPECT_EQ(got[2], "/dev/null");
+    EXPECT_EQ(got[3], log().string());
+    EXPECT_EQ(got[4], fs::canonical(c()).string());
+    EXPECT_EQ(got[5], "0") << "no DOS state or menu settings in its environment";
+    const std::string logged = read(log());
+    EXPECT_NE(logged.find(" start witness one two words a|b x>y $HOME ; 'q' (in "),
+              std::string::npos)
+        << logged;
+    EXPECT_NE(logged.find("witness output\nwitness error\n"), std::string::npos) << logged;
+}
+
+TEST_F(Start, StartsInTheFolderOfASwitch) {
+    write(c("WORK/README"), "");
+    fs::create_directories(base_ / "host folder");
+    const struct {
+        const char* line;
+        fs::path folder;
+    } cases[] = {
+        {"/C start /D \"%s\" witness", base_ / "host folder"},
+        {"/C start /DC:\\WORK witness", c("WORK")},
+    };
+    for (const auto& k : cases) {
+        std::string line = k.line;
+        if (const size_t at = line.find("%s"); at != std::string::npos)
+            line.replace(at, 2, (base_ / "host folder").string());
+        fs::remove(base_ / "go");
+        fs::remove(base_ / "mark");
+        const Result r = run(line);
+        ASSERT_EQ(r.code, 0) << line << "\n" << r.out;
+        const std::vector<std::string> got = report();
+        ASSERT_EQ(got.size(), 6u) << line;
+        EXPECT_EQ(got[4], fs::canonical(k.folder).string()) << line;
+    }
+}
+
+// Each failure leaves its reason, "Press any key" and a key read; the errorlevel tells it.
+TEST_F(Start, AFailedStartWaitsForAKey) {
+    program("fails", "echo broken setup >&2\nexit 3\n");
+    program("crashes", "kill -SEGV $$\n");
+    program("leaves", "(sleep 30 &) ; exit 0\n");  // hands on and ends well
+    write(base_ / "bin/notexec", "#!/bin/sh\n");
+    write(base_ / "bin/badformat", "no program at all\n");
+    fs::permissions(base_ / "bin/badformat", fs::perms::owner_all);
+    const std::string logLine = "Its messages are in " + log().string();
+    const struct {
+        std::string line;
+        std::vector<std::string> screen;
+        int errorLevel;
+    } cases[] = {
+        {"start no-such-program x", {"Cannot start no-such-program: no such program"}, 1},
+        {"start notexec", {"Cannot start notexec: no such program"}, 1},
+        {"start badformat", {"Cannot start badformat: Exec format error"}, 1},
+        {"start /D C:\\NOWHERE witness",
+         {"Cannot start witness: cannot enter " + c("NOWHERE").string() +
+          " (No such file or directory)"},
+         1},
+        {"start /D /no/such/folder witness",
+         {"Cannot start witness: cannot enter /no/such/folder (No such file or directory)"},
+         1},
+        {"start", {"Required parameter missing"}, 1},
+        {"start fails", {"fails ended at once with exit code 3", logLine}, 3},
+        {"start sh -c \"exit 127\"", {"sh ended at once with exit code 127", logLine}, 127},
+        {"start crashes",
+         {"crashes ended at once on signal 11 (Segmentation fault)", logLine},
+         255},
+    };
+    for (const auto& k : cases) {
+        // The key: one character on standard input, which the second echo proves was taken.
+        const Result r = run("/C " + k.line, "k");
+        std::vector<std::string> want = k.screen;
+        want.push_back("Press any key to continue . . .");
+        EXPECT_EQ(lines(r.out), want) << k.line;
+        EXPECT_EQ(r.code, k.errorLevel) << k.line;
+    }
+    EXPECT_NE(read(log()).find("broken setup\n"), std::string::npos);
+    const Result left = run("/C start leaves", "k");
+    EXPECT_EQ(left.code, 0);
+    EXPECT_EQ(left.out, "");
+}
+
+}  // namespace
+}  // namespace zbtest

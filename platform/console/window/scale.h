@@ -1,0 +1,69 @@
+// The page drawn at the window's size, for every window backend. The page is colour numbers at
+// its own size (640x200 ... 720x348, or the text screen as drawn); the output is 32-bit pixels
+// with 8 bits a colour (any order of the colours: each byte is mixed on its own), the page shown
+// at the display's 4:3 aspect, centred.
+//   sharp    the largest 4:3 rectangle that fits, each output pixel the mean of the page it
+//            covers (the limit of blowing each page pixel up to a block of whole pixels and
+//            stretching that picture linearly): a page pixel shows as a block of its own colour
+//            with at most one mixed pixel at its edges, every page row as tall as the next
+//            within a line, whole multiples exactly as integer, and a window smaller than the
+//            page loses no row or column.
+//   integer  the largest whole multiple of the page width that fits, nearest pixel (fit.h).
+// Only what changed is drawn again: the caller names the page rows that changed and gets the
+// output lines they reach.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/console/window/fit.h"
+
+namespace console::window {
+
+enum class Scaling { kSharp, kInteger };
+
+// Where a page of page_w x page_h shows in an output of out_w x out_h.
+Rect placeOf(Scaling scaling, int page_w, int page_h, int out_w, int out_h);
+
+// A run of lines (or rows): [from, to).
+struct Span {
+    int from = 0, to = 0;
+    bool empty() const { return from >= to; }
+};
+
+class Scaler {
+  public:
+    // Lays the page out in the output; everything is to be drawn again after.
+    void layout(Scaling scaling, int page_w, int page_h, int out_w, int out_h);
+    const Rect& place() const { return place_; }
+    // The output lines (of the whole output, place included) that page rows `rows` reach.
+    Span linesOf(Span rows) const;
+    // Draws output `lines` (clipped to the place) from `page` (page_w a row) with the colours
+    // `lut` into `out`, `stride` pixels a line; the rest of the output is left as it is.
+    void draw(const uint8_t* page, const uint32_t lut[16], Span lines, uint32_t* out,
+              size_t stride);
+
+  private:
+    // The page pixels that make one output pixel along one axis, with their weights.
+    struct Taps {
+        std::vector<int> first;        // first page pixel of each output pixel
+        std::vector<int> count;        // how many page pixels from the first
+        std::vector<uint32_t> start;   // where its weights start in `weight`
+        std::vector<uint32_t> weight;  // each output pixel's weights, summing to kOne
+        int widest = 1;
+        void make(Scaling scaling, int page, int out);
+    };
+    void scaleRow(const uint8_t* row, const uint32_t lut[16], uint32_t* line) const;
+    const uint32_t* rowLine(const uint8_t* page, const uint32_t lut[16], int row);
+
+    Rect place_;
+    int page_w_ = 0, page_h_ = 0;
+    Taps across_, down_;
+    std::vector<Span> lines_of_row_;  // the place's lines each page row reaches
+    // Page rows scaled across, a ring kept while lines are drawn in order.
+    std::vector<uint32_t> ring_;
+    std::vector<int> ring_row_;
+};
+
+}  // namespace console::window
