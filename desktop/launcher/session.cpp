@@ -157,7 +157,8 @@ int runMenu(const std::string& drive_c, const Layout& layout, const std::string&
     if (failed.empty()) fail(error);
     ::close(::open(failed.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
     std::vector<std::string> extra;
-    if (env("ZB_WINDOW_HOST").empty() && ::access((layout.programs + "/zbwindow").c_str(), X_OK) == 0)
+    if (env("ZB_WINDOW_HOST").empty() &&
+        ::access((layout.programs + "/zbwindow").c_str(), X_OK) == 0)
         extra.push_back("ZB_WINDOW_HOST=" + layout.programs + "/zbwindow");
     // Without a terminal nobody reads standard error: the session's goes to the log. With one,
     // it stays there, and the launcher's own lines go to both.
