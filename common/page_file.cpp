@@ -33,7 +33,8 @@ dos::Error readPageFile(const std::string& path, bool withHeader, size_t bound, 
     page = PageFile{};
     page.hasHeader = withHeader;
     dos::TextFile file;
-    if (const dos::Error error = file.openRead(path); error != dos::kOk) return error;
+    if (const dos::Error error = file.openRead(path, dos::ReadErrors::kAtClose); error != dos::kOk)
+        return error;
     std::string line;
     if (withHeader) file.readLine(page.header, bound);
     while (page.positions.size() < static_cast<size_t>(kMaxPositions) &&

@@ -15,7 +15,8 @@ dos::Error readSection(const std::string& path, std::string_view iconId, size_t 
                        std::vector<std::string>& lines, bool& found) {
     lines.clear();
     dos::TextFile file;
-    if (const dos::Error error = file.openRead(path); error != dos::kOk) {
+    if (const dos::Error error = file.openRead(path, dos::ReadErrors::kAtClose);
+        error != dos::kOk) {
         found = false;
         return error;
     }

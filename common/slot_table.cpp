@@ -7,7 +7,8 @@ namespace zb {
 dos::Error readSlotTable(const std::string& path, SlotTable& table) {
     table = SlotTable{};
     dos::TextFile file;
-    if (const dos::Error error = file.openRead(path); error != dos::kOk) return error;
+    if (const dos::Error error = file.openRead(path, dos::ReadErrors::kAtClose); error != dos::kOk)
+        return error;
     std::string line;
     while (table.lineCount < 3 && file.readLine(line, bound::kSlotTable)) {
         table.lines[table.lineCount++] = line;

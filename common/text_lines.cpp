@@ -10,7 +10,8 @@ std::string inDirectory(const std::string& dir, const std::string& name) {
 dos::Error readAllLines(const std::string& path, size_t bound, std::vector<std::string>& lines) {
     lines.clear();
     dos::TextFile file;
-    if (const dos::Error error = file.openRead(path); error != dos::kOk) return error;
+    if (const dos::Error error = file.openRead(path, dos::ReadErrors::kAtClose); error != dos::kOk)
+        return error;
     std::string line;
     while (file.readLine(line, bound)) lines.push_back(line);
     return file.close();

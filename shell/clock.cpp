@@ -1,6 +1,6 @@
 // The clock in the lower left corner: a dial with three hands and a date window, or digits
-// with small seconds and the date under them. Updated once a second, drawing only what
-// changed and what a moving hand crossed.
+// with small seconds and the date under them. Updated once a second: the digits that changed,
+// or the dial's hands, erased where they moved and drawn again in their order.
 #include <cmath>
 #include <string>
 
@@ -24,24 +24,6 @@ constexpr double kUpRadians = 1.571;
 constexpr int kMinutesPerHourStep = 11;
 constexpr int kStepsPerHour = 5;
 
-// The seconds just after the second hand passed the "12", the date window, the "6" and the
-// "9": its erasure crossed them, so the numerals are written again.
-bool SecondHandPassedNumeral(int second) {
-    switch (second) {
-        case 2:
-        case 16:
-        case 17:
-        case 18:
-        case 31:
-        case 32:
-        case 46:
-        case 47:
-            return true;
-        default:
-            return false;
-    }
-}
-
 // The afternoon's hours counted again from 1; midnight stays 0 and noon 12.
 int AfternoonFolded(int hour) {
     return hour > 12 ? hour - 12 : hour;
@@ -64,14 +46,18 @@ int HourHandPosition() {
     return (S.Hour % 12) * kStepsPerHour + S.Minute / kMinutesPerHourStep;
 }
 
-void DrawHand(int thickness, int oldPos, int newPos, int rx, int ry, int colour) {
+// A hand is erased by drawing it again in the dial's colour; a negative position was never
+// drawn and leaves the dial as it is.
+void EraseHand(int thickness, int pos, int rx, int ry) {
+    if (pos < 0) return;
+    DrawHand(thickness, pos, rx, ry, graph::getMaxColor());
+}
+
+void DrawHand(int thickness, int pos, int rx, int ry, int colour) {
     graph::setLineStyle(graph::kSolidLn, 0, thickness);
     int x = 0, y = 0;
-    graph::setColor(graph::getMaxColor());
-    HandEnd(oldPos, rx, ry, x, y);
-    graph::line(S.ClockX, S.ClockY, x, y);
+    HandEnd(pos, rx, ry, x, y);
     graph::setColor(colour);
-    HandEnd(newPos, rx, ry, x, y);
     graph::line(S.ClockX, S.ClockY, x, y);
     graph::setColor(0);
 }
@@ -117,9 +103,7 @@ void DrawHourAndDate() {
     S.DateText = std::string(kDayNames[S.DayOfWeek % 7]) + " " + std::to_string(S.Day);
     if (S.Hour > 1) S.ClockRefreshLatch = false;
     if (S.AnalogClock) {
-        DrawHand(graph::kThickWidth, S.ClockHourPos, S.HourPos, S.HourHandRX, S.HourHandRY, 0);
-        DrawNumerals();
-        graph::setLineStyle(graph::kSolidLn, 0, graph::kNormWidth);
+        // The hand and the numerals are drawn with the others at the tick's end (DrawDialHands).
         if (!S.ClockRefreshLatch && S.Hour == 0) S.ClockRefreshLatch = true;
     } else {
         // The latch is set at midnight and at 13:00 (the twelve-hour 1 after 13 cleared it).
@@ -146,11 +130,7 @@ void DrawHourAndDate() {
 }
 
 void DrawMinutes() {
-    if (S.AnalogClock) {
-        DrawHand(graph::kThickWidth, S.ClockMinute, S.Minute, S.MinuteHandRX, S.MinuteHandRY, 0);
-        if (S.HourPos == S.ClockMinute || S.HourPos == S.ClockMinute - 1) DrawHourAndDate();
-        graph::setLineStyle(graph::kSolidLn, 0, graph::kNormWidth);
-    } else {
+    if (!S.AnalogClock) {
         graph::setTextStyle(graph::kTriplexFont, graph::kHorizDir, 4);
         const std::string minutes = TwoDigits(S.Minute);
         for (int k = 0; k <= 1; ++k)
@@ -161,15 +141,34 @@ void DrawMinutes() {
     S.ClockMinute = S.Minute;
 }
 
+// The dial's hands as a fresh clock shows them, whatever was drawn before (quirk
+// clock-erase-first): every hand that moved from where it was drawn is erased first, and only
+// then are all three drawn, the second hand under the minute hand under the hour hand, with
+// the numerals and the date window on top. An erasure whitens whatever it crosses (the other
+// hands at the hub and where they cross it, the numerals); drawn after every erasure, nothing
+// is left damaged.
+namespace {
+void DrawDialHands(int drawnSecond, int drawnMinute, int drawnHour) {
+    if (drawnSecond != S.Second)
+        EraseHand(graph::kNormWidth, drawnSecond, S.SecondHandRX, S.SecondHandRY);
+    if (drawnMinute != S.Minute)
+        EraseHand(graph::kThickWidth, drawnMinute, S.MinuteHandRX, S.MinuteHandRY);
+    if (drawnHour != S.HourPos)
+        EraseHand(graph::kThickWidth, drawnHour, S.HourHandRX, S.HourHandRY);
+    DrawHand(graph::kNormWidth, S.Second, S.SecondHandRX, S.SecondHandRY,
+             kBuild.colours.secondHand);
+    DrawHand(graph::kThickWidth, S.Minute, S.MinuteHandRX, S.MinuteHandRY, 0);
+    DrawHand(graph::kThickWidth, S.HourPos, S.HourHandRX, S.HourHandRY, 0);
+    DrawNumerals();
+    graph::setLineStyle(graph::kSolidLn, 0, graph::kNormWidth);
+}
+}  // namespace
+
 void ClockTick() {
     if (!S.ScreenShown) MoveSaverClock();
+    const int drawnSecond = S.ClockSecond, drawnMinute = S.ClockMinute, drawnHour = S.ClockHourPos;
     if (S.AnalogClock) {
         S.HourPos = HourHandPosition();
-        DrawHand(graph::kNormWidth, S.ClockSecond, S.Second, S.SecondHandRX, S.SecondHandRY,
-                 kBuild.colours.secondHand);
-        if (S.Minute == S.ClockSecond || S.Minute == S.ClockSecond - 1) DrawMinutes();
-        if (S.HourPos == S.ClockSecond - 1 || S.HourPos == S.ClockSecond - 2) DrawHourAndDate();
-        if (SecondHandPassedNumeral(S.Second)) DrawNumerals();
     } else {
         if (S.ScreenShown)
             SetBackgroundFill();
@@ -184,6 +183,7 @@ void ClockTick() {
     S.ClockSecond = S.Second;
     if (S.ClockMinute != S.Minute) DrawMinutes();
     if (S.ClockHourPos != S.HourPos) DrawHourAndDate();
+    if (S.AnalogClock) DrawDialHands(drawnSecond, drawnMinute, drawnHour);
     graph::setColor(0);
 }
 

@@ -53,7 +53,7 @@ bool WriteHandOver(int last) {
 }
 
 // The icon's command lines from its ZB.USR section into DialogLines 1..9. False when the
-// section is not there.
+// section is not there or cannot be read whole.
 bool ReadStoredCommands(const std::string& id, int& count) {
     dos::TextFile file;
     count = 0;
@@ -61,8 +61,8 @@ bool ReadStoredCommands(const std::string& id, int& count) {
     std::string line;
     while (found && file.readLine(line, kCmdLineMax) && !zb::beginsWithColon(line))
         if (count < kDialogLines) S.DialogLines[++count] = line;
-    (void)file.close();  // read only: closing it cannot lose anything
-    return found;
+    const dos::Error closed = file.isOpen() ? file.close() : dos::kOk;
+    return found && closed == dos::kOk;
 }
 
 // The interactive part of the commands editor; `i` is where it ended.

@@ -49,7 +49,8 @@ void AskParameter() {
                 S.DialogLines[1] = line.substr(quote + 1, kCmdLineMax);
         }
     }
-    // Read only: closing can lose nothing, and a file that never opened only says so.
+    // Read only: closing can lose nothing, and a file that never opened only says so. After a
+    // read error the prompt is the last one found before it.
     static_cast<void>(file.close());
     S.DialogInput.clear();
     S.DialogLines[2].clear();

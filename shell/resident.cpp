@@ -44,7 +44,9 @@ bool ReturnToShellDir() {
 }  // namespace
 
 bool FindCommandSection(const std::string& extension, const std::string& id, dos::TextFile& file) {
-    if (file.openRead(zb::inDirectory(S.ShellDir, "ZB" + extension)) != dos::kOk) return false;
+    if (file.openRead(zb::inDirectory(S.ShellDir, "ZB" + extension), dos::ReadErrors::kAtClose) !=
+        dos::kOk)
+        return false;
     return zb::findSectionHeader(file, id, kCmdLineMax);
 }
 
@@ -93,7 +95,8 @@ void RunResident() {
             }
         }
     }
-    // Read only: closing can lose nothing, and a file that never opened only says so.
+    // Read only: closing can lose nothing, and a file that never opened only says so. A read
+    // error ended the section where it struck, as its end would have.
     static_cast<void>(file.close());
     if (!ReturnToShellDir()) {
         // Our choice (quirk endings).

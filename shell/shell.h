@@ -77,7 +77,8 @@ void ClockTick();
 void DrawMinutes();
 void DrawHourAndDate();
 void DrawNumerals();
-void DrawHand(int thickness, int oldPos, int newPos, int rx, int ry, int colour);
+void EraseHand(int thickness, int pos, int rx, int ry);
+void DrawHand(int thickness, int pos, int rx, int ry, int colour);
 void DrawDigit(int x, int y, char character);
 int HourHandPosition();
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/console/console.h"
@@ -39,9 +40,12 @@ class Backend {
     virtual void shutdown() = 0;
 };
 
-// The backend, made on first use (at program start) by the name config::get().video gives.
+// Makes the backend that config::get().video names, once, at program start (beginProgram);
+// the console owns it for the rest of the program.
+void start();
+// The backend start() made; a program that uses the console before it began is stopped.
 Backend& current();
-// Ends the backend if one was made (program end).
+// Ends the backend (program end); the object stays until the process ends.
 void shutdown();
 
 // The program's name as given to beginProgram ("?" before it).
@@ -49,7 +53,7 @@ const std::string& programName();
 
 // The backends by name: "headless" (headless/) and "window", the session's window as its
 // programs see it (channel/client.cpp; the window itself is the host program's, in window/).
-Backend* makeHeadless();
-Backend* makeWindowClient();
+std::unique_ptr<Backend> makeHeadless();
+std::unique_ptr<Backend> makeWindowClient();
 
 }  // namespace console::backend

@@ -71,6 +71,10 @@ Config read() {
                      c.scale.c_str());
         c.scale = "sharp";
     }
+    for (const char* name : {"GDK_SCALE", "QT_SCALE_FACTOR"}) {
+        const double scale = std::atof(env(name).c_str());
+        if (c.desktop_scale <= 0 && scale > 0) c.desktop_scale = scale;
+    }
     c.temp_dir = env("TMPDIR");
     if (c.temp_dir.empty()) c.temp_dir = "/tmp";
     c.runtime_dir = env("XDG_RUNTIME_DIR");

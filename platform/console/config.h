@@ -29,6 +29,9 @@ struct Config {
     // ZB_SCALE: how the window draws the page at its size, "sharp" (the default) or "integer"
     // (see window/scale.h).
     std::string scale;
+    // GDK_SCALE, else QT_SCALE_FACTOR: how many screen pixels the desktop makes of one of its
+    // own, for the window's first size; 0 when neither is set.
+    double desktop_scale = 0;
     std::string temp_dir;     // TMPDIR, or /tmp
     std::string runtime_dir;  // XDG_RUNTIME_DIR, or empty
     // ZB_SESSION_DIR as inherited: the folder the session's first program chose for the

@@ -1,6 +1,8 @@
 // The console's front: the public functions, the state that both backends share, and the trace
 // of tones. Everything host-specific goes to the backend in use.
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "platform/console/backend.h"
@@ -146,22 +148,31 @@ void runningChild(bool starting) {
 
 namespace backend {
 namespace {
-Backend* g_backend = nullptr;
+std::unique_ptr<Backend> g_backend;
 bool g_shut = false;
 
 struct Maker {
     const char* name;
-    Backend* (*make)();
+    std::unique_ptr<Backend> (*make)();
 };
 constexpr Maker kBackends[] = {{"window", makeWindowClient}, {"headless", makeHeadless}};
 }  // namespace
 
-Backend& current() {
-    if (g_backend != nullptr) return *g_backend;
+void start() {
+    if (g_backend != nullptr) return;  // a program begins once (tests begin again in-process)
     const std::string& name = config::get().video;
     for (const Maker& m : kBackends)
-        if (name == m.name) return *(g_backend = m.make());
-    return *(g_backend = makeHeadless());  // config knows no other names
+        if (name == m.name) g_backend = m.make();
+    if (g_backend == nullptr) g_backend = makeHeadless();  // config knows no other names
+}
+
+Backend& current() {
+    if (g_backend == nullptr) {
+        std::fprintf(stderr, "%s: the console is used before the program began\n",
+                     programName().c_str());
+        std::abort();
+    }
+    return *g_backend;
 }
 
 void shutdown() {

@@ -64,7 +64,7 @@ void beginProgram(const std::string& name, const std::string& args) {
     trace(from == std::string::npos ? "start " + name : "start " + name + " " + args.substr(from));
     // The backend starts now: a bad script stops the program before it acts, and the window
     // host of the session is found (or started) before any child could need it.
-    backend::current();
+    backend::start();
 }
 
 void atExit(void (*hook)()) {

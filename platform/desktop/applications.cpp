@@ -248,6 +248,48 @@ Applications findApplications() {
     return apps;
 }
 
+namespace {
+
+// The letters of the PC's code page 437 above 127, by their Unicode code points.
+struct CodePageLetter {
+    gunichar unicode;
+    uint8_t code;
+};
+constexpr CodePageLetter kCodePage437[] = {
+    {0xC7, 128},  {0xFC, 129},  {0xE9, 130},  {0xE2, 131},  {0xE4, 132},  {0xE0, 133},  {0xE5, 134},
+    {0xE7, 135},  {0xEA, 136},  {0xEB, 137},  {0xE8, 138},  {0xEF, 139},  {0xEE, 140},  {0xEC, 141},
+    {0xC4, 142},  {0xC5, 143},  {0xC9, 144},  {0xE6, 145},  {0xC6, 146},  {0xF4, 147},  {0xF6, 148},
+    {0xF2, 149},  {0xFB, 150},  {0xF9, 151},  {0xFF, 152},  {0xD6, 153},  {0xDC, 154},  {0xE1, 160},
+    {0xED, 161},  {0xF3, 162},  {0xFA, 163},  {0xF1, 164},  {0xD1, 165},  {0xAA, 166},  {0xBA, 167},
+    {0xDF, 225},  {0x3B1, 224}, {0x393, 226}, {0x3C0, 227}, {0x3A3, 228}, {0x3C3, 229}, {0xB5, 230},
+    {0x3C4, 231}, {0x3A6, 232}, {0x398, 233}, {0x3A9, 234}, {0x3B4, 235},
+};
+
+}  // namespace
+
+std::string toCodePage(const std::string& utf8, bool (*hasGlyph)(uint8_t code)) {
+    std::string out;
+    if (!g_utf8_validate(utf8.data(), gssize(utf8.size()), nullptr)) return toAscii(utf8);
+    for (const char* p = utf8.c_str(); *p; p = g_utf8_next_char(p)) {
+        const gunichar c = g_utf8_get_char(p);
+        if (c < 128) {
+            if (c >= 32 && c != 127) out += char(c);
+            continue;
+        }
+        bool placed = false;
+        for (const CodePageLetter& l : kCodePage437)
+            if (l.unicode == c && hasGlyph && hasGlyph(l.code)) {
+                out += char(l.code);
+                placed = true;
+            }
+        if (!placed) {
+            const std::string one(p, g_utf8_next_char(p) - p);
+            out += toAscii(one);
+        }
+    }
+    return out;
+}
+
 std::string toAscii(const std::string& utf8) {
     gchar* ascii = g_str_to_ascii(utf8.c_str(), "C");
     std::string out;

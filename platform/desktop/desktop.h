@@ -3,6 +3,7 @@
 // icons looked up in the hicolor theme. Knows nothing of the menu.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -55,10 +56,25 @@ bool execArguments(const Entry& entry, std::vector<std::string>& argv, std::stri
 // file of that name on PATH; "" when there is none.
 std::string findProgram(const std::string& name);
 
-// The PNG of an icon: an absolute .png file, or the theme name in the hicolor theme of the
-// data folders (XDG_DATA_HOME, XDG_DATA_DIRS; fixed sizes, the smallest at least `size_px`,
-// else the largest), else /usr/share/pixmaps. "" when there is none.
-std::string findIconPng(const std::string& icon, int size_px);
+// The desktop's icon theme: KDE's from kdeglobals on KDE, else GTK's settings.ini (gtk-4.0,
+// then gtk-3.0) under XDG_CONFIG_HOME; "hicolor" when none says.
+std::string currentIconTheme();
+
+// The file of an icon as the desktop would show it at `size_px`: an absolute PNG, SVG or SVGZ
+// that is a regular file, or the theme name looked up in the current theme, the themes it
+// inherits and hicolor (in ~/.icons and icons/ of the data folders; a folder of the size
+// first, PNG before SVG; else the smallest PNG at least that large, an SVG, the largest PNG),
+// else pixmaps/ of the data folders. "" when there is none.
+std::string findIconFile(const std::string& icon, int size_px);
+
+// An icon drawn as pixels: width * height * 4 bytes, rows from the top, RGBA, alpha straight.
+struct RgbaImage {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+};
+// Draws an SVG or SVGZ file into a square of `side_px` (aspect kept, centred). False with
+// `error` for a file that is too large, malformed, or beyond librsvg's limits.
+bool rasterSvg(const std::string& file, int side_px, RgbaImage& image, std::string& error);
 
 // Puts the terminal that a terminal application runs in before its argument vector, with
 // that terminal's way of taking a program: $TERMINAL, x-terminal-emulator, then the first of
@@ -69,5 +85,9 @@ bool inTerminal(std::vector<std::string>& argv);
 // A UTF-8 text in ASCII: accented letters lose their accents, other characters become '?',
 // control characters go.
 std::string toAscii(const std::string& utf8);
+// A UTF-8 text in the PC's code page 437 as far as `hasGlyph` says the text's font can show
+// it: a letter of the code page whose code has a glyph becomes that code ("é" 130), any other
+// character is written as toAscii writes it ("Ł" "L"). Never a byte of a UTF-8 sequence.
+std::string toCodePage(const std::string& utf8, bool (*hasGlyph)(uint8_t code));
 
 }  // namespace desktop

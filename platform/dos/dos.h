@@ -143,6 +143,13 @@ Error rename(const std::string& from, const std::string& to);
 // system target stays hidden or system.
 Error replaceFromTemp(const std::string& temp, const std::string& target);
 
+// What a failed read of a text file does. kReport: the run-time error report (Disk read
+// error) at that read, as checked reads are; every reader that leaves file errors to the report
+// reads so. kAtClose: the read stops as at the end of the file and close() gives the error, for
+// a reader that answers a damaged file itself (the shell, which must never end with a run-time
+// error, and the database readers that hand errors to their caller); it must close.
+enum class ReadErrors { kReport, kAtClose };
+
 // A DOS text file. Reading accepts CR, LF and CR LF line ends and stops at Ctrl-Z; writing ends
 // lines with CR LF. One object is one open file; the destructor closes it.
 class TextFile {
@@ -152,7 +159,7 @@ class TextFile {
     TextFile(const TextFile&) = delete;
     TextFile& operator=(const TextFile&) = delete;
 
-    Error openRead(const std::string& path);
+    Error openRead(const std::string& path, ReadErrors onError = ReadErrors::kReport);
     Error create(const std::string& path);  // create or truncate
     // A fresh file, as for a temporary: whatever has the name goes first (a stale temporary, a
     // link put there), never written through.
@@ -164,7 +171,7 @@ class TextFile {
     bool isOpen() const { return fd_ >= 0; }
 
     // Reads one line, keeping at most `bound` characters and dropping the rest of the line.
-    // Returns false at end of file (nothing read).
+    // Returns false at end of file (nothing read), and after a failed read (see ReadErrors).
     bool readLine(std::string& line, size_t bound = 255);
     bool eof();  // no more characters before the end (or a Ctrl-Z)
     // Reading: the byte offset of the next line from the start of the file, and a jump to one
@@ -185,6 +192,7 @@ class TextFile {
     size_t pos_ = 0;
     uint32_t base_ = 0;  // file offset of buf_[0]
     bool hitEnd_ = false;
+    ReadErrors onReadError_ = ReadErrors::kReport;
     Error error_ = kOk;
 };
 

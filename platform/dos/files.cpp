@@ -78,9 +78,10 @@ void TextFile::drop() {
     static_cast<void>(close());
 }
 
-Error TextFile::openRead(const std::string& path) {
+Error TextFile::openRead(const std::string& path, ReadErrors onError) {
     drop();
     if (const Error err = internal::openExisting(path, O_RDONLY, fd_); err != kOk) return err;
+    onReadError_ = onError;
     writing_ = false;
     buf_.clear();
     pos_ = 0;
@@ -141,6 +142,8 @@ size_t TextFile::fillBuffer() {
         n = ::read(fd_, chunk, sizeof chunk);
     } while (n < 0 && errno == EINTR);
     if (n < 0) {
+        // At the read, not at a close that a reader may never reach (quirk read-error-at-the-read).
+        if (onReadError_ == ReadErrors::kReport) runtimeError(kDiskReadError);
         error_ = kDiskReadError;
         hitEnd_ = true;
         return 0;

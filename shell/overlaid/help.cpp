@@ -23,10 +23,10 @@ constexpr int kWaitMs = 10;
 
 bool ReadHelp(std::vector<std::string>& lines) {
     dos::TextFile file;
-    if (file.openRead(kHelpFile) != dos::kOk) return false;
+    if (file.openRead(kHelpFile, dos::ReadErrors::kAtClose) != dos::kOk) return false;
     std::string line;
     while (lines.size() < kHelpLines && file.readLine(line, kHelpColumns)) lines.push_back(line);
-    return true;
+    return file.close() == dos::kOk;  // a help file that cannot be read is a missing one
 }
 
 // The help talks to the mouse driver with registers of its own: the poll that pressed F1

@@ -54,7 +54,11 @@ void ApplyLayout(const DisplayLayout& l) {
 std::string RootHeaderSettings() {
     dos::TextFile file;
     std::string header;
-    if (file.openRead(zb::pageFileName(zb::kRootPage)) == dos::kOk) file.readLine(header);
+    if (file.openRead(zb::pageFileName(zb::kRootPage), dos::ReadErrors::kAtClose) != dos::kOk)
+        return "";
+    file.readLine(header);
+    // A root page that cannot be read gives the default settings, as a missing one does.
+    if (file.close() != dos::kOk) return "";
     return header.substr(0, zb::kSettingsLength);
 }
 

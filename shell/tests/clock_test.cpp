@@ -86,6 +86,45 @@ bool Blanked(const Png& png, const shell::DisplayLayout& l) {
            lit.bottom - lit.top <= 2 * l.ClockHalfHeight + 5;
 }
 
+// A clock that has run for a while equals one drawn fresh at that moment, pixel for pixel, on
+// every display and in both styles: each erasure and redrawing in between leaves nothing of
+// its own. From 10:20:00 the second hand crosses the minute hand (20) and the hour hand (51)
+// every minute, and stands on each at 10:20:20 and 10:20:51; at 10:54 the minute hand stands
+// on the hour hand (54), and at 10:55 it has just left it.
+TEST(Clock, ARunningClockEqualsAFreshOne) {
+    struct Display {
+        const char* program;
+        const char* letter;
+    };
+    const Display displays[] = {{"zb_c", "E"}, {"zb_c", "V"}, {"zb_g", "G"}, {"zb_h", "H"}};
+    const int runFor_s[] = {20, 40, 51, 120, 300, 2040, 2100, 3600};
+    for (const char* style : {"AT100N", "DT100N"}) {
+        for (const Display& d : displays) {
+            Installation zb;
+            zb.page("01", {{"B01S", "One"}}, style);
+            std::vector<std::string> script = {"wait 100"};
+            for (size_t i = 0; i < std::size(runFor_s); ++i) {
+                script.push_back(
+                    "wait " +
+                    std::to_string((runFor_s[i] - (i == 0 ? 0 : runFor_s[i - 1])) * 1000));
+                script.push_back("snap ran" + std::to_string(runFor_s[i]) + ".png");
+            }
+            zb.run(d.program, {d.letter}, script, "2024-01-08 10:20:00");
+            for (const int s : runFor_s) {
+                char clock[32];
+                std::snprintf(clock, sizeof clock, "2024-01-08 %02d:%02d:%02d",
+                              10 + (1200 + s) / 3600, (1200 + s) / 60 % 60, s % 60);
+                zb.run(d.program, {d.letter}, {"wait 100", "snap fresh.png"}, clock);
+                const Box diff =
+                    Difference(zb.snap("ran" + std::to_string(s) + ".png"), zb.snap("fresh.png"));
+                EXPECT_TRUE(diff.empty()) << style << " " << d.letter << " after " << s << " s ("
+                                          << clock << "): differs in " << diff.left << ","
+                                          << diff.top << " - " << diff.right << "," << diff.bottom;
+            }
+        }
+    }
+}
+
 TEST(Blanker, BlanksAtTheFourthMinuteChangeAndWakes) {
     struct Case {
         std::string display, settings;

@@ -73,6 +73,8 @@ int main(int argc, char** argv) {
     zbapps::Outcome outcome;
     std::string error;
     const bool ok = zbapps::updateHostMenu(plan, outcome, error);
+    for (const zbapps::LeftOut& l : outcome.noPicture)
+        say(quiet, "zbapps: " + l.desktopId + " shows the standard picture: " + l.reason);
     if (!outcome.leftOut.empty())
         say(quiet, "zbapps: " + std::to_string(outcome.leftOut.size()) +
                        " programs left out: " + outcome.leftOut.front().reason);

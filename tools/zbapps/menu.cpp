@@ -199,7 +199,10 @@ bool updatePicture(const HostIcon& icon, const std::string& iconId, char display
     const std::string file = zb::iconFileName(iconId, display);
     std::vector<uint8_t> block;
     std::string error;
-    if (icon.png.empty() || !composePicture(icon.png, icon.labels, display, block, error)) {
+    if (icon.iconFile.empty() ||
+        !composePicture(icon.iconFile, icon.labels, icon.captions, display, block, error)) {
+        if (!error.empty())
+            outcome.noPicture.push_back({icon.desktopId, icon.iconFile + ": " + error});
         (void)dos::erase(file);
         return false;
     }

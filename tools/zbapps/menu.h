@@ -11,7 +11,8 @@ namespace zbapps {
 
 struct Outcome {
     int added = 0, removed = 0, kept = 0, pictures = 0;
-    std::vector<LeftOut> leftOut;  // what did not fit, besides the plan's own
+    std::vector<LeftOut> leftOut;    // what did not fit, besides the plan's own
+    std::vector<LeftOut> noPicture;  // icons whose file could not be drawn: the standard picture
     bool subMenuMade = false;
 };
 

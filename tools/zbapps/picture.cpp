@@ -7,6 +7,7 @@
 #include "common/display.h"
 #include "common/picture.h"
 #include "platform/console/palette.h"
+#include "platform/desktop/desktop.h"
 #include "platform/graphics/graph.h"
 #include "tools/zbapps/picture.h"
 #include "tools/zbpic/png_read.h"
@@ -64,6 +65,38 @@ void putScaled(const zbpic::RgbImage& image, int left, int top, int side, int co
         }
 }
 
+// The icon as RGB on the plate's colour: a PNG as it is (scaled later), an SVG drawn at the
+// side it gets.
+bool readIcon(const std::string& file, int side, const uint8_t face[3], zbpic::RgbImage& image,
+              std::string& error) {
+    if (file.ends_with(".png")) return zbpic::readPng(file, image, error, face);
+    desktop::RgbaImage drawn;
+    if (!desktop::rasterSvg(file, side, drawn, error)) return false;
+    image.width = drawn.width;
+    image.height = drawn.height;
+    image.rgb.resize(size_t(drawn.width) * drawn.height * 3);
+    for (size_t i = 0; i < size_t(drawn.width) * drawn.height; ++i) {
+        const int a = drawn.rgba[i * 4 + 3];
+        for (int c = 0; c < 3; ++c)
+            image.rgb[i * 3 + c] = uint8_t((drawn.rgba[i * 4 + c] * a + face[c] * (255 - a)) / 255);
+    }
+    return true;
+}
+
+// The picture's one line of text, clear of the frame: the first caption that fits `width_px`,
+// else the first two label lines, else the first, else as much of the first as fits.
+std::string fittingCaption(const std::vector<std::string>& captions,
+                           const std::array<std::string, 3>& labels, int width_px) {
+    std::vector<std::string> tries = captions;
+    if (!labels[1].empty()) tries.push_back(labels[0] + " " + labels[1]);
+    tries.push_back(labels[0]);
+    for (const std::string& t : tries)
+        if (!t.empty() && graph::textWidth(t) <= width_px) return t;
+    std::string cut = labels[0];
+    while (cut.size() > 1 && graph::textWidth(cut) > width_px) cut.pop_back();
+    return cut;
+}
+
 }  // namespace
 
 int pictureIconSide(char display) {
@@ -73,7 +106,8 @@ int pictureIconSide(char display) {
     return std::max(8, size.height - 12);
 }
 
-bool composePicture(const std::string& png, const std::array<std::string, 3>& labels, char display,
+bool composePicture(const std::string& iconFile, const std::array<std::string, 3>& labels,
+                    const std::vector<std::string>& captions, char display,
                     std::vector<uint8_t>& block, std::string& error) {
     const Look* look = lookOf(display);
     const zb::DisplayInfo* info = zb::findDisplay(display);
@@ -85,11 +119,6 @@ bool composePicture(const std::string& png, const std::array<std::string, 3>& la
     const int colours = graph::getMaxColor() + 1;
     const console::Rgb faceRgb = console::paletteColour(colours, uint8_t(look->face));
     const uint8_t face[3] = {faceRgb.r, faceRgb.g, faceRgb.b};
-    zbpic::RgbImage image;
-    if (!zbpic::readPng(png, image, error, face)) {
-        graph::closeGraph();
-        return false;
-    }
     const zb::PictureSize size = zb::pictureSize(zb::PictureKind::kIcon, *info);
     const int right = size.width - 1, bottom = size.height - 1;
     graph::setFillStyle(graph::kSolidFill, look->face);
@@ -101,12 +130,15 @@ bool composePicture(const std::string& png, const std::array<std::string, 3>& la
     // The first label line at the bottom in the labels' own font, the icon above it.
     graph::setTextStyle(graph::kSmallFont, graph::kHorizDir, 4);
     graph::setTextJustify(graph::kCenterText, graph::kBottomText);
-    std::string caption = labels[0];
-    if (!labels[1].empty() && graph::textWidth(caption + " " + labels[1]) < size.width - 4)
-        caption += " " + labels[1];
+    const std::string caption = fittingCaption(captions, labels, size.width - 6);
     const int baseline = bottom - 3;
     graph::outTextXY(size.width / 2, baseline, caption);
     const int side = std::max(8, baseline - graph::textHeight(caption) - 3);
+    zbpic::RgbImage image;
+    if (!readIcon(iconFile, side, face, image, error)) {
+        graph::closeGraph();
+        return false;
+    }
     putScaled(image, (size.width - side) / 2, 2, side, colours);
     graph::getImage(0, 0, right, bottom, block);
     graph::closeGraph();

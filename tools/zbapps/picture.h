@@ -8,13 +8,15 @@
 
 namespace zbapps {
 
-// The side of the square the host icon gets in a picture of the display (its PNG is looked
+// The side of the square the host icon gets in a picture of the display (its file is looked
 // for at about this size).
 int pictureIconSide(char display);
 
-// The image block of an icon picture for `display`: the PNG `png` scaled onto a plate, with
-// the label. False with `error` set when the PNG cannot be read.
-bool composePicture(const std::string& png, const std::array<std::string, 3>& labels, char display,
+// The image block of an icon picture for `display`: the icon file (PNG, SVG or SVGZ) scaled
+// onto a plate, with one line of text under it, the first of `captions` that fits (else the
+// labels, shortened to fit). False with `error` set when the icon cannot be read or drawn.
+bool composePicture(const std::string& iconFile, const std::array<std::string, 3>& labels,
+                    const std::vector<std::string>& captions, char display,
                     std::vector<uint8_t>& block, std::string& error);
 
 }  // namespace zbapps

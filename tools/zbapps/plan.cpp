@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "platform/dos/dos.h"
+#include "platform/fonts/fonts.h"
 #include "tools/zbapps/zbapps.h"
 
 namespace zbapps {
@@ -34,12 +35,18 @@ bool writeWord(const std::string& word, bool program, std::string& line, std::st
     return true;
 }
 
+// The labels' font (the shell's and the pictures' small font) shows the character.
+bool labelGlyph(uint8_t code) {
+    return fonts::strokeGlyph(fonts::Stroked::kSmall, code).inkRight >= 0;
+}
+
 }  // namespace
 
-std::array<std::string, 3> wrapLabel(const std::string& name) {
+std::array<std::string, 3> wrapLabel(const std::string& name, bool* whole) {
     std::array<std::string, 3> lines;
     size_t line = 0;
     std::string word;
+    bool all = true;
     auto place = [&](std::string w) {
         while (!w.empty() && line < lines.size()) {
             std::string& l = lines[line];
@@ -51,9 +58,11 @@ std::array<std::string, 3> wrapLabel(const std::string& name) {
             if (l.empty()) {  // longer than a line: cut
                 l = w.substr(0, kLabelWidth);
                 w.erase(0, kLabelWidth);
+                all = false;
             }
             ++line;
         }
+        all = all && w.empty();
     };
     for (char c : name) {
         if (c == ' ' || c == '\t') {
@@ -64,7 +73,24 @@ std::array<std::string, 3> wrapLabel(const std::string& name) {
         }
     }
     place(word);
+    if (whole) *whole = all;
     return lines;
+}
+
+std::string withoutTail(const std::string& name) {
+    const size_t open = name.rfind(" (");
+    if (open == std::string::npos || !name.ends_with(")") || open == 0) return name;
+    return name.substr(0, open);
+}
+
+std::array<std::string, 3> shortLabel(const std::string& name, const std::string& genericName) {
+    bool whole = false;
+    std::array<std::string, 3> lines = wrapLabel(name, &whole);
+    if (whole) return lines;
+    const std::string shorter = withoutTail(name);
+    if (shorter != name && (lines = wrapLabel(shorter, &whole), whole)) return lines;
+    if (!genericName.empty() && (lines = wrapLabel(genericName, &whole), whole)) return lines;
+    return wrapLabel(shorter);
 }
 
 bool commandLine(const std::vector<std::string>& argv, const std::string& folder, std::string& line,
@@ -114,10 +140,15 @@ Plan planIcons(const desktop::Applications& apps, int iconSize_px) {
             plan.leftOut.push_back({entry.id, error});
             continue;
         }
-        icon.labels = wrapLabel(desktop::toAscii(entry.name));
-        if (icon.labels[0].empty())
+        const std::string name = desktop::toCodePage(entry.name, labelGlyph);
+        const std::string genericName = desktop::toCodePage(entry.genericName, labelGlyph);
+        icon.labels = shortLabel(name, genericName);
+        if (icon.labels[0].empty()) {
             icon.labels = wrapLabel(entry.id.substr(0, entry.id.size() - 8));
-        icon.png = desktop::findIconPng(entry.icon, iconSize_px);
+        } else {
+            icon.captions = {name, withoutTail(name), genericName};
+        }
+        icon.iconFile = desktop::findIconFile(entry.icon, iconSize_px);
         plan.icons.push_back(std::move(icon));
     }
     auto key = [](const HostIcon& i) {

@@ -18,7 +18,10 @@ struct HostIcon {
     std::string desktopId;
     std::string command;                // the one command line
     std::array<std::string, 3> labels;  // three lines of at most 10 characters
-    std::string png;                    // the host icon for the custom picture, or ""
+    std::string iconFile;               // the host icon for the custom picture, or ""
+    // What the picture's one line may say, the first that fits its width winning: the name,
+    // without its parenthesised tail, the generic name (then the labels themselves).
+    std::vector<std::string> captions;
 };
 
 struct LeftOut {
@@ -35,8 +38,17 @@ struct Plan {
 Plan planIcons(const desktop::Applications& apps, int iconSize_px);
 
 // The name in three lines of at most 10 characters: words kept whole where they fit, longer
-// ones cut; what does not fit in three lines is dropped.
-std::array<std::string, 3> wrapLabel(const std::string& name);
+// ones cut; what does not fit in three lines is dropped. `whole`, when given, tells whether
+// every word got in uncut.
+std::array<std::string, 3> wrapLabel(const std::string& name, bool* whole = nullptr);
+
+// "ImageMagick (color depth=q16)" without its parenthesised tail: "ImageMagick".
+std::string withoutTail(const std::string& name);
+
+// The labels of an application: its name where all of its words fit whole, else the name
+// without its parenthesised tail where that fits, else the generic name where that fits, else
+// the name (without the tail) with words cut.
+std::array<std::string, 3> shortLabel(const std::string& name, const std::string& genericName);
 
 // The command processor's line that starts an argument vector beside the menu, in `folder`
 // when it is not "": "start", "/D" and the folder, the program and its arguments, each in

@@ -291,8 +291,8 @@ class WindowClient final : public Backend {
 
 }  // namespace
 
-Backend* makeWindowClient() {
-    return new WindowClient();
+std::unique_ptr<Backend> makeWindowClient() {
+    return std::make_unique<WindowClient>();
 }
 
 }  // namespace console::backend

@@ -223,8 +223,8 @@ class Headless final : public Backend {
 
 }  // namespace
 
-Backend* makeHeadless() {
-    return new Headless();
+std::unique_ptr<Backend> makeHeadless() {
+    return std::make_unique<Headless>();
 }
 
 }  // namespace console::backend

@@ -66,6 +66,45 @@ TEST(Scale, SharpFillsTheLargestFourToThreeRectangleCentred) {
         }
 }
 
+TEST(Scale, OutputScaleFromTheDesktopElseTheDpi) {
+    struct Case {
+        double desktop, dpi, want;
+    };
+    const Case cases[] = {{0, 0, 1},       {0, 96, 1},  {0, 192, 2}, {0, 144, 1.5}, {2, 96, 2},
+                          {1.25, 0, 1.25}, {3, 192, 3}, {0, 48, 1},  {0, 9600, 8},  {-2, 0, 1}};
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(outputScale(c.desktop, c.dpi), c.want) << c.desktop << " " << c.dpi;
+}
+
+TEST(Scale, FirstWindowIsAsLargeToTheEyeAtEveryOutputScale) {
+    struct Case {
+        Scaling scaling;
+        int pw;
+        double scale;
+        int sw, sh;
+        int w, h;
+    };
+    const Case cases[] = {
+        {Scaling::kSharp, 640, 1, 1920, 1080, 1280, 960},     // 1080p: 2x
+        {Scaling::kSharp, 640, 2, 3840, 2160, 2560, 1920},    // 4K at 2: the same to the eye
+        {Scaling::kSharp, 640, 1, 1366, 768, 640, 480},       // a laptop: 1x
+        {Scaling::kSharp, 640, 1.5, 3840, 2160, 1920, 1440},  // 2x of 2560x1440, times 1.5
+        {Scaling::kInteger, 640, 1.5, 3840, 2160, 1920, 1440},
+        {Scaling::kSharp, 640, 1.25, 3840, 2160, 2400, 1800},
+        {Scaling::kInteger, 640, 1.25, 3840, 2160, 1920, 1440},  // whole multiples only
+        {Scaling::kSharp, 720, 1, 2560, 1440, 1440, 1080},       // Hercules 2x
+        {Scaling::kSharp, 640, 8, 1920, 1080, 1440, 1080},       // never beyond the screen
+        {Scaling::kSharp, 640, 1, 0, 0, 640, 480},
+    };
+    for (const Case& c : cases) {
+        const Rect r = firstWindow(c.scaling, c.pw, c.scale, c.sw, c.sh);
+        const std::string what = std::to_string(c.pw) + " at " + std::to_string(c.scale) + " on " +
+                                 std::to_string(c.sw) + "x" + std::to_string(c.sh);
+        EXPECT_EQ(r.w, c.w) << what;
+        EXPECT_EQ(r.h, c.h) << what;
+    }
+}
+
 // The pages of the displays and the text screen, at sizes a window takes.
 struct Size {
     int pw, ph, ow, oh;

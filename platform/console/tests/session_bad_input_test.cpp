@@ -53,7 +53,7 @@ class SessionTrouble : public ::testing::Test {
         return "";
     }
     std::string window(const std::string& title) {
-        return xdotool({"search", "--sync", "--name", "^" + title + "$"});
+        return xdotool({"search", "--sync", "--onlyvisible", "--name", "^" + title + "$"});
     }
     bool titled(const std::string& w, const std::string& title) {
         for (int i = 0; i < 250; ++i) {

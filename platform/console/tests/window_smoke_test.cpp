@@ -50,7 +50,7 @@ TEST_F(Window, KeysPointerAndSnapshotThroughRealXEvents) {
                              {"ZB_TRACE", dir.file("trace.txt")}},
                             dir.path().string());
     ASSERT_TRUE(saw(p, "mouse -1 2"));
-    xdotool({"search", "--sync", "--name", "ZENOBAR - SMOKE"});
+    xdotool({"search", "--sync", "--onlyvisible", "--name", "ZENOBAR - SMOKE"});
     const std::string window = lines(last).at(0);
     xdotool({"windowfocus", "--sync", window});
     xdotool(
@@ -116,7 +116,7 @@ TEST_F(Window, ClosingTheWindowPowersTheProgramOff) {
             {{"ZB_VIDEO", video}, {"DISPLAY", x.display()}, {"ZB_TRACE", dir.file("trace.txt")}},
             dir.path().string());
         ASSERT_TRUE(saw(p, "mouse -1 2"));
-        xdotool({"search", "--sync", "--name", "ZENOBAR - CLOSE"});
+        xdotool({"search", "--sync", "--onlyvisible", "--name", "ZENOBAR - CLOSE"});
         const Outcome close =
             run({std::string(ZB_TEST_BIN_DIR) + "/console_xclose", lines(last).at(0)},
                 {{"DISPLAY", x.display()}}, dir.path().string());

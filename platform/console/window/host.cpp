@@ -35,6 +35,15 @@ using channel::Message;
 namespace {
 // A host whose session's first program is not known waits this long for a first program.
 constexpr int64_t kFirstProgram_ms = 10000;
+// A program's first page comes cleared (the mode set) and is drawn an instant later: the window
+// appears with the drawn page, or with the cleared one after this long.
+constexpr int64_t kFirstPicture_ms = 150;
+
+// Whether a page is one colour throughout (a cleared screen).
+bool blank(const View& view) {
+    return std::all_of(view.pixels.begin(), view.pixels.end(),
+                       [&](uint8_t p) { return p == view.pixels.front(); });
+}
 
 int64_t NowMs() {
     using namespace std::chrono;
@@ -122,7 +131,14 @@ int Host::run(const std::string& path, int listening, int ready_fd) {
         // come to yet gives up: wake up to see to them.
         timespec second{1, 0};
         const bool timed = speaker_.isOpen() || (!served_ && creator_fd_ < 0);
-        const int n = ::ppoll(fds.data(), fds.size(), timed ? &second : nullptr, &waiting);
+        // A first page held back until it is drawn is shown when its time is up.
+        timespec picture{0, 10 * 1000 * 1000};
+        const bool holding = dirty_ && presenter_.isOpen() && !presenter_.shown();
+        const int n = ::ppoll(fds.data(), fds.size(),
+                              holding ? &picture
+                              : timed ? &second
+                                      : nullptr,
+                              &waiting);
         if (g_terminated) closed("stopped by a signal");
         if (n < 0 && errno != EINTR) {  // nothing left to wait on: end instead of spinning
             std::fprintf(stderr, "zbwindow: %s\n", std::strerror(errno));
@@ -385,6 +401,11 @@ void Host::present() {
             return;
         }
         title();
+        opened_ms_ = NowMs();
+    }
+    if (!presenter_.shown() && blank(view_) && NowMs() - opened_ms_ < kFirstPicture_ms) {
+        dirty_ = true;  // the program is drawing its first page
+        return;
     }
     presenter_.show(view_);
 }

@@ -68,6 +68,7 @@ class Host {
     pid_t creator_;
     bool served_ = false;  // some program attached at some time
     int64_t started_ms_ = 0;
+    int64_t opened_ms_ = 0;  // when the window was made
     int listen_ = -1;
     int creator_fd_ = -1;           // pidfd of the session's first program
     std::vector<int> connections_;  // every accepted socket still open

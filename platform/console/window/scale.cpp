@@ -1,6 +1,7 @@
 #include "platform/console/window/scale.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace console::window {
@@ -38,6 +39,32 @@ Rect placeOf(Scaling scaling, int page_w, int page_h, int out_w, int out_h) {
     }
     r.x = (out_w - r.w) / 2;
     r.y = (out_h - r.h) / 2;
+    return r;
+}
+
+double outputScale(double desktop, double dpi) {
+    const double scale = desktop > 0 ? desktop : dpi > 0 ? dpi / 96 : 1;
+    return std::clamp(scale, 1.0, 8.0);
+}
+
+Rect firstWindow(Scaling scaling, int page_w, double output_scale, int screen_w, int screen_h) {
+    page_w = std::clamp(page_w, 1, 4096);
+    output_scale = std::clamp(output_scale, 1.0, 8.0);
+    const double room_w = screen_w * 0.9 / output_scale, room_h = screen_h * 0.9 / output_scale;
+    int whole = 1;
+    while (whole < 64 && pageAtScale(page_w, whole + 1).w <= room_w &&
+           pageAtScale(page_w, whole + 1).h <= room_h)
+        ++whole;
+    double times = whole * output_scale;
+    if (scaling == Scaling::kInteger) times = std::max(1.0, std::floor(times + 1e-9));
+    Rect r;
+    r.w = static_cast<int>(std::lround(page_w * times));
+    if (screen_w > 0 && screen_h > 0 && (r.w > screen_w || r.w * 3 / 4 > screen_h))
+        r.w = std::min(screen_w, screen_h * 4 / 3);
+    r.w = std::max(r.w, 1);
+    r.h = std::max(r.w * 3 / 4, 1);
+    r.x = (screen_w - r.w) / 2;
+    r.y = (screen_h - r.h) / 2;
     return r;
 }
 

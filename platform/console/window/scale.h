@@ -26,6 +26,18 @@ enum class Scaling { kSharp, kInteger };
 // Where a page of page_w x page_h shows in an output of out_w x out_h.
 Rect placeOf(Scaling scaling, int page_w, int page_h, int out_w, int out_h);
 
+// How many of the screen's pixels the desktop makes of one of its own: `desktop` (GDK_SCALE or
+// QT_SCALE_FACTOR as the user set it, 0 when unset), else `dpi` / 96 (Xft.dpi, 0 when the
+// display has none), else 1; never below 1 nor above 8.
+double outputScale(double desktop, double dpi);
+
+// The first window's size for a page `page_w` wide on a screen of screen_w x screen_h: the 4:3
+// page at the largest whole multiple that leaves a tenth of the screen for the desktop's panels,
+// counted in the desktop's pixels (the screen divided by `output_scale`), then made
+// `output_scale` times as large, so that it looks as large on a 4K screen as on 1080p. Integer
+// scaling keeps the size a whole multiple of the page.
+Rect firstWindow(Scaling scaling, int page_w, double output_scale, int screen_w, int screen_h);
+
 // A run of lines (or rows): [from, to).
 struct Span {
     int from = 0, to = 0;

@@ -3,6 +3,7 @@
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xresource.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/XShm.h>
@@ -11,8 +12,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
+#include "platform/console/config.h"
 #include "platform/console/window/keys.h"
 
 namespace console::window {
@@ -72,26 +75,20 @@ bool XWindow::open(const std::string& title, int page_w, Scaling scaling, std::s
     Display* d = D(display_);
     const int screen = DefaultScreen(d);
     const int sw = DisplayWidth(d, screen), sh = DisplayHeight(d, screen);
-    // The largest whole scale that leaves room for the desktop's panels.
-    page_w = std::clamp(page_w, 1, 4096);
-    int scale = 1;
-    while (scale < 64 && pageAtScale(page_w, scale + 1).w <= sw * 9 / 10 &&
-           pageAtScale(page_w, scale + 1).h <= sh * 9 / 10)
-        ++scale;
-    const Rect size = pageAtScale(page_w, scale);
+    const Rect size =
+        firstWindow(scaling, page_w, outputScale(config::get().desktop_scale, dpi()), sw, sh);
     XSetWindowAttributes a{};
     a.background_pixel = BlackPixel(d, screen);
     a.event_mask = ExposureMask | StructureNotifyMask | KeyPressMask | KeyReleaseMask |
                    ButtonPressMask | ButtonReleaseMask | FocusChangeMask;
-    window_ =
-        XCreateWindow(d, RootWindow(d, screen), (sw - size.w) / 2, (sh - size.h) / 2,
-                      static_cast<unsigned>(size.w), static_cast<unsigned>(size.h), 0,
-                      CopyFromParent, InputOutput, CopyFromParent, CWBackPixel | CWEventMask, &a);
+    window_ = XCreateWindow(d, RootWindow(d, screen), size.x, size.y, static_cast<unsigned>(size.w),
+                            static_cast<unsigned>(size.h), 0, CopyFromParent, InputOutput,
+                            CopyFromParent, CWBackPixel | CWEventMask, &a);
     if (window_ == 0) return error = "cannot make a window", false;
     XSizeHints hints{};
     hints.flags = PPosition | PMinSize;
-    hints.x = (sw - size.w) / 2;
-    hints.y = (sh - size.h) / 2;
+    hints.x = size.x;
+    hints.y = size.y;
     hints.min_width = 320;
     hints.min_height = 240;
     XSetWMNormalHints(d, window_, &hints);
@@ -110,9 +107,47 @@ bool XWindow::open(const std::string& title, int page_w, Scaling scaling, std::s
     XColor black{};
     blank_cursor_ = XCreatePixmapCursor(d, empty, empty, &black, &black, 0, 0);
     XFreePixmap(d, empty);
-    XMapWindow(d, window_);
     whole_ = true;
+    mapped_ = false;  // with the first picture (show)
     return true;
+}
+
+// The display's dots per inch as the desktop set them (Xft.dpi among the X resources), or 0.
+double XWindow::dpi() const {
+    const char* resources = XResourceManagerString(D(display_));
+    if (resources == nullptr) return 0;
+    XrmInitialize();
+    XrmDatabase db = XrmGetStringDatabase(resources);
+    char* type = nullptr;
+    XrmValue value{};
+    double dpi = 0;
+    if (db != nullptr && XrmGetResource(db, "Xft.dpi", "Xft.Dpi", &type, &value) &&
+        value.addr != nullptr)
+        dpi = std::atof(value.addr);
+    if (db != nullptr) XrmDestroyDatabase(db);
+    return dpi;
+}
+
+// The window is mapped with its first picture as its background, so that the server shows
+// the page the moment the window appears, never an empty window first; the background is
+// black again once the window has been shown (its first Expose).
+void XWindow::mapWithPicture() {
+    Display* d = D(display_);
+    const int screen = DefaultScreen(d);
+    const Pixmap picture =
+        XCreatePixmap(d, window_, static_cast<unsigned>(image_w_), static_cast<unsigned>(image_h_),
+                      static_cast<unsigned>(DefaultDepth(d, screen)));
+    auto* image = static_cast<XImage*>(image_);
+    if (shm_ != nullptr)
+        XShmPutImage(d, picture, static_cast<GC>(gc_), image, 0, 0, 0, 0,
+                     static_cast<unsigned>(image_w_), static_cast<unsigned>(image_h_), False);
+    else
+        XPutImage(d, picture, static_cast<GC>(gc_), image, 0, 0, 0, 0,
+                  static_cast<unsigned>(image_w_), static_cast<unsigned>(image_h_));
+    XSetWindowBackgroundPixmap(d, window_, picture);
+    XFreePixmap(d, picture);  // the window keeps it while it is its background
+    XMapWindow(d, window_);
+    mapped_ = picture_background_ = true;
 }
 
 void XWindow::close() {
@@ -269,7 +304,10 @@ void XWindow::show(const View& view) {
         scaler_.draw(last_.pixels.data(), lut, run, out, stride);
         if (!whole) put(place.x, run.from, place.w, run.to - run.from);
     }
-    if (whole) put(0, 0, image_w_, image_h_);
+    if (!mapped_)
+        mapWithPicture();
+    else if (whole)
+        put(0, 0, image_w_, image_h_);
     // The server reads the shared image: it is not drawn into again before the server is done.
     XSync(D(display_), False);
 }
@@ -446,6 +484,10 @@ bool XWindow::translate(void* xevent, Event& e) {
             e.kind = Event::kFocusLost;
             return true;
         case Expose:
+            if (picture_background_) {
+                XSetWindowBackground(d, window_, BlackPixel(d, DefaultScreen(d)));
+                picture_background_ = false;
+            }
             if (x.xexpose.count != 0) return false;
             e.kind = Event::kRedraw;
             whole_ = true;
@@ -453,6 +495,7 @@ bool XWindow::translate(void* xevent, Event& e) {
         case ConfigureNotify:
             e.kind = Event::kRedraw;
             return true;
+
         case ClientMessage:
             if (static_cast<unsigned long>(x.xclient.data.l[0]) != delete_atom_) return false;
             e.kind = Event::kClose;

@@ -54,6 +54,8 @@ class XWindow {
     // Opens the window sized for a page `page_w` wide, drawn at its size by `scaling`.
     bool open(const std::string& title, int page_w, Scaling scaling, std::string& error);
     bool isOpen() const { return window_ != 0; }
+    // The window is on the screen (it is mapped with its first picture).
+    bool shown() const { return mapped_; }
     void close();
     void setTitle(const std::string& title);
     // Draws what changed from the last picture (everything after resize or expose).
@@ -81,6 +83,8 @@ class XWindow {
     void freeImage();
     void put(int x, int y, int w, int h);
     uint32_t pixel(const Rgb& c) const;
+    double dpi() const;
+    void mapWithPicture();
     bool translate(void* xevent, Event& e);
 
     void* display_ = nullptr;  // Display*, kept out of this header
@@ -92,7 +96,8 @@ class XWindow {
     int xi_opcode_ = -1;
     int image_w_ = 0, image_h_ = 0;
     int red_shift_ = 16, green_shift_ = 8, blue_shift_ = 0;
-    bool whole_ = true, captured_ = false, full_ = false, lost_ = false;
+    bool whole_ = true, captured_ = false, full_ = false, lost_ = false, mapped_ = false;
+    bool picture_background_ = false;  // the first picture is the window's background
     int saved_x_ = 0, saved_y_ = 0, saved_w_ = 0, saved_h_ = 0;
     std::vector<unsigned int> down_;  // keycodes held (a press of one is a repeat)
     View last_;                       // what the window shows

@@ -218,3 +218,44 @@ TEST_F(DosTree, ReadOnlyMarksComeAndGoForTheFilesOwner) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(get("c/ZB/ZB02.DAT"), "0\r\n1\r\n");
 }
+
+// A read that fails (here: a process's own memory file, which a read at offset 0 refuses with
+// an I/O error) surfaces at that read: as the run-time error report for a checked reader, or
+// as the end of the file and the error from close() for a reader that answers it itself.
+TEST_F(DosTree, AFailedReadSurfacesAtTheRead) {
+    if (::access("/proc/self/mem", R_OK) != 0) GTEST_SKIP() << "no /proc/self/mem to read";
+    ::setenv("ZB_DRIVE_P", "/proc/self", 1);
+    chdirTo("/c/ZB");
+    dos::TextFile f;
+    std::string line = "stale";
+    ASSERT_EQ(f.openRead("P:\\MEM", dos::ReadErrors::kAtClose), dos::kOk);
+    EXPECT_FALSE(f.readLine(line));
+    EXPECT_EQ(line, "");
+    EXPECT_TRUE(f.eof());
+    EXPECT_EQ(f.close(), dos::kDiskReadError);
+
+    struct Case {
+        const char* what;
+        bool (*read)(dos::TextFile&);
+    };
+    const Case cases[] = {
+        {"readLine",
+         [](dos::TextFile& t) {
+             std::string l;
+             return t.readLine(l);
+         }},
+        {"eof", [](dos::TextFile& t) { return t.eof(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EXIT(
+            {
+                dos::TextFile checked;
+                if (checked.openRead("P:\\MEM") != dos::kOk) std::_Exit(1);
+                c.read(checked);
+                std::_Exit(0);  // the read went by unreported
+            },
+            ::testing::ExitedWithCode(100), "");
+    }
+    ::unsetenv("ZB_DRIVE_P");
+}

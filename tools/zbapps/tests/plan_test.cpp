@@ -1,6 +1,7 @@
 // Labels and command lines of host programs' icons.
 #include <gtest/gtest.h>
 
+#include "platform/desktop/desktop.h"
 #include "tools/zbapps/zbapps.h"
 
 namespace {
@@ -19,6 +20,50 @@ TEST(ZbappsLabel, WrapsWordsIntoThreeLinesOfTen) {
     EXPECT_EQ(zbapps::wrapLabel("  Text   Editor "), (Lines{"Text", "Editor", ""}));
     EXPECT_EQ(zbapps::wrapLabel("Entryec=sh -c x"), (Lines{"Entryec=sh", "-c x", ""}))
         << "a full line takes no more words";
+}
+
+// Names shortened sensibly: whole words first, then without the parenthesised tail, then the
+// generic name, and only then cut words.
+TEST(ZbappsLabel, ShortensANameSensibly) {
+    const struct {
+        const char* name;
+        const char* generic;
+        Lines want;
+    } cases[] = {
+        {"Text Editor", "", {"Text", "Editor", ""}},
+        {"Image Viewer (GTK)", "Viewer", {"Image", "Viewer", "(GTK)"}},  // fits whole
+        {"ImageMagick (color depth=q16)", "Image Editor", {"Image", "Editor", ""}},
+        {"ImageMagick (color depth=q16)", "", {"ImageMagic", "k", ""}},
+        {"Terminal Emulator (X Window System)", "", {"Terminal", "Emulator", ""}},
+        {"GNU Image Manipulation Program", "Image Editor", {"Image", "Editor", ""}},
+        {"GNU Image Manipulation Program",
+         "Raster Graphics Manipulator",
+         {"GNU Image", "Manipulati", "on Program"}},  // neither fits: the name, cut
+        {"LibreOffice Writer", "Word Processor", {"Word", "Processor", ""}},
+        {"(only parentheses)", "", {"(only", "parenthese", "s)"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(zbapps::shortLabel(c.name, c.generic), c.want) << c.name;
+}
+
+// Letters outside ASCII: the code page's glyph where the font has one, else plain ASCII; never
+// a byte of a UTF-8 sequence.
+TEST(ZbappsLabel, WritesLettersTheFontCanShow) {
+    auto none = [](uint8_t) { return false; };
+    auto all = [](uint8_t) { return true; };
+    auto onlyE = [](uint8_t code) { return code == 130; };  // é
+    EXPECT_EQ(desktop::toCodePage("Éditeur Łódź", none), "Editeur Lodz");
+    EXPECT_EQ(desktop::toCodePage("Éditeur Łódź", all),
+              "\x90"
+              "diteur L\xa2"
+              "dz");
+    EXPECT_EQ(desktop::toCodePage("Fenêtre é Ł", onlyE), "Fenetre \x82 L");
+    EXPECT_EQ(desktop::toCodePage("Straße ñ α", all),
+              "Stra\xe1"
+              "e \xa4 \xe0");
+    EXPECT_EQ(desktop::toCodePage("tab\there\x01", all), "tabhere");
+    for (const std::string& text : {desktop::toCodePage("日本語 Ωmega", none),
+                                    desktop::toCodePage("bad \xff\xfe bytes", all)})
+        for (char c : text) EXPECT_LT(static_cast<unsigned char>(c), 128u) << text;
 }
 
 TEST(ZbappsCommand, QuotesForTheCommandProcessorOrRefuses) {

@@ -3,6 +3,7 @@
 // UTF-8, a folder, a dangling link, 2,000 entries): the database files and pictures it
 // leaves, CHKZB's verdict, and a second run that changes nothing.
 #include <gtest/gtest.h>
+#include <librsvg/rsvg.h>
 #include <png.h>
 #include <unistd.h>
 
@@ -142,6 +143,56 @@ std::map<int, int> Colours(const fs::path& png) {
     return count;
 }
 
+// The width of what a PNG shows in one colour.
+int Extent(const fs::path& png, int rgb) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, png.c_str())) return 0;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr);
+    int left = int(image.width), right = -1;
+    for (size_t i = 0; i + 2 < pixels.size(); i += 3)
+        if ((pixels[i] << 16 | pixels[i + 1] << 8 | pixels[i + 2]) == rgb) {
+            const int x = int((i / 3) % image.width);
+            left = std::min(left, x), right = std::max(right, x);
+        }
+    return right - left + 1;
+}
+
+// A square icon of one colour (0xRRGGBB, a colour of the 16) drawn as an SVG: a disc.
+std::string DiscSvg(int rgb) {
+    char colour[8];
+    std::snprintf(colour, sizeof colour, "#%06X", rgb);
+    return std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\">") +
+           "<circle cx=\"32\" cy=\"32\" r=\"28\" fill=\"" + colour + "\"/></svg>\n";
+}
+
+// How many pixels of an SVG drawn by librsvg into a square of `side` are mostly opaque.
+int OpaquePixels(const std::string& svg, int side) {
+    RsvgHandle* handle =
+        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), nullptr);
+    if (!handle) return -1;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, side, side);
+    cairo_t* cr = cairo_create(surface);
+    const RsvgRectangle viewport{0, 0, double(side), double(side)};
+    rsvg_handle_render_document(handle, cr, &viewport, nullptr);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    int count = 0;
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            uint32_t px;
+            std::memcpy(&px, data + y * cairo_image_surface_get_stride(surface) + x * 4, 4);
+            count += (px >> 24) >= 128;
+        }
+    cairo_surface_destroy(surface);
+    g_object_unref(handle);
+    return count;
+}
+
 TEST_F(HostPrograms, ShowsTheMachinesApplicationsAndASecondRunChangesNothing) {
     app("editor.desktop", "Text Editor", "gedit %U", "Icon=fixture\n");
     WritePng(home() / "icons/hicolor/32x32/apps/fixture.png");
@@ -277,6 +328,137 @@ TEST_F(HostPrograms, RunsTerminalApplicationsInTheTerminalFound) {
     ASSERT_EQ(std::system(run.c_str()), 0);
     for (int i = 0; i < 600 && !fs::exists(base() / "xterm.ran"); ++i) ::usleep(50000);
     EXPECT_EQ(inst.readBytes((base() / "xterm.ran").string()), "-e vim\n");
+}
+
+// Each application gets the picture of its own icon, found as the desktop finds it: a PNG of
+// hicolor, an SVG and an SVGZ of hicolor's scalable folder drawn at the plate's size, and a
+// name of the current theme (KDE's setting) found through its Inherits chain before hicolor's
+// icon of that name. Icons that cannot be drawn get the standard picture and a line.
+TEST_F(HostPrograms, DrawsEachApplicationsOwnIcon) {
+    constexpr int kRed = 0xFF5555, kGreen = 0x55FF55, kBlue = 0x5555FF, kYellow = 0xFFFF55;
+    const fs::path hicolor = system() / "icons/hicolor";
+    WritePng(hicolor / "32x32/apps/pngapp.png");  // light red
+    std::ofstream(hicolor / "index.theme")
+        << "[Icon Theme]\nName=Hicolor\nDirectories=32x32/apps,scalable/apps\n"
+           "[32x32/apps]\nSize=32\nType=Threshold\n"
+           "[scalable/apps]\nSize=128\nMinSize=1\nMaxSize=256\nType=Scalable\n";
+    fs::create_directories(hicolor / "scalable/apps");
+    std::ofstream(hicolor / "scalable/apps/svgapp.svg") << DiscSvg(kGreen);
+    std::ofstream(base() / "blue.svg") << DiscSvg(kBlue);
+    ASSERT_EQ(std::system(("gzip -c '" + (base() / "blue.svg").string() + "' > '" +
+                           (hicolor / "scalable/apps/svgzapp.svgz").string() + "'")
+                              .c_str()),
+              0);
+    std::ofstream(hicolor / "scalable/apps/themed.svg") << DiscSvg(kRed);  // not the theme's
+    // The theme of the desktop inherits one that holds the icon, past one whose index is damaged.
+    const fs::path themes = home() / "icons";
+    fs::create_directories(themes / "Fixture");
+    std::ofstream(themes / "Fixture/index.theme")
+        << "[Icon Theme]\nName=Fixture\nInherits=Damaged,Parent,Fixture\nDirectories=\n";
+    fs::create_directories(themes / "Damaged/48x48/apps");
+    std::ofstream(themes / "Damaged/index.theme") << "\x01\xff[[[ not a key file\n";
+    fs::create_directories(themes / "Parent/48x48/apps");
+    std::ofstream(themes / "Parent/index.theme")
+        << "[Icon Theme]\nName=Parent\nInherits=Fixture\nDirectories=48x48/apps\n"
+           "[48x48/apps]\nSize=48\nType=Fixed\n";
+    std::ofstream(themes / "Parent/48x48/apps/themed.svg") << DiscSvg(kYellow);
+    fs::create_directories(base() / "home/.config");
+    std::ofstream(base() / "home/.config/kdeglobals") << "[Icons]\nTheme=Fixture\n";
+    // What cannot be drawn.
+    std::ofstream(hicolor / "scalable/apps/broken.svg")
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\"><g>";
+    std::ofstream(hicolor / "scalable/apps/loop.svg")
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\""
+           " width=\"32\" height=\"32\"><g id=\"a\"><use xlink:href=\"#b\"/></g>"
+           "<g id=\"b\"><use xlink:href=\"#a\"/></g></svg>";
+    {
+        std::ofstream huge(hicolor / "scalable/apps/huge.svg");
+        huge << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\">";
+        for (int i = 0; i < 120000; ++i) huge << "<rect width=\"1\" height=\"1\" fill=\"red\"/>\n";
+        huge << "</svg>";
+    }
+    fs::create_directories(base() / "folder.png");
+
+    const struct {
+        const char* id;
+        std::string icon;
+        int colour;  // 0: the standard picture
+        std::string svg;
+        const char* report;
+    } cases[] = {
+        {"pngapp", "pngapp", kRed, "", nullptr},
+        {"svgapp", "svgapp", kGreen, DiscSvg(kGreen), nullptr},
+        {"svgzapp", "svgzapp", kBlue, DiscSvg(kBlue), nullptr},
+        {"themed", "themed", kYellow, DiscSvg(kYellow), nullptr},
+        {"absolute", (hicolor / "scalable/apps/svgapp.svg").string(), kGreen, DiscSvg(kGreen),
+         nullptr},
+        {"afolder", (base() / "folder.png").string(), 0, "", nullptr},
+        {"broken", "broken", 0, "", "broken.desktop shows the standard picture: "},
+        {"loop", "loop", 0, "", "loop.desktop shows the standard picture: "},
+        {"huge", "huge", 0, "", "huge.desktop shows the standard picture: "},
+    };
+    for (const auto& k : cases) {
+        app(std::string(k.id) + ".desktop", k.id, k.id, "Icon=" + k.icon + "\n");
+        programs({k.id});
+    }
+    const zbtest::RunResult run = zbapps();
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    const auto page = hostPage();
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.id);
+        if (k.report) EXPECT_NE(run.out.find(k.report), std::string::npos) << run.out;
+        std::string entry;
+        for (size_t i = 4; i + 3 < page.size(); i += 4)
+            if (page[i + 1] == k.id) entry = page[i];
+        ASSERT_EQ(entry.size(), 4u);
+        if (k.colour == 0) {
+            EXPECT_EQ(entry[3], 'S') << "the standard picture";
+            continue;
+        }
+        ASSERT_EQ(entry[3], 'C');
+        const fs::path png = base() / (std::string(k.id) + ".png");
+        ASSERT_EQ(inst.run("zbpic", {"topng", entry.substr(0, 3) + "E.ICN", png.string()}).exitCode,
+                  0);
+        const auto colours = Colours(png);
+        for (int other : {kRed, kGreen, kBlue, kYellow})
+            if (other != k.colour) EXPECT_EQ(colours.count(other), 0u) << std::hex << other;
+        const int shown = colours.count(k.colour) ? colours.at(k.colour) : 0;
+        EXPECT_GT(shown, 100);
+        if (!k.svg.empty()) {
+            // As many pixels as librsvg draws of the disc at the icon's side, which the disc's
+            // width on the plate tells (it spans 56 of the drawing's 64).
+            const int width = Extent(png, k.colour);
+            const int drawn = OpaquePixels(k.svg, (width * 64 + 28) / 56);
+            EXPECT_NEAR(shown, drawn, drawn / 8) << "drawn by the test: " << drawn;
+        }
+    }
+}
+
+// Labels in the user's language, shortened to the plate by the entry's own words.
+TEST_F(HostPrograms, LabelsSpeakTheUsersLanguage) {
+    app("fr.desktop", "Image Editor", "fr",
+        "Name[fr]=\xc3\x89"
+        "diteur d'images\n");
+    app("magick.desktop", "ImageMagick (color depth=q16)", "magick", "GenericName=Image Viewer\n");
+    app("pl.desktop",
+        "\xc5\x81\xc3\xb3"
+        "d\xc5\xba Maps",
+        "pl");
+    programs({"fr", "magick", "pl"});
+    const zbtest::RunResult run = zbapps({}, "", "LANGUAGE=fr LANG=fr_FR.UTF-8");
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    std::map<std::string, std::vector<std::string>> labels;  // command -> label lines
+    const auto page = hostPage();
+    const auto byLabel = commands();
+    for (size_t i = 4; i + 3 < page.size(); i += 4)
+        labels[byLabel.at(page[i + 1])] = {page[i + 1], page[i + 2], page[i + 3]};
+    const std::map<std::string, std::vector<std::string>> want{
+        {"&start fr", {"Editeur", "d'images", ""}},
+        {"&start magick", {"Image", "Viewer", ""}},
+        {"&start pl", {"Lodz Maps", "", ""}},
+    };
+    EXPECT_EQ(labels, want);
+    expectSound();
 }
 
 TEST_F(HostPrograms, FollowsTheMachineAndKeepsTheUsersIcons) {
