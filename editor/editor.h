@@ -9,10 +9,19 @@
 
 #include "common/picture.h"
 #include "editor/displays.h"
+#include "platform/bios/idle_poll.h"
 
 namespace editor {
 
 enum class EditMode { Icon, AppIcn, SubIcn, Cursor, Logo };
+
+// The icon library while it is shown: the pictures listed, the one read last, the page shown.
+struct IconLibrary {
+    std::vector<std::string> names;  // three-character icon names, in directory order
+    size_t byteCount = 0;
+    std::array<uint8_t, 1450> buffer{};
+    int page = 0;
+};
 
 struct EditorStateRecord {
     // ---- Command line and display ----
@@ -63,6 +72,7 @@ struct EditorStateRecord {
     bool heldOverBuild = false;
 
     // ---- The last poll ----
+    bios::IdlePoll poll;  // whether it found nothing (then the next poll sleeps first)
     int buttons = 0;
     bool enterPressed = false, ctrlEnterPressed = false;
     bool charTyped = false, deleteRequest = false;
@@ -74,6 +84,8 @@ struct EditorStateRecord {
     bool pointerShown = false;
     std::vector<uint8_t> menuBackground;
     std::vector<uint8_t> bandBackground;
+
+    IconLibrary library;
 
     // ---- Text entry ----
     bool textActive = false;

@@ -18,20 +18,12 @@ namespace {
 constexpr int kMaxIcons = 255;
 constexpr int kPerPage = 70;
 
-struct IconList {
-    std::vector<std::string> names;  // three-character icon names, in directory order
-    size_t byteCount = 0;
-    std::array<uint8_t, 1450> buffer{};
-    int page = 0;
-};
-IconList g_list;
-
 int count() {
-    return static_cast<int>(g_list.names.size());
+    return static_cast<int>(S.library.names.size());
 }
 
 std::string iconFile(int index) {
-    return g_list.names[static_cast<size_t>(index - 1)] + S.display->letter + ".ICN";
+    return S.library.names[static_cast<size_t>(index - 1)] + S.display->letter + ".ICN";
 }
 
 int columnPitch() {
@@ -54,18 +46,18 @@ void fillPage(int left, int top, int right, int bottom) {
 }
 
 void buildList() {
-    g_list.names.clear();
+    S.library.names.clear();
     const std::string edited = dos::upperCase(S.fileName.substr(0, 3));
     for (const std::string& found : zb::scanIconLibrary(S.display->letter)) {
         const std::string name = dos::upperCase(found.substr(0, 3));
         if (name == edited) continue;
         if (count() == kMaxIcons) break;  // the list holds 255 names; the rest are not shown
-        g_list.names.push_back(name);
+        S.library.names.push_back(name);
     }
 }
 
 bool morePagesFollow() {
-    return std::min(count(), g_list.page * kPerPage + kPerPage) < count();
+    return std::min(count(), S.library.page * kPerPage + kPerPage) < count();
 }
 
 // Two footer lines, each drawn in colour 0 and again one pixel right and up in the highest
@@ -92,7 +84,8 @@ void drawSlot(int slot, const std::string& name) {
     const int x = S.maxX - c * columnPitch();
     const std::string label = name + S.display->letter;
     if (S.display->colourDisplay) {
-        graph::putImage(x, rowTop(r), g_list.buffer.data(), g_list.byteCount, graph::kCopyPut);
+        graph::putImage(x, rowTop(r), S.library.buffer.data(), S.library.byteCount,
+                        graph::kCopyPut);
         graph::setColor(0);
         graph::outTextXY(x + 5 * S.sx, r * rowPitch() + 3 * S.uy + S.sy - S.display->textDrop,
                          label);
@@ -100,7 +93,8 @@ void drawSlot(int slot, const std::string& name) {
     }
     // One pixel right where the page's checkerboard would be out of phase with the icon's.
     const int p = graph::getPixel(x - 1, rowTop(r));
-    graph::putImage(x + p, rowTop(r), g_list.buffer.data(), g_list.byteCount, graph::kCopyPut);
+    graph::putImage(x + p, rowTop(r), S.library.buffer.data(), S.library.byteCount,
+                    graph::kCopyPut);
     const int y = r * rowPitch() + 3 * S.uy + 2 * S.sy;
     graph::setColor(S.maxColour);
     graph::outTextXY(x + 5 * S.sx, y, label);
@@ -112,13 +106,14 @@ void drawLibraryPage() {
     fillPage(1, 1, S.maxX, S.maxY);
     graph::setTextStyle(graph::kDefaultFont, graph::kHorizDir, 1);
     graph::setTextJustify(graph::kLeftText, graph::kBottomText);
-    const int first = g_list.page * kPerPage + 1, last = std::min(count(), first + kPerPage - 1);
+    const int first = S.library.page * kPerPage + 1, last = std::min(count(), first + kPerPage - 1);
     int slot = 0;
     for (int index = first; index <= last; ++index) {
         size_t got = 0;
         // An icon whose file cannot be read takes no slot.
-        if (!zb::readImageFile(iconFile(index), g_list.byteCount, g_list.buffer, got)) continue;
-        drawSlot(slot++, g_list.names[static_cast<size_t>(index - 1)]);
+        if (!zb::readImageFile(iconFile(index), S.library.byteCount, S.library.buffer, got))
+            continue;
+        drawSlot(slot++, S.library.names[static_cast<size_t>(index - 1)]);
     }
     drawFooter();
     S.pointerShown = false;
@@ -130,7 +125,7 @@ void drawLibraryPage() {
 bool chosenIndex(int& k, int& q, int& index) {
     k = (S.maxX - S.pointerX) / (columnPitch() + 1);
     q = (S.pointerY + S.uy + 3 * S.sy) / (2 * S.uy + 5 * S.sy);
-    index = std::max(k * 8 + q + g_list.page * kPerPage, 1);
+    index = std::max(k * 8 + q + S.library.page * kPerPage, 1);
     return index <= count() && !(k == 8 && q > 6) && k >= 0;
 }
 
@@ -184,10 +179,10 @@ void deleteIcon() {
 void openLibrary() {
     closeMenus();
     erasePointer();
-    g_list.byteCount = zb::pictureBytes(zb::PictureKind::kIcon, S.displayInfo);
+    S.library.byteCount = zb::pictureBytes(zb::PictureKind::kIcon, S.displayInfo);
     buildList();
     S.browsing = true;
-    g_list.page = 0;
+    S.library.page = 0;
     drawLibraryPage();
     // The click that chose Copy Icon is still held: a choice is a new press.
     bool released = false;
@@ -202,7 +197,7 @@ void openLibrary() {
         if (!released) continue;
         released = false;
         if (S.pointerX < 3 * S.ux && S.pointerY > S.maxY - 4 * S.uy && morePagesFollow()) {
-            ++g_list.page;
+            ++S.library.page;
             drawLibraryPage();
             continue;
         }
@@ -212,7 +207,7 @@ void openLibrary() {
     if (!S.quitRequested && chosenIndex(k, q, index)) {
         size_t got = 0;
         // A file gone since the listing copies nothing; the buffer keeps its picture.
-        if (zb::readImageFile(iconFile(index), g_list.byteCount, S.pictureBuffer, got)) {
+        if (zb::readImageFile(iconFile(index), S.library.byteCount, S.pictureBuffer, got)) {
             S.bufferBytes = std::max(S.bufferBytes, got);
             S.pictureLoaded = true;
         }

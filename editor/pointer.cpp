@@ -10,12 +10,8 @@ namespace editor {
 namespace {
 
 // A poll that found nothing sleeps until the next input event (the editor has nothing that
-// runs by time), so an idle editor uses no CPU; the sleep comes at the start of the next poll,
-// after the main loop has acted on what this one read.
-// Our choice (quirk editor-idle-poll).
+// runs by time); our choice (quirk editor-idle-poll).
 constexpr int kIdleWaitMs = 500;
-bool g_idleBefore = false;
-int g_buttonsBefore = 0;
 
 void pointerLines(int x, int y) {
     if (S.textMode) {  // corner
@@ -165,7 +161,7 @@ void erasePointer() {
 }
 
 void pollInput() {
-    if (g_idleBefore) console::waitEvent(kIdleWaitMs);
+    S.poll.begin(kIdleWaitMs);
     S.enterPressed = S.ctrlEnterPressed = S.charTyped = S.deleteRequest = false;
     mouse::Regs regs;
     regs.ax = 11;
@@ -190,11 +186,9 @@ void pollInput() {
     regs.ax = 3;
     mouse::mouseCall(regs);
     S.buttons = regs.bx & 3;
-    const bool buttonsChanged = S.buttons != g_buttonsBefore;
-    g_buttonsBefore = S.buttons;
+    S.poll.end(keyRead, moved, S.buttons);
     if (S.enterPressed) S.buttons = 1;
     if (S.ctrlEnterPressed) S.buttons = 2;
-    g_idleBefore = !keyRead && !moved && !buttonsChanged;
 }
 
 }  // namespace editor

@@ -205,12 +205,12 @@ void ReadTime() {
 void PollInput() {
     // The sleep of a poll that found nothing comes at the start of the next one, so that what
     // the last poll read (a new clock second above all) is acted on before the shell sleeps.
-    if (S.PollIdleBefore) console::waitEvent(IdleWaitMs());
+    S.Poll.begin(IdleWaitMs());
     S.EnterPressed = false;
     // A Ctrl+cursor key acts as the right button held down until the keyboard goes quiet: the
     // polls between two keys (or the repeats of a held key) keep it, a poll that had to wait
     // for input and found none lets go, and so does any other extended key.
-    if (S.PollIdleBefore) S.CtrlMoveKey = false;
+    if (S.Poll.idleBefore) S.CtrlMoveKey = false;
     S.MouseFunction = 11;
     S.MouseButtons = S.MouseDX = S.MouseDY = 0;
     MouseCall();
@@ -230,14 +230,11 @@ void PollInput() {
     S.MouseFunction = 3;
     MouseCall();
     S.MouseButtons &= 3;
-    // A button held down is no new input; a press or a release is.
-    const bool buttonsChanged = S.MouseButtons != S.PollButtonsBefore;
-    S.PollButtonsBefore = S.MouseButtons;
+    S.Poll.end(keyRead, moved, S.MouseButtons);
     // A press is input too: it wakes a blanked screen before it acts on the page.
     if (S.MouseButtons != 0) WakeScreen();
     if (S.EnterPressed) S.MouseButtons = 1;
     if (S.CtrlMoveKey) S.MouseButtons = 2;
-    S.PollIdleBefore = !keyRead && !moved && !buttonsChanged;
 }
 
 }  // namespace shell

@@ -10,6 +10,7 @@
 
 #include "common/page_file.h"
 #include "common/text_lines.h"
+#include "platform/bios/idle_poll.h"
 
 namespace shell {
 
@@ -110,9 +111,8 @@ struct ShellStateRecord {
     // The screen under the dragged picture; held only while an icon is dragged.
     ImageBuffer DragBackground;
     // What the last poll saw: its buttons, and whether it found nothing (then the next poll
-    // sleeps first). A press or a release is input the loop acts on before the shell sleeps.
-    int PollButtonsBefore = 0;
-    bool PollIdleBefore = false;
+    // sleeps first).
+    bios::IdlePoll Poll;
 
     // ---- Screen blanker ----
     int IdleMinutes = -1;

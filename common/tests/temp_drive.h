@@ -7,9 +7,10 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <memory>
 #include <string>
+
+#include "tests/support/files.h"
 
 namespace commontest {
 
@@ -18,25 +19,26 @@ namespace fs = std::filesystem;
 class TempDrive : public ::testing::Environment {
   public:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "zbcommon-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root() = pattern;
+        folder_ = std::make_unique<zbtest::TempFolder>("zbcommon");
+        root() = folder_->path();
         setenv("ZB_DRIVE_C", root().c_str(), 1);
         ASSERT_EQ(chdir(root().c_str()), 0);
     }
-    void TearDown() override { fs::remove_all(root()); }
+    void TearDown() override { folder_.reset(); }
     static fs::path& root() {
         static fs::path path;
         return path;
     }
+
+  private:
+    std::unique_ptr<zbtest::TempFolder> folder_;
 };
 
 inline void writeHost(const std::string& name, const std::string& bytes) {
-    std::ofstream(TempDrive::root() / name, std::ios::binary) << bytes;
+    zbtest::writeHostFile(TempDrive::root() / name, bytes);
 }
 inline std::string readHost(const std::string& name) {
-    std::ifstream in(TempDrive::root() / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return zbtest::readHostFile(TempDrive::root() / name);
 }
 
 }  // namespace commontest

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "tests/database/installation.h"
+#include "tests/support/installation.h"
 #include "tests/support/programs.h"
 
 namespace {

@@ -10,12 +10,12 @@
 #include "common/display.h"
 #include "common/picture.h"
 #include "platform/graphics/graph.h"
+#include "tests/support/files.h"
 
 namespace {
 
 std::string ReadDiskFile(const std::string& name) {
-    std::ifstream in(std::string(ZB_DISK_DIR) + "/" + name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return zbtest::readHostFile(std::string(ZB_DISK_DIR) + "/" + name);
 }
 
 std::vector<uint8_t> Block(const std::string& name) {

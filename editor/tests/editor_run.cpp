@@ -1,6 +1,7 @@
 #include "editor/tests/editor_run.h"
 
 #include "platform/graphics/graph.h"
+#include "tests/support/files.h"
 #include "tests/support/programs.h"
 
 #include <gtest/gtest.h>
@@ -118,8 +119,7 @@ void Installation::writeBytes(const std::string& name, const std::vector<uint8_t
 }
 
 std::vector<uint8_t> Installation::readBytes(const std::string& name) const {
-    std::ifstream in(hostPath(name), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return zbtest::readHostBytes(hostPath(name));
 }
 
 bool Installation::exists(const std::string& name) const {

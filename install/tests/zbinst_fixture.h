@@ -16,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/database/installation.h"
+#include "tests/support/installation.h"
 #include "tests/support/programs.h"
 
 namespace zbinst_test {

@@ -13,6 +13,7 @@
 #include "platform/graphics/graph.h"
 #include "shell/overlaid/overlaid.h"
 #include "shell/shell.h"
+#include "tests/support/files.h"
 
 namespace shell {
 namespace {
@@ -22,10 +23,6 @@ namespace fs = std::filesystem;
 class PageFiles : public ::testing::Test {
   protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() /
-                ("zbshell-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
         fs::create_directories(root_ / "ZB");
         ::setenv("ZB_DRIVE_C", root_.c_str(), 1);
         ::setenv("ZB_VIDEO", "headless", 1);
@@ -41,20 +38,13 @@ class PageFiles : public ::testing::Test {
         S.MaxX = graph::getMaxX();
         S.MaxY = graph::getMaxY();
     }
-    void TearDown() override {
-        fs::current_path(fs::temp_directory_path());
-        fs::remove_all(root_);
-    }
+    void TearDown() override { fs::current_path(fs::temp_directory_path()); }
     void write(const std::string& name, const std::string& text) {
-        std::ofstream(root_ / "ZB" / name, std::ios::binary) << text;
+        zbtest::writeHostFile(root_ / "ZB" / name, text);
     }
-    std::string read(const std::string& name) {
-        std::ifstream in(root_ / "ZB" / name, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    fs::path root_;
+    std::string read(const std::string& name) { return zbtest::readHostFile(root_ / "ZB" / name); }
+    zbtest::TempFolder folder_{"zbshell"};
+    const fs::path root_ = folder_.path();
 };
 
 TEST_F(PageFiles, DamagedLinesLoadCutToTheModelsBounds) {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/database/installation.h"
+#include "tests/support/installation.h"
 
 namespace {
 

@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "editor/tests/editor_run.h"
-#include "tests/database/installation.h"
-#include "tests/database/sample_database.h"
+#include "tests/support/installation.h"
+#include "tests/support/sample_database.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/database/installation.h"
 #include "tests/database/invariants.h"
-#include "tests/database/sample_database.h"
+#include "tests/support/installation.h"
+#include "tests/support/sample_database.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "shell/tests/menu_keys.h"
-#include "tests/database/installation.h"
 #include "tests/database/invariants.h"
+#include "tests/support/installation.h"
 
 namespace {
 

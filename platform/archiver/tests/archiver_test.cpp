@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/database/installation.h"
+#include "tests/support/installation.h"
 
 namespace {
 

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/files.h"
+
 namespace zbtest {
 
 namespace fs = std::filesystem;
@@ -31,13 +33,9 @@ inline std::string quote(const std::string& s) {
 class DosFixture : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "zbcmd-test-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        base_ = pattern;
         fs::create_directories(base_ / "C");
         drives_.push_back({'C', base_ / "C"});
     }
-    void TearDown() override { fs::remove_all(base_); }
 
     fs::path drive(char letter) {
         for (auto& [l, p] : drives_)
@@ -49,16 +47,8 @@ class DosFixture : public ::testing::Test {
     }
     fs::path c(const std::string& rel = "") { return rel.empty() ? drive('C') : drive('C') / rel; }
 
-    void write(const fs::path& file, const std::string& content) {
-        fs::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << content;
-    }
-    std::string read(const fs::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    void write(const fs::path& file, const std::string& content) { writeHostFile(file, content); }
+    std::string read(const fs::path& file) { return readHostFile(file); }
     // The stand-in program of this folder's tests, installed under a DOS name.
     void installStandin(const fs::path& file) {
         fs::create_directories(file.parent_path());
@@ -93,7 +83,8 @@ class DosFixture : public ::testing::Test {
         return run("T.BAT" + (args.empty() ? "" : " " + args));
     }
 
-    fs::path base_;
+    TempFolder folder_{"zbcmd-test"};
+    const fs::path base_ = folder_.path();
     std::vector<std::pair<char, fs::path>> drives_;
     std::vector<std::string> env_;  // NAME=value for every run, e.g. a headless script
 };

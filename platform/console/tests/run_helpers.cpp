@@ -18,18 +18,8 @@ extern char** environ;
 
 namespace console_test {
 
-TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zbcon-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-}
-
-TempDir::~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
 void TempDir::write(const std::string& name, const std::string& text) const {
-    std::ofstream(file(name), std::ios::binary) << text;
+    zbtest::writeHostFile(file(name), text);
 }
 
 std::string TempDir::read(const std::string& name) const {
@@ -71,10 +61,7 @@ Process start(const std::vector<std::string>& argv, const std::map<std::string, 
 }
 
 std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return zbtest::readHostFile(path);
 }
 
 bool saw(const Process& process, const std::string& start, int tries) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/files.h"
+
 namespace console_test {
 
 struct Outcome {
@@ -17,15 +19,14 @@ struct Outcome {
 // A fresh folder under the test binary's temporary area, removed by the destructor.
 class TempDir {
   public:
-    TempDir();
-    ~TempDir();
     const std::filesystem::path& path() const { return path_; }
     std::string file(const std::string& name) const { return (path_ / name).string(); }
     void write(const std::string& name, const std::string& text) const;
     std::string read(const std::string& name) const;
 
   private:
-    std::filesystem::path path_;
+    zbtest::TempFolder folder_{"zbcon"};
+    const std::filesystem::path path_ = folder_.path();
 };
 
 // A program started in the background, its output going to files.

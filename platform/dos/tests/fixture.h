@@ -10,14 +10,13 @@
 #include <string>
 
 #include "platform/dos/dos.h"
+#include "tests/support/files.h"
 
 namespace fs = std::filesystem;
 
 class DosTree : public ::testing::Test {
   protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/zbdosXXXXXX";
-        root_ = ::mkdtemp(tmpl);
         fs::create_directories(root_ + "/c/ZB");
         for (char d = 'A'; d <= 'Z'; ++d) ::unsetenv((std::string("ZB_DRIVE_") + d).c_str());
         ::setenv("ZB_DRIVE_C", (root_ + "/c").c_str(), 1);
@@ -31,7 +30,6 @@ class DosTree : public ::testing::Test {
     void TearDown() override {
         if (::chdir("/") != 0) {
         }
-        fs::remove_all(root_);
     }
     // Makes the host working directory `sub` (below the temporary root) and reads the DOS
     // state again, as a program started there would.
@@ -42,12 +40,9 @@ class DosTree : public ::testing::Test {
         dos::init(1, argv, "TEST");
     }
     void put(const std::string& rel, const std::string& content) {
-        fs::create_directories(fs::path(root_ + "/" + rel).parent_path());
-        std::ofstream(root_ + "/" + rel, std::ios::binary) << content;
+        zbtest::writeHostFile(root_ + "/" + rel, content);
     }
-    std::string get(const std::string& rel) {
-        std::ifstream in(root_ + "/" + rel, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    std::string root_;
+    std::string get(const std::string& rel) { return zbtest::readHostFile(root_ + "/" + rel); }
+    zbtest::TempFolder folder_{"zbdos"};
+    const std::string root_ = folder_.path().string();
 };

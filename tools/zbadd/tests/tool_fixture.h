@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/database/installation.h"
+#include "tests/support/installation.h"
 
 namespace tooltest {
 
@@ -62,10 +62,7 @@ class ToolFixture {
         out << bytes;
         if (!out) throw std::runtime_error("cannot write " + name.string());
     }
-    std::string bytes(const fs::path& name) const {
-        std::ifstream in(at(name), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    std::string bytes(const fs::path& name) const { return zbtest::readHostFile(at(name)); }
     // The file's lines, which must all end in CR LF (a file without any gives {}).
     Lines read(const fs::path& name) const {
         Lines lines;

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <map>
 
-#include "tests/database/installation.h"
+#include "tests/support/installation.h"
 
 namespace {
 

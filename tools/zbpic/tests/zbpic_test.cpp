@@ -5,7 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "tests/database/installation.h"
+#include "tests/support/installation.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/database/installation.h"
+#include "tests/support/installation.h"
 
 namespace zbtest {
 

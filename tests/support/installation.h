@@ -6,7 +6,6 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -18,6 +17,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "tests/support/files.h"
 
 namespace zbtest {
 
@@ -58,18 +59,6 @@ inline std::string joinDosLines(const std::vector<std::string>& lines) {
     return text;
 }
 
-inline std::string readHostFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The DOS attributes the DOS layer keeps for a host file ("" when none are recorded).
-inline std::string dosAttributesOf(const fs::path& path) {
-    char value[32] = {};
-    const ssize_t got = getxattr(path.c_str(), "user.DOSATTRIB", value, sizeof value - 1);
-    return got < 0 ? "" : std::string(value, static_cast<size_t>(got));
-}
-
 // Starts the host program argv[0] with exactly the environment `env`, the host working
 // directory `cwd`, standard input from the file `in` and standard output and error into the
 // files `out` and `err`.
@@ -106,27 +95,6 @@ inline RunResult waitProgram(pid_t pid, const fs::path& out, const fs::path& err
     result.err = readHostFile(err);
     return result;
 }
-
-// A fresh folder under the host's temporary folder (its name begins with `prefix`), removed
-// with all it holds when the folder object ends.
-class TempFolder {
-  public:
-    explicit TempFolder(const std::string& prefix) {
-        std::string pattern = (fs::temp_directory_path() / (prefix + "-XXXXXX")).string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
 
 class Installation {
   public:
