@@ -152,8 +152,11 @@ void atExit(void (*hook)());
 [[noreturn]] void failedToShow(const std::string& why);
 
 // SIGTERM and SIGHUP (and SIGINT where no terminal sends it) end the program as closing the
-// window does: a program waiting for a child passes the signal on to it, and powers off as
-// soon as it looks again (stopRequested).
+// window does, from catchStops() on: a program waiting for a child passes the signal on to
+// it, and powers off as soon as it looks again (stopRequested). The window console catches
+// them for good, a program for the time it waits for a child; otherwise they end the program
+// as the host's default does (a text program's terminal is given back by the keyboard).
+void catchStops();
 bool stopRequested();
 // The child this program waits for (0: none); a stop signal is passed on to it.
 void childRunning(int pid);

@@ -27,6 +27,8 @@ void onStop(int) {
     if (child > 0) ::kill(child, SIGTERM);
 }
 
+}  // namespace
+
 void catchStops() {
     struct sigaction sa {
     }, before{};
@@ -37,7 +39,6 @@ void catchStops() {
     if (!::isatty(0) && ::sigaction(SIGINT, nullptr, &before) == 0 && before.sa_handler == SIG_DFL)
         ::sigaction(SIGINT, &sa, nullptr);
 }
-}  // namespace
 
 namespace backend {
 const std::string& programName() {
@@ -56,7 +57,6 @@ void trace(const std::string& line) {
 
 void beginProgram(const std::string& name, const std::string& args) {
     g_program = name;
-    catchStops();
     config::load();
     session::join();  // before any child can be started, so that children share the session
     // A DOS command tail starts with the blank after the program's name: the line has one.

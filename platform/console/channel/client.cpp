@@ -49,6 +49,7 @@ class WindowClient final : public Backend {
             why_ = error;
             return;
         }
+        catchStops();
         takeHandedText();
         send(Message::kFrame);
     }
