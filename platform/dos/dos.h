@@ -305,6 +305,9 @@ ExecResult execHost(const std::string& command, const std::string& args);
 // and the environment it gives host programs (the host's own, without the DOS state).
 std::string findHostCommand(const std::string& command);
 std::vector<std::string> hostEnvironment();
+// The arguments execHost hands on for an argument text: split at blanks and tabs, double
+// quotes grouping (and going); every other sign is part of an argument.
+std::vector<std::string> hostArguments(const std::string& args);
 // Called with true just before a child program starts and with false when it has ended (the
 // keyboard layer gives the terminal back to the child meanwhile).
 void addExecHook(void (*hook)(bool starting));

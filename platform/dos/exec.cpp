@@ -45,6 +45,7 @@ Error findProgram(const std::string& name, std::string& dosPath, std::string& ho
     if (hasExtension(name)) {
         candidates.push_back(name);
     } else {
+        // Our choice (quirk exec-extensions).
         for (const char* ext : {".COM", ".EXE", ".BAT"}) candidates.push_back(name + ext);
     }
     Error result = kFileNotFound;
@@ -357,6 +358,10 @@ std::string findHostCommand(const std::string& command) {
 
 std::vector<std::string> hostEnvironment() {
     return childEnvironment(false, "");
+}
+
+std::vector<std::string> hostArguments(const std::string& args) {
+    return splitArgs(args, true);
 }
 
 ExecResult execHost(const std::string& command, const std::string& args) {
