@@ -135,8 +135,8 @@ std::string likelyCause(const std::string& folder) {
     return "the installer's messages are in " + logPath();
 }
 
-// The files a whole installation for `display` holds, with the size each must have where it
-// is known (the programs, as the suite has them; a new menu's logo, as the disk has it).
+// The files a whole installation for `display` holds, with what each must hold where it is
+// known (the programs: the stub that names each; a new menu's logo: as large as the disk's).
 std::vector<std::string> missingFiles(const std::string& menu, const Layout& layout, char display,
                                       bool fresh) {
     const std::string shell = display == 'G' ? "ZB_G" : display == 'H' ? "ZB_H" : "ZB_C";
@@ -153,13 +153,15 @@ std::vector<std::string> missingFiles(const std::string& menu, const Layout& lay
         std::string host = program;
         std::transform(host.begin(), host.end(), host.begin(), ::tolower);
         if (isFile(layout.programs + "/" + host))
-            wanted.emplace_back(program + ".EXE", layout.programs + "/" + host);
+            wanted.emplace_back(program + ".EXE", "ZENOBAR PROGRAM " + host + "\r\n");
     }
     std::vector<std::string> missing;
     for (const auto& [name, like] : wanted) {
         off_t size = 0, want = 0;
         const bool there = isFile(menu + "/" + name, &size) && size > 0;
-        if (!there || (!like.empty() && isFile(like, &want) && size != want))
+        const bool stub = like.rfind("ZENOBAR PROGRAM ", 0) == 0;
+        if (!there || (stub && slurp(menu + "/" + name) != like) ||
+            (!stub && !like.empty() && isFile(like, &want) && size != want))
             missing.push_back(name + (there ? " (cut short)" : ""));
     }
     return missing;

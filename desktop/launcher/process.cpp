@@ -40,7 +40,7 @@ pid_t start(const std::vector<std::string>& argv, const std::string& folder,
     const pid_t pid = ::fork();
     if (pid == 0) {
         prepare();
-        for (const int s : {SIGTERM, SIGHUP, SIGINT}) ::signal(s, SIG_DFL);
+        for (const int s : {SIGTERM, SIGHUP, SIGINT, SIGXFSZ}) ::signal(s, SIG_DFL);
         if (::chdir(folder.c_str()) == 0) ::execve(av[0], av.data(), ev.data());
         ::_exit(127);
     }
@@ -77,6 +77,9 @@ void catchStops() {
     sa.sa_handler = onStop;
     sigemptyset(&sa.sa_mask);
     for (const int s : {SIGTERM, SIGHUP, SIGINT}) ::sigaction(s, &sa, nullptr);
+    // A file size limit makes the launcher's own writes fail, as a full disk does, instead of
+    // ending it.
+    ::signal(SIGXFSZ, SIG_IGN);
 }
 
 bool stopped() {

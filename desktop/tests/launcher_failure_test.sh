@@ -54,7 +54,7 @@ zenobar ZB_SCRIPT="$tmp/quit" || fail "the start after a killed one: $(cat "$tmp
 # named, no menu and no staging left; the next start without the limit installs.
 rm -rf "$tmp/data"
 (
-    ulimit -f 256
+    ulimit -f 2
     zenobar ZB_SCRIPT="$tmp/quit"
 )
 status=$?
@@ -70,7 +70,7 @@ zenobar ZB_SCRIPT="$tmp/quit" || fail "the start after a full disk: $(cat "$tmp/
 cp -a "$tmp/data/zenobar/ZB" "$tmp/before"
 touch "$suite/disk/OVERLAYS.ZIP"
 (
-    ulimit -f 256
+    ulimit -f 2
     zenobar ZB_SCRIPT="$tmp/quit"
 )
 status=$?

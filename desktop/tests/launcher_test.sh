@@ -12,6 +12,10 @@ for f in bin/zenobar bin/zbcmd bin/zbpic bin/zbapps lib/zenobar/zb_c lib/zenobar
     [ -e "$prefix/$f" ] || fail "$f is not installed"
 done
 
+# The desktop entry of a prefix whose bin/ is on no standard PATH names the launcher in full.
+grep -qx "Exec=$prefix/bin/zenobar" "$prefix/share/applications/zenobar.desktop" ||
+    fail "the desktop entry's Exec: $(grep Exec "$prefix/share/applications/zenobar.desktop")"
+
 # The checker through its batch icon (Alt+C), a key for its pause, then Quit (Alt+Q).
 printf 'wait 100\nkey Alt+C\nkey Enter\nwait 100\nkey Alt+Q\n' >"$tmp/script"
 
@@ -24,6 +28,15 @@ grep -q "No errors found." "$tmp/out" || fail "the checker's icon did not run: $
 grep -q "^start CHKZB" "$tmp/trace" || fail "no CHKZB in the trace"
 grep -q "^end ZB_C 255" "$tmp/trace" || fail "the shell did not end with 255"
 grep -q "ZBADD" "$tmp/trace" && fail "the installation's own steps are in the session's trace"
+# The menu's programs are stubs that name the suite's programs, which live once, in lib/zenobar:
+# a new installation is small.
+for name in ZBADD ZB_C ZBCMD CHKZB; do
+    host=$(printf '%s' "$name" | tr 'A-Z' 'a-z')
+    [ "$(cat "$menu/$name.EXE")" = "$(printf 'ZENOBAR PROGRAM %s\r\n' "$host")" ] ||
+        fail "$name.EXE is no stub of $host"
+done
+size=$(du -sk "$tmp/data/zenobar" | cut -f1)
+[ "$size" -le 2048 ] || fail "a new installation takes $size KB"
 
 # A second start keeps the menus and, while the installation's programs are this suite's, runs
 # no installer: a changed program copy stays as it is. Once the suite changes (a new package
@@ -33,11 +46,12 @@ printf 'x' >>"$menu/ZBADD.EXE"
 printf 'wait 100\nkey Alt+Q\n' >"$tmp/quit"
 zenobar ZB_SCRIPT="$tmp/quit" || fail "second start: $(cat "$tmp/err")"
 cmp -s "$menu/ZB01.DAT" "$tmp/page" || fail "the second start changed the root page"
-cmp -s "$menu/ZBADD.EXE" "$suite/zbadd" && fail "the second start ran the installer again"
+[ "$(cat "$menu/ZBADD.EXE")" = "$(printf 'ZENOBAR PROGRAM zbadd\r\n')" ] && fail "the second start ran the installer again"
 touch "$suite/disk/OVERLAYS.ZIP"
 zenobar ZB_SCRIPT="$tmp/quit" || fail "start after a new suite: $(cat "$tmp/err")"
 cmp -s "$menu/ZB01.DAT" "$tmp/page" || fail "the renewal changed the root page"
-cmp -s "$menu/ZBADD.EXE" "$suite/zbadd" || fail "a start after a new suite did not renew ZBADD.EXE"
+[ "$(cat "$menu/ZBADD.EXE")" = "$(printf 'ZENOBAR PROGRAM zbadd\r\n')" ] ||
+    fail "a start after a new suite did not renew ZBADD.EXE"
 staging=$(find "$tmp/data/zenobar" -maxdepth 1 -name '.zb-*')
 [ -z "$staging" ] || fail "the renewal left $staging"
 

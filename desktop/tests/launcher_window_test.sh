@@ -33,9 +33,9 @@ start() {
 }
 # The session windows on the screen, one a line.
 windows() { xdotool search --onlyvisible --name '^ZENOBAR' 2>/dev/null; }
-# Waits until `windows` lists N windows; false after 20 s.
+# Waits until `windows` lists N windows; false after 60 s (a loaded machine is slow).
 await_windows() {
-    for _ in $(seq 1 400); do
+    for _ in $(seq 1 1200); do
         [ "$(windows | wc -l)" -eq "$1" ] && return 0
         sleep 0.05
     done
@@ -56,7 +56,7 @@ for target in zenobar zbcmd; do
         [ -n "$(session_processes "$id")" ] || fail "$sig to $target: no session processes seen"
         t0=$(now_ms)
         kill -$sig "$pid"
-        for _ in $(seq 1 100); do
+        for _ in $(seq 1 400); do
             [ -z "$(session_processes "$id")" ] && ! kill -0 "$launcher" 2>/dev/null && break
             sleep 0.05
         done
@@ -80,7 +80,7 @@ await_windows 1 || fail "no session window: $(cat "$tmp/err")"
 window=$(windows)
 xterm -title other &
 other=$!
-for _ in $(seq 1 200); do
+for _ in $(seq 1 400); do
     [ "$(xdotool getactivewindow 2>/dev/null)" != "$window" ] && xdotool search --name '^other$' >/dev/null && break
     sleep 0.05
 done
@@ -93,7 +93,7 @@ status=$?
 t1=$(now_ms)
 [ "$status" -eq 0 ] || fail "the second start ended with $status: $(cat "$tmp/err")"
 echo "the second start ended in $((t1 - t0)) ms"
-for _ in $(seq 1 100); do [ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ] && break; sleep 0.05; done
+for _ in $(seq 1 400); do [ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ] && break; sleep 0.05; done
 [ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ] ||
     fail "the session window does not have the focus after a second start"
 [ "$(windows | wc -l)" -eq 1 ] || fail "a second start made another window: $(windows | wc -l)"

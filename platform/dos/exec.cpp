@@ -1,7 +1,8 @@
 // Running program files. A DOS program name resolves like DOS (given extension, else .COM,
-// .EXE, .BAT); our programs are host executables installed under their DOS names and get the
-// DOS state in their environment; a .BAT runs through COMSPEC; a real DOS binary is reported
-// as not startable. Host commands (the command processor's last resort) run from the host PATH.
+// .EXE, .BAT); our programs are host executables, or program stubs that name one of them, under
+// their DOS names, and get the DOS state in their environment; a .BAT runs through COMSPEC; a real
+// DOS binary is reported as not startable. Host commands (the command processor's last resort) run
+// from the host PATH.
 //
 // A start has three steps: the keyboard signals are set aside for the time the child runs
 // (`ChildSignals`), the child is launched (`launch`), and its end is awaited (`waitFor`).
@@ -252,16 +253,50 @@ ExecResult spawn(const std::string& host, const std::vector<std::string>& argv,
     return result;
 }
 
-enum class Kind { kHost, kDosBinary };
+// An executable regular file of the host.
+bool hostProgram(const std::string& candidate) {
+    struct stat st {};
+    return ::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           ::access(candidate.c_str(), X_OK) == 0;
+}
 
-Kind kindOf(const std::string& host) {
-    char head[4] = {};
+enum class Kind { kHost, kStub, kDosBinary };
+
+// A program stub (quirk program-stubs): a DOS file whose one line "ZENOBAR PROGRAM name" stands
+// for the suite's program `name`, installed once beside the running program's own executable.
+constexpr char kStubMagic[] = "ZENOBAR PROGRAM ";
+
+// The installed program a stub's text names, or "" when it names none.
+std::string stubProgram(const char* text, size_t size) {
+    const size_t magic = sizeof kStubMagic - 1;
+    if (size <= magic || std::memcmp(text, kStubMagic, magic) != 0) return "";
+    std::string name;
+    for (size_t i = magic; i < size && text[i] != '\r' && text[i] != '\n'; ++i) {
+        const char c = text[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_') || name.size() >= 16)
+            return "";
+        name += c;
+    }
+    if (name.empty()) return "";
+    char self[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return "";
+    std::string folder(self, static_cast<size_t>(n));
+    folder.resize(folder.rfind('/') + 1);
+    return folder + name;
+}
+
+// What `host` is; for a stub, `program` gets the installed program it names.
+Kind kindOf(const std::string& host, std::string& program) {
+    char head[64] = {};
     const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
     ssize_t n = 0;
     if (fd >= 0) {
         n = ::read(fd, head, sizeof head);
         ::close(fd);
     }
+    program = n > 0 ? stubProgram(head, static_cast<size_t>(n)) : "";
+    if (!program.empty()) return Kind::kStub;
     if (n >= 4 && std::memcmp(head,
                               "\x7f"
                               "ELF",
@@ -287,18 +322,18 @@ ExecResult execFile(const std::string& program, const std::string& args, bool vi
         if (comspec.empty()) return {kFileNotFound};
         return execFile(comspec, "/C " + dosPath + (args.empty() ? "" : " " + args), true);
     }
-    if (kindOf(host) != Kind::kHost) return {kInvalidFormat};
+    std::string stubbed;
+    const Kind kind = kindOf(host, stubbed);
+    if (kind == Kind::kDosBinary) return {kInvalidFormat};
+    if (kind == Kind::kStub) {
+        // A stub whose program this suite does not have is no program either.
+        if (!hostProgram(stubbed)) return {kInvalidFormat};
+        host = stubbed;
+    }
     if (::access(host.c_str(), X_OK) != 0) return {kAccessDenied};
     std::vector<std::string> argv{host};
     for (const auto& a : splitArgs(args, false)) argv.push_back(a);
     return spawn(host, argv, childEnvironment(true, args), hostCurrentFolder());
-}
-
-// An executable regular file of the host.
-bool hostProgram(const std::string& candidate) {
-    struct stat st {};
-    return ::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-           ::access(candidate.c_str(), X_OK) == 0;
 }
 
 }  // namespace
