@@ -79,6 +79,23 @@ status=$?
 diff -r "$tmp/before" "$tmp/data/zenobar/ZB" >/dev/null || fail "a failed renewal changed the menu"
 [ -z "$(staging)" ] || fail "a failed renewal left staging: $(staging)"
 
+# What dead sessions left: a window host's socket nobody listens on, with its lock, and a
+# session file of a first program that has gone; and a killed older start's staging folder.
+# The next start removes them and keeps what a live session has.
+sessions=$tmp/t/zb-$(id -u)
+mkdir -p "$sessions" "$tmp/data/zenobar/.zb-install.OLD1/ZB"
+chmod 700 "$sessions"
+dead=4194000-1
+python3 -c "import socket,sys; socket.socket(socket.AF_UNIX, socket.SOCK_SEQPACKET).bind(sys.argv[1])" \
+    "$sessions/zb-window-$dead"
+: >"$sessions/zb-window-$dead.lock"
+: >"$sessions/zb-session-$dead.state"
+: >"$sessions/zb-session-$$-1.state"
+zenobar ZB_SCRIPT="$tmp/quit" || fail "the start after dead sessions: $(cat "$tmp/err")"
+left=$(ls "$sessions")
+[ "$left" = "zb-session-$$-1.state" ] || fail "dead sessions' files: $left"
+[ -z "$(staging)" ] || fail "an older start's staging was left: $(staging)"
+
 # Menu files without ZB.BAT: left as they are, and the message says what to type.
 rm -rf "$tmp/data"
 mkdir -p "$tmp/data/zenobar/ZB"
