@@ -37,19 +37,6 @@ std::vector<std::string> namesIn(const std::string& folder, const std::string& p
     return names;
 }
 
-int connectTo(const std::string& where) {
-    const int s = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
-    if (s < 0) return -1;
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    std::strncpy(addr.sun_path, where.c_str(), sizeof addr.sun_path - 1);
-    if (::connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) return s;
-    const int e = errno;
-    ::close(s);
-    errno = e;
-    return -1;
-}
-
 // Whether the process of an id "<pid>-<ms>" has gone (an id of another form is never judged).
 bool deadId(const std::string& id) {
     const size_t dash = id.find('-');
@@ -97,7 +84,7 @@ void SessionLock::raiseRunning() const {
     std::getline(std::ifstream(id_file_), id);
     std::string error;
     const std::string where = id.empty() ? "" : console::channel::path(id, error);
-    const int s = where.empty() ? -1 : connectTo(where);
+    const int s = where.empty() ? -1 : console::channel::connectTo(where);
     if (s < 0) {
         std::fprintf(stderr, "zenobar: the menu in %s runs already\n",
                      id_file_.substr(0, id_file_.rfind('/')).c_str());
@@ -121,7 +108,7 @@ void removeDeadSessions() {
         struct stat st {};
         if (::lstat(socket.c_str(), &st) == 0) {
             if (!S_ISSOCK(st.st_mode)) continue;
-            const int s = connectTo(socket);
+            const int s = console::channel::connectTo(socket);
             if (s >= 0) {
                 ::close(s);
                 continue;

@@ -108,6 +108,10 @@ std::string text(const char (&from)[N]) {
 // is none to be had.
 std::string path(const std::string& id, std::string& error);
 
+// A connection to the host socket `where` (a host's, or nobody's: -1 with errno
+// ECONNREFUSED when none listens there any more).
+int connectTo(const std::string& where);
+
 // One message on a socket, with a file descriptor when `fd` >= 0. Never raises SIGPIPE.
 bool send(int socket, const Message& m, int fd = -1);
 // One message; `fd` gets a descriptor that came with it (else -1). Returns 1, 0 when the peer
