@@ -80,36 +80,43 @@ bool searchList(const std::string& list, char separator,
     return false;
 }
 
-std::vector<std::string> splitArgs(const std::string& args, bool quotes) {
+std::vector<std::string> splitArgs(const std::string& args, bool quotes,
+                                   std::vector<bool>* quoted = nullptr) {
     std::vector<std::string> out;
     std::string cur;
-    bool inQuote = false, any = false;
+    bool inQuote = false, any = false, hadQuote = false;
+    auto finish = [&] {
+        out.push_back(cur);
+        if (quoted) quoted->push_back(hadQuote);
+        cur.clear();
+        any = hadQuote = false;
+    };
     for (char c : args) {
         if (quotes && c == '"') {
             inQuote = !inQuote;
-            any = true;
+            any = hadQuote = true;
         } else if ((c == ' ' || c == '\t') && !inQuote) {
-            if (any) out.push_back(cur);
-            cur.clear();
-            any = false;
+            if (any) finish();
         } else {
             cur += c;
             any = true;
         }
     }
-    if (any) out.push_back(cur);
+    if (any) finish();
     return out;
 }
 
 bool stateVariable(const char* e) {
     // Our choice (quirk child-directory-changes).
-    for (const char* prefix : {"ZB_DRIVE_", "ZB_CURDIR_", "ZBENV_", "ZB_CMDLINE="})
+    for (const char* prefix : {"ZB_DRIVE_", "ZB_CURDIR_", "ZBENV_", "ZB_CMDLINE=", "ZB_DIR_LOCKS="})
         if (std::strncmp(e, prefix, std::strlen(prefix)) == 0) return true;
     return false;
 }
 
-// The environment of a child: the host's own, with the DOS state when `dosState`.
-std::vector<std::string> childEnvironment(bool dosState, const std::string& args) {
+// The environment of a child: the host's own, with the DOS state when `dosState` (and the
+// locks it works under, whose descriptors go into `lent`).
+std::vector<std::string> childEnvironment(bool dosState, const std::string& args,
+                                          std::vector<int>* lent = nullptr) {
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e)
         if (!stateVariable(*e)) env.emplace_back(*e);
@@ -124,6 +131,8 @@ std::vector<std::string> childEnvironment(bool dosState, const std::string& args
     }
     for (const std::string& v : internal::dosEnvironment()) env.push_back("ZBENV_" + v);
     env.push_back("ZB_CMDLINE=" + args);
+    if (const std::string locks = lent ? internal::lentLocks(*lent) : ""; !locks.empty())
+        env.push_back(std::string(internal::kLentLocksVariable) + "=" + locks);
     return env;
 }
 
@@ -182,8 +191,8 @@ class ChildSignals {
 // Starts `host` with `argv` and `env` in `folder`. A program the host cannot load is reported
 // through a pipe that the successful exec closes.
 Error launch(const std::string& host, const std::vector<std::string>& argv,
-             const std::vector<std::string>& env, const std::string& folder,
-             const ChildSignals& signals, pid_t& pid) {
+             const std::vector<std::string>& env, const std::vector<int>& lent,
+             const std::string& folder, const ChildSignals& signals, pid_t& pid) {
     std::vector<char*> av, ev;
     for (const auto& a : argv) av.push_back(const_cast<char*>(a.c_str()));
     av.push_back(nullptr);
@@ -195,6 +204,8 @@ Error launch(const std::string& host, const std::vector<std::string>& argv,
     if (pid == 0) {
         signals.restoreInChild();
         ::close(report[0]);
+        // The locks the child works under stay open across the exec (in the child only).
+        for (const int fd : lent) ::fcntl(fd, F_SETFD, 0);
         // A folder that has gone leaves the child where this program is, as DOS kept it.
         if (::chdir(folder.c_str()) != 0) {
         }
@@ -240,12 +251,13 @@ int waitFor(pid_t pid) {
 
 // A stop signal that came while the child ran ends this program too, once the child has gone.
 ExecResult spawn(const std::string& host, const std::vector<std::string>& argv,
-                 const std::vector<std::string>& env, const std::string& folder) {
+                 const std::vector<std::string>& env, const std::vector<int>& lent,
+                 const std::string& folder) {
     ExecResult result;
     {
         const ChildSignals signals;
         pid_t pid = -1;
-        if (const Error err = launch(host, argv, env, folder, signals, pid); err != kOk)
+        if (const Error err = launch(host, argv, env, lent, folder, signals, pid); err != kOk)
             return {err};
         result = {kOk, waitFor(pid)};
     }
@@ -333,7 +345,9 @@ ExecResult execFile(const std::string& program, const std::string& args, bool vi
     if (::access(host.c_str(), X_OK) != 0) return {kAccessDenied};
     std::vector<std::string> argv{host};
     for (const auto& a : splitArgs(args, false)) argv.push_back(a);
-    return spawn(host, argv, childEnvironment(true, args), hostCurrentFolder());
+    std::vector<int> lent;
+    const std::vector<std::string> env = childEnvironment(true, args, &lent);
+    return spawn(host, argv, env, lent, hostCurrentFolder());
 }
 
 }  // namespace
@@ -395,8 +409,9 @@ std::vector<std::string> hostEnvironment() {
     return childEnvironment(false, "");
 }
 
-std::vector<std::string> hostArguments(const std::string& args) {
-    return splitArgs(args, true);
+std::vector<std::string> hostArguments(const std::string& args, std::vector<bool>* quoted) {
+    if (quoted) quoted->clear();
+    return splitArgs(args, true, quoted);
 }
 
 ExecResult execHost(const std::string& command, const std::string& args) {
@@ -404,7 +419,8 @@ ExecResult execHost(const std::string& command, const std::string& args) {
     if (host.empty()) return {kFileNotFound};
     std::vector<std::string> argv{command};
     for (const auto& a : splitArgs(args, true)) argv.push_back(a);
-    return spawn(host, argv, childEnvironment(false, args), hostCurrentFolder());
+    // A host program never works under a lock of ours.
+    return spawn(host, argv, childEnvironment(false, args), {}, hostCurrentFolder());
 }
 
 }  // namespace dos

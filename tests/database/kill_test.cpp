@@ -1,16 +1,22 @@
 // Every writer of the menu database and of pictures killed at random moments: ZBADD, ZBDEL,
-// ZBHIDDEN, the shell saving its page, ZBEDIT saving a picture, ZBPIC writing one. After every kill
-// each file is either as it was or as the whole run leaves it (bytes and DOS attributes), never a
-// mixture, a truncation or missing; the slot table changes only together with everything else (or,
-// for a sub-menu, before its page goes), so a code is never marked without its icon's files; and
-// the tools run again finish the job exactly as one uninterrupted run does.
+// ZBHIDDEN, the shell saving its page, the shell's Create Icon, Delete and drag into a sub-menu
+// (each ZB.TMP, a tool and the pages as one change), ZBEDIT saving a picture, ZBPIC writing one.
+// After every kill each file is either as it was or as the whole run leaves it (bytes and DOS
+// attributes), never a mixture, a truncation or missing; the slot table changes only together with
+// everything else (or, for a sub-menu, before its page goes), so a code is never marked without its
+// icon's files; and the tools run again finish the job exactly as one uninterrupted run does.
 //
-// 50 kills per writer here; ZB_KILL_ROUNDS=1000 (scripts/kill_test.sh) runs the long version.
+// ZBINST too, killed at random system calls of its own and of its children, then the same
+// option run again: the result is that of one uninterrupted run.
+//
+// 50 kills per writer and 6 per ZBINST run here; ZB_KILL_ROUNDS=1000 and
+// ZB_INSTALL_KILL_ROUNDS=100 (scripts/kill_test.sh) run the long version.
 #include <signal.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +30,8 @@
 #include <vector>
 
 #include "editor/tests/editor_run.h"
+#include "install/tests/zbinst_fixture.h"
+#include "shell/tests/menu_keys.h"
 #include "tests/support/installation.h"
 #include "tests/support/sample_database.h"
 
@@ -78,10 +86,28 @@ struct Writer {
     std::string last;
     // The program run again after a kill completes the change exactly.
     bool rerunCompletes = true;
+    // A change of several files that the next holder of the database lock (here CHKZB) finds
+    // whole or puts back whole: after it every file is as before the run, or every file as after.
+    bool wholeOrNone = false;
 };
 
 void prepareMenu(const Installation& inst) {
     zbtest::Menu().write(inst);
+}
+
+// The menu, the icon tools beside it (the shell starts them from the installation directory)
+// and a script for the shell.
+std::function<void(const Installation&)> shellSession(const shell_test::Keys& keys) {
+    return [keys](const Installation& inst) {
+        prepareMenu(inst);
+        for (const char* tool : {"zbadd", "zbdel"}) {
+            std::string name = tool;
+            for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            fs::copy_file(std::string(ZB_BIN_DIR) + "/" + tool, inst.dir() / (name + ".EXE"),
+                          fs::copy_options::overwrite_existing);
+        }
+        inst.writeLines((inst.drive().parent_path() / "script.txt").string(), keys);
+    };
 }
 
 // A picture of the EGA icon size with `fill` in every byte of its planes.
@@ -113,6 +139,32 @@ std::vector<Writer> writers(const Installation& scratch) {
          {"E"},
          "",
          false},
+        // The sample menu's root page: B02 in slot 2, the sub-menu S02 in slot 13.
+        {"shell Create Icon",
+         shellSession(shell_test::Create("", "n", {"New", "icon", ""}, {"echo new"})),
+         "zb_c",
+         {"E"},
+         "",
+         false,
+         true},
+        {"shell Delete",
+         shellSession(shell_test::Join(
+             {shell_test::Choose(2), {"key Del", "type y", "key Enter", "key F10"}})),
+         "zb_c",
+         {"E"},
+         "",
+         false,
+         true},
+        {"shell drag into a sub-menu",
+         shellSession(shell_test::Join({shell_test::PointAtSlot(2),
+                                        {"down right"},
+                                        shell_test::CarryTo(1, 5),
+                                        {"up right", "key F10"}})),
+         "zb_c",
+         {"E"},
+         "",
+         false,
+         true},
         {"ZBEDIT save",
          [](const Installation& inst) {
              // A damaged picture: the editor reads what there is and saves the whole block.
@@ -165,6 +217,7 @@ TEST(Kill, EveryWriterLeavesEveryFileOldOrNewAndTheDatabaseWhole) {
             return it == files.end() ? std::optional<FileState>() : it->second;
         };
         int midway = 0, halfway = 0;  // killed while running; with some files new, not all
+        int undone = 0;               // a change put back whole by the next holder of the lock
         for (int round = 0; round < kills; ++round) {
             restore(inst, before);  // the script and the PNG beside the drive stay
             const Installation::Started run = inst.start(writer.program, writer.args);
@@ -196,6 +249,16 @@ TEST(Kill, EveryWriterLeavesEveryFileOldOrNewAndTheDatabaseWhole) {
                 EXPECT_TRUE(allNew) << writer.what << ", kill " << round << ": " << writer.last
                                     << " changed before the other files";
             }
+            if (writer.wholeOrNone) {
+                // A tool the killed shell started finishes first: it works under the shell's
+                // lock, which CHKZB waits for.
+                undone += inst.exists("ZBUNDO.TMP");
+                (void)inst.run("chkzb");
+                const Files recovered = snapshot(inst);
+                EXPECT_TRUE(recovered == before || recovered == after)
+                    << writer.what << ", kill " << round << ": a change neither whole nor undone";
+                EXPECT_FALSE(inst.exists("ZBUNDO.TMP")) << writer.what << ", kill " << round;
+            }
             if (writer.rerunCompletes && !allNew) {
                 EXPECT_EQ(inst.run(writer.program, writer.args).exitCode, code) << writer.what;
                 const Files again = snapshot(inst);
@@ -209,9 +272,90 @@ TEST(Kill, EveryWriterLeavesEveryFileOldOrNewAndTheDatabaseWhole) {
         }
         // The kills must have hit running programs, not only finished ones.
         EXPECT_GT(midway, 0) << writer.what;
-        std::printf("%s: %d kills, %d while it ran, %d between its replaces\n", writer.what.c_str(),
+        std::printf("%s: %d kills, %d while it ran, %d between its replaces", writer.what.c_str(),
                     kills, midway, halfway);
+        if (writer.wholeOrNone) std::printf(", %d put back whole", undone);
+        std::printf("\n");
     }
 }
+
+// ---- ZBINST -------------------------------------------------------------------------------
+
+// Rounds per ZBINST run below: ZB_INSTALL_KILL_ROUNDS, else 6 (each round installs twice).
+int installRounds() {
+    const char* text = std::getenv("ZB_INSTALL_KILL_ROUNDS");
+    return text != nullptr && std::atoi(text) > 0 ? std::atoi(text) : 6;
+}
+
+// A run of ZBINST from the disk: what the drives hold first, the answers, the display.
+struct InstallRun {
+    const char* what;
+    std::function<void(const zbinst_test::Drives&)> prepare;
+    std::string option;
+    char display;
+};
+void PrintTo(const InstallRun& run, std::ostream* os) {
+    *os << run.what;
+}
+
+const InstallRun kInstallRuns[] = {
+    {"option 1 on an empty drive", [](const zbinst_test::Drives&) {}, "1", 'E'},
+    {"option 2 on 2.1", [](const zbinst_test::Drives& d) { zbinst_test::Write21(d); }, "2", 'E'},
+    {"option 3 on 2.1", [](const zbinst_test::Drives& d) { zbinst_test::Write21(d); }, "3", 'E'},
+    {"option 3 on 2.2", [](const zbinst_test::Drives& d) { zbinst_test::Write22(d, 'V'); }, "3",
+     'V'},
+};
+
+// ZBINST killed at random system calls of its own and of its children (PKUNZIP, the command
+// processor's COPY, ZBHIDDEN), all at once, then the same option run again: the installation
+// and the drive's root hold exactly what one uninterrupted run leaves (names, bytes, DOS
+// attributes), and CHKZB says of it what it says of that one. (The answer with the option
+// comes last: a first run on an empty drive makes the directory and does not ask for it.)
+class InstallKill : public ::testing::TestWithParam<InstallRun> {};
+
+TEST_P(InstallKill, TheSameOptionRunAgainEndsAsOneUninterruptedRun) {
+    const InstallRun& run = GetParam();
+    const std::vector<std::string> answers = {"", "", "N", "", run.option};
+    const std::vector<std::string> args = {std::string(1, run.display)};
+    zbinst_test::Drives whole;
+    run.prepare(whole);
+    const test_support::Traced uninterrupted = whole.runKilled(answers, args, {});
+    ASSERT_EQ(uninterrupted.exitCode, 0) << whole.out();
+    const zbinst_test::Tree want = zbinst_test::ReadTree(whole.zb()),
+                            wantRoot = zbinst_test::ReadTree(whole.c());
+    const std::string verdict = whole.checkerVerdict(whole.zb());
+
+    std::mt19937 random(1994);
+    std::map<std::string, int> killedIn;  // kills per program
+    const int kills = installRounds();
+    for (int round = 0; round < kills; ++round) {
+        const long call = 1 + static_cast<long>(random() % uninterrupted.calls);
+        SCOPED_TRACE("killed at system call " + std::to_string(call));
+        zbinst_test::Drives drives;
+        run.prepare(drives);
+        const test_support::Traced killed = drives.runKilled(answers, args, {call});
+        ++killedIn[killed.killed ? killed.killedIn : "(ended first)"];
+        const auto again = drives.run(answers, args);
+        EXPECT_EQ(again.exitCode, 0);
+        const zbinst_test::Tree got = zbinst_test::ReadTree(drives.zb()),
+                                gotRoot = zbinst_test::ReadTree(drives.c());
+        EXPECT_TRUE(got == want) << zbinst_test::TreeDifference(got, want) << "\n" << again.out;
+        EXPECT_TRUE(gotRoot == wantRoot) << zbinst_test::TreeDifference(gotRoot, wantRoot);
+        EXPECT_EQ(drives.checkerVerdict(drives.zb()), verdict);
+        if (::testing::Test::HasFailure()) return;
+    }
+    std::string where;
+    for (const auto& [program, n] : killedIn) where += " " + program + " " + std::to_string(n);
+    std::printf("ZBINST %s: %d kills of %ld system calls:%s\n", run.what, kills,
+                uninterrupted.calls, where.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, InstallKill, ::testing::ValuesIn(kInstallRuns),
+                         [](const auto& info) {
+                             std::string name;
+                             for (const char c : std::string(info.param.what))
+                                 if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+                             return name;
+                         });
 
 }  // namespace
