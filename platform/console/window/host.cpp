@@ -189,7 +189,6 @@ void Host::serve(const std::vector<pollfd>& fds) {
                 ::close(s);
                 break;
             }
-            heard(s, h.message, h.fd);
         }
     }
 }
