@@ -156,8 +156,8 @@ class Drives {
     // the disk.
     RunResult run(const std::vector<std::string>& answers,
                   const std::vector<std::string>& args = {},
-                  const std::string& program = (kBin / "zbinst").string(),
-                  const fs::path& cwd = {}, const std::string& diskDir = kDisk.string()) const {
+                  const std::string& program = (kBin / "zbinst").string(), const fs::path& cwd = {},
+                  const std::string& diskDir = kDisk.string()) const {
         std::vector<std::string> argStrings{program};
         argStrings.insert(argStrings.end(), args.begin(), args.end());
         const pid_t pid =
