@@ -13,10 +13,12 @@ struct Entry {
     std::string id;    // the desktop file id: "org.gnome.Terminal.desktop", "kde4-kate.desktop"
     std::string file;  // the host file it was read from
     std::string name;  // Name, in the user's language where the entry has it (UTF-8)
-    std::string genericName;  // GenericName, likewise ("Web Browser"); may be ""
-    std::string exec;         // Exec, after the string escapes (\s, \n, \t, \r, \\)
-    std::string icon;         // Icon: a theme icon name or an absolute file
-    std::string path;         // Path: the folder the program starts in, or ""
+    std::string genericName;     // GenericName, likewise ("Web Browser"); may be ""
+    std::string exec;            // Exec, after the string escapes (\s, \n, \t, \r, \\)
+    std::string icon;            // Icon: a theme icon name or an absolute file
+    std::string path;            // Path: the folder the program starts in, or ""
+    bool startupNotify = false;  // StartupNotify: it ends the desktop's startup notification
+    std::string startupWMClass;  // StartupWMClass: the class its window will have, or ""
     bool terminal = false;
 };
 
@@ -51,6 +53,16 @@ Verdict readEntryText(const std::string& text, const std::vector<std::string>& d
 // False with `error` set for an Exec that breaks the rules (an open quote, an unknown field
 // code, no program).
 bool execArguments(const Entry& entry, std::vector<std::string>& argv, std::string& error);
+
+// The entry of a desktop file id ("org.gnome.Terminal.desktop") as findApplications finds
+// and reads it, whether or not it is to be shown; false with `problem` said when there is no
+// such entry or it cannot be used.
+bool findEntry(const std::string& id, Entry& entry, std::string& problem);
+
+// The argument vector that starts an entry: its Exec (execArguments), in a terminal where it
+// asks for one (inTerminal). False with `reason` when its program is not there, there is no
+// terminal for it, or the Exec breaks the rules.
+bool startArguments(const Entry& entry, std::vector<std::string>& argv, std::string& reason);
 
 // The host file of a program: `name` itself when it holds a slash, else the first executable
 // file of that name on PATH; "" when there is none.

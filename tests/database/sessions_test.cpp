@@ -12,17 +12,21 @@
 // holds its invariants (no code without its icon), no temporary is left, CHKZB finds no errors,
 // and every session's last snapshot shows the root page as its file now says. At the end every
 // icon is launched and writes its own marker.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <thread>
 
+#include "common/database_lock.h"
 #include "platform/console/tests/run_helpers.h"
 #include "shell/tests/menu_keys.h"
 #include "tests/database/invariants.h"
@@ -36,7 +40,7 @@ using shell_test::Keys;
 using zbtest::Installation;
 
 constexpr int kSessions = 8;
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 constexpr int kPauseSlot = 5;  // the resident icon that waits for the others
 // Session i drags an icon to slot kTargets[i]: slots that no icon made meanwhile reaches, off
 // the top row (where the pointer of a column under the menu bar opens a pull-down).
@@ -415,6 +419,27 @@ TEST_F(EightSessions, APageMadeUnreadableMeanwhileTakesNoIconAndKeepsNoRegistrat
     ExpectNoTemporary();
 }
 
+// Another program keeps the menu files past the lock's wait: the shell's Create Icon gives the
+// error signal and the tools' message, ZBADD never runs and no file changes.
+TEST_F(EightSessions, AnIconMadeWhileTheMenuFilesStayBusyChangesNothing) {
+    std::map<std::string, std::string> files;
+    for (const char* name : {"ZB01.DAT", "ZBFREE.DAT", "ZB.USR", "ZB.CMD", "ZB.BAT", "ZB.TMP"})
+        files[name] = Read(name);
+    const int holder = ::open(inst_.dir().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    fs::remove(base() / "trace0.txt");
+    // The script ends in the page after the refusal: nothing else is saved.
+    Run({shell_test::Create("", "n", {"Busy", "", ""}, {"echo busy"})}, false);
+    ::close(holder);
+    const std::string trace = zbtest::readHostFile(base() / "trace0.txt");
+    EXPECT_EQ(zbtest::countLinesStartingWith(trace, "start ZBADD"), 0) << trace;
+    EXPECT_EQ(ErrorTones(), 1) << trace;
+    EXPECT_NE(zbtest::readHostFile(base() / "out0.txt").find(zb::kDatabaseBusy), std::string::npos);
+    for (const auto& [name, bytes] : files) EXPECT_EQ(Read(name), bytes) << name;
+    ExpectNoTemporary();
+}
+
 // Two sessions change the root page's settings one after the other while both run: the last
 // change of each setting is kept, and a settings save keeps the other session's icon.
 TEST_F(EightSessions, EachSettingKeepsItsLastChangeAndASettingsSaveKeepsEveryIcon) {
@@ -438,6 +463,7 @@ TEST_F(EightSessions, EachSettingKeepsItsLastChangeAndASettingsSaveKeepsEveryIco
 
 TEST_F(EightSessions, EveryIconMadeIsOnItsPageOnceAndEverySessionShowsThePageAsItStands) {
     std::map<std::string, std::string> alive;
+    const auto start = std::chrono::steady_clock::now();
     for (int round = 0; round < kRounds && !HasFailure(); ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         Run(PlanRound(round, alive), true);
@@ -446,6 +472,10 @@ TEST_F(EightSessions, EveryIconMadeIsOnItsPageOnceAndEverySessionShowsThePageAsI
         EXPECT_TRUE(zbtest::soundDatabase(inst_, {}));
         ExpectLastSnapshotsShowThePage();
     }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%d sessions x %d rounds in %.1f s: %d icons made, %zu on their pages\n", kSessions,
+                kRounds, seconds, 2 * kSessions * kRounds, alive.size());
     if (!HasFailure()) ExpectEveryIconRunsItsCommands(alive);
 }
 

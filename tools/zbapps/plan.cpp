@@ -30,7 +30,11 @@ bool writeWord(const std::string& word, bool program, std::string& line, std::st
         reason = "a word of the command holds a double quote or a percent sign";
         return false;
     }
-    const bool switchLike = program && dos::upperCase(word).starts_with("/D");
+    // start takes /D..., /N... and a root-level name such as /app for switches.
+    const std::string upper = dos::upperCase(word);
+    const bool switchLike = program && word[0] == '/' &&
+                            (upper.starts_with("/D") || upper.starts_with("/N") ||
+                             word.find('/', 1) == std::string::npos);
     line += " " + (needsQuotes(word) || switchLike ? "\"" + word + "\"" : word);
     return true;
 }
@@ -95,16 +99,22 @@ std::array<std::string, 3> shortLabel(const std::string& name, const std::string
 }
 
 // Our choice (quirk desktop-entry-command).
-bool commandLine(const std::vector<std::string>& argv, const std::string& folder, std::string& line,
-                 std::string& reason) {
+bool commandLine(const std::vector<std::string>& argv, const StartOptions& options,
+                 std::string& line, std::string& reason) {
     line = kStart;
     if (argv.empty() || argv[0].empty()) {
         reason = "no program";
         return false;
     }
-    if (!folder.empty()) {
+    if (!options.folder.empty()) {
         line += " /D";
-        if (!writeWord(folder, false, line, reason)) return false;
+        if (!writeWord(options.folder, false, line, reason)) return false;
+    }
+    if (options.announce) {
+        // A switch is never quoted: a class the line cannot hold as it is goes unsaid.
+        const std::string& c = options.windowClass;
+        const bool plain = !c.empty() && c.find_first_of(" \t\"%<>|") == std::string::npos;
+        line += plain ? " /N:" + c : " /N";
     }
     for (size_t i = 0; i < argv.size(); ++i)
         if (!writeWord(argv[i], i == 0, line, reason)) return false;
@@ -121,25 +131,29 @@ Plan planIcons(const desktop::Applications& apps, int iconSize_px) {
         if (entry.id == kOwnEntry) continue;
         std::vector<std::string> argv;
         std::string error;
-        if (!desktop::execArguments(entry, argv, error)) {
+        if (!desktop::startArguments(entry, argv, error)) {
             plan.leftOut.push_back({entry.id, error});
-            continue;
-        }
-        // As desktops do, an entry whose program is not there is not shown: its icon would
-        // start nothing.
-        if (desktop::findProgram(argv[0]).empty()) {
-            plan.leftOut.push_back({entry.id, "the program " + argv[0] + " is not there"});
-            continue;
-        }
-        // A terminal program gets a terminal of its own: the menu's text screen is none.
-        if (entry.terminal && !desktop::inTerminal(argv)) {
-            plan.leftOut.push_back({entry.id, "no terminal to run it in"});
             continue;
         }
         HostIcon icon;
         icon.desktopId = entry.id;
-        if (!commandLine(argv, entry.path, icon.command, error)) {
-            plan.leftOut.push_back({entry.id, error});
+        // The desktop is told of the start where the program ends the notification itself or
+        // its window class is known; where the line has no room for that, it goes without.
+        StartOptions options{entry.path, entry.startupNotify || !entry.startupWMClass.empty(),
+                             entry.startupWMClass};
+        std::string reason;
+        bool written = commandLine(argv, options, icon.command, reason);
+        if (!written && !options.windowClass.empty()) {
+            options.windowClass.clear();
+            written = commandLine(argv, options, icon.command, reason);
+        }
+        if (!written && options.announce) {
+            options.announce = false;
+            written = commandLine(argv, options, icon.command, reason);
+        }
+        // A command the line cannot hold starts through the entry itself, which start reads.
+        if (!written && !commandLine({entry.id}, {}, icon.command, error)) {
+            plan.leftOut.push_back({entry.id, reason});
             continue;
         }
         const std::string name = desktop::toCodePage(entry.name, labelGlyph);

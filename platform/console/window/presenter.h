@@ -62,6 +62,8 @@ class Presenter {
     // Draws what changed from the last picture (everything after resize or expose).
     virtual void show(const View& view) = 0;
     virtual void toggleFullScreen() = 0;
+    // To the front, with the focus (as far as the desktop lets a window take it).
+    virtual void raise() = 0;
     // Holds the pointer (hidden, confined, relative motion) or lets it go; whether it is held.
     virtual bool capture(bool on) = 0;
     // The next event that is already there; false when there is none.

@@ -31,6 +31,8 @@ class XWindow : public Presenter {
     void show(const View& view) override;
     void invalidate() { whole_ = true; }
     void toggleFullScreen() override;
+    // To the front, with the focus.
+    void raise() override;
     // Holds the pointer (hidden, confined, relative motion) or lets it go; whether it is held.
     bool capture(bool on) override;
     // The next event that is already there; false when there is none.

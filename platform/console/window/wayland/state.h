@@ -20,6 +20,7 @@
 #include "pointer-constraints-unstable-v1-client.h"
 #include "relative-pointer-unstable-v1-client.h"
 #include "viewporter-client.h"
+#include "xdg-activation-v1-client.h"
 #include "xdg-decoration-unstable-v1-client.h"
 #include "xdg-shell-client.h"
 
@@ -59,6 +60,7 @@ struct Wl {
     zwp_pointer_constraints_v1* constraints = nullptr;
     wp_viewporter* viewporter = nullptr;
     wp_fractional_scale_manager_v1* fractional_scales = nullptr;
+    xdg_activation_v1* activation = nullptr;
     std::vector<Output> outputs;
     int poll_fd = -1;    // epoll over the connection and the key repeat timer
     int repeat_fd = -1;  // timerfd

@@ -114,6 +114,9 @@ void global(void* data, wl_registry* registry, uint32_t name, const char* iface,
             registry, name, &zwp_pointer_constraints_v1_interface, version, 1);
     else if (i == wp_viewporter_interface.name)
         wl.viewporter = bind<wp_viewporter>(registry, name, &wp_viewporter_interface, version, 1);
+    else if (i == xdg_activation_v1_interface.name)
+        wl.activation =
+            bind<xdg_activation_v1>(registry, name, &xdg_activation_v1_interface, version, 1);
     else if (i == wp_fractional_scale_manager_v1_interface.name)
         wl.fractional_scales = bind<wp_fractional_scale_manager_v1>(
             registry, name, &wp_fractional_scale_manager_v1_interface, version, 1);
@@ -132,6 +135,15 @@ void globalRemove(void* data, wl_registry*, uint32_t name) {
         }
 }
 const wl_registry_listener kRegistryListener = {global, globalRemove};
+
+// ---- to the front: an activation token of our own, used at once
+
+void tokenDone(void* data, xdg_activation_token_v1* token, const char* name) {
+    Wl& wl = *static_cast<Wl*>(data);
+    if (wl.surface != nullptr) xdg_activation_v1_activate(wl.activation, name, wl.surface);
+    xdg_activation_token_v1_destroy(token);
+}
+const xdg_activation_token_v1_listener kTokenListener = {tokenDone};
 
 // ---- the toplevel: our own where the compositor draws the frame
 
@@ -261,6 +273,7 @@ WlWindow::~WlWindow() {
     if (wl.viewporter != nullptr) wp_viewporter_destroy(wl.viewporter);
     if (wl.fractional_scales != nullptr)
         wp_fractional_scale_manager_v1_destroy(wl.fractional_scales);
+    if (wl.activation != nullptr) xdg_activation_v1_destroy(wl.activation);
     if (wl.wm_base != nullptr) xdg_wm_base_destroy(wl.wm_base);
     if (wl.shm != nullptr) wl_shm_destroy(wl.shm);
     if (wl.compositor != nullptr) wl_compositor_destroy(wl.compositor);
@@ -412,6 +425,17 @@ void WlWindow::toggleFullScreen() {
     if (wl.toplevel != nullptr)
         full ? xdg_toplevel_set_fullscreen(wl.toplevel, nullptr)
              : xdg_toplevel_unset_fullscreen(wl.toplevel);
+}
+
+// Without a serial of an input event the compositor may only mark the window as wanting
+// attention (focus-stealing prevention); a compositor without activation leaves it where it is.
+void WlWindow::raise() {
+    Wl& wl = *wl_;
+    if (wl.surface == nullptr || wl.activation == nullptr || wl.lost) return;
+    xdg_activation_token_v1* token = xdg_activation_v1_get_activation_token(wl.activation);
+    xdg_activation_token_v1_add_listener(token, &kTokenListener, &wl);
+    xdg_activation_token_v1_set_surface(token, wl.surface);
+    xdg_activation_token_v1_commit(token);
 }
 
 bool WlWindow::capture(bool on) {

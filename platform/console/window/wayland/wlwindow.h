@@ -32,6 +32,7 @@ class WlWindow : public Presenter {
     void setTitle(const std::string& title) override;
     void show(const View& view) override;
     void toggleFullScreen() override;
+    void raise() override;
     bool capture(bool on) override;
     bool next(Event& e) override;
     void flush() override;
