@@ -78,24 +78,29 @@ bool searchList(const std::string& list, char separator,
     return false;
 }
 
-std::vector<std::string> splitArgs(const std::string& args, bool quotes) {
+std::vector<std::string> splitArgs(const std::string& args, bool quotes,
+                                   std::vector<bool>* quoted = nullptr) {
     std::vector<std::string> out;
     std::string cur;
-    bool inQuote = false, any = false;
+    bool inQuote = false, any = false, hadQuote = false;
+    auto finish = [&] {
+        out.push_back(cur);
+        if (quoted) quoted->push_back(hadQuote);
+        cur.clear();
+        any = hadQuote = false;
+    };
     for (char c : args) {
         if (quotes && c == '"') {
             inQuote = !inQuote;
-            any = true;
+            any = hadQuote = true;
         } else if ((c == ' ' || c == '\t') && !inQuote) {
-            if (any) out.push_back(cur);
-            cur.clear();
-            any = false;
+            if (any) finish();
         } else {
             cur += c;
             any = true;
         }
     }
-    if (any) out.push_back(cur);
+    if (any) finish();
     return out;
 }
 
@@ -341,8 +346,9 @@ std::vector<std::string> hostEnvironment() {
     return childEnvironment(false, "");
 }
 
-std::vector<std::string> hostArguments(const std::string& args) {
-    return splitArgs(args, true);
+std::vector<std::string> hostArguments(const std::string& args, std::vector<bool>* quoted) {
+    if (quoted) quoted->clear();
+    return splitArgs(args, true, quoted);
 }
 
 ExecResult execHost(const std::string& command, const std::string& args) {
