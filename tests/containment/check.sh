@@ -33,7 +33,9 @@ code_in() {
       -not -path '*/tests/*' -not -path '*/test/*' -not -name '*_test.cpp' | sort
 }
 
-mapfile -t files < <(code_in "${programs[@]}")
+# The launcher (desktop/launcher) is a host program like the window host: it starts the DOS
+# machine's session from the host and is the one program of desktop/ that calls the host.
+mapfile -t files < <(code_in "${programs[@]}" | grep -v '^desktop/launcher/')
 host_headers='unistd|fcntl|dirent|poll|signal|termios|spawn|dlfcn|pthread|pwd|glob|sys/[a-z_/]+'
 report '#\s*include\s*[<"](SDL|X11/|alsa/|wayland-)' "window or sound library header outside platform/console/window"
 report "#\\s*include\\s*<(($host_headers)\\.h|filesystem|csignal|thread)>" "host system header outside platform/"
