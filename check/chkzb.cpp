@@ -31,13 +31,14 @@ struct KeyList {
 };
 
 // What the stages have found so far.
-struct CheckState {
+struct CheckStateRecord {
     bool errorsFound = false;
     std::string version;
     KeyList usrKeys, cmdKeys, batKeys;
     std::string pageLine;
 };
-CheckState g_check;
+CheckStateRecord CheckState;
+CheckStateRecord& S = CheckState;
 
 // Characters `index` (1-based) .. `index + count - 1` of `text`, as far as they exist.
 std::string midText(const std::string& text, size_t index, size_t count) {
@@ -45,89 +46,88 @@ std::string midText(const std::string& text, size_t index, size_t count) {
     return text.substr(index - 1, count);
 }
 
-void ReportProblem(const std::string& message) {
+void reportProblem(const std::string& message) {
     speaker::sound(kBeepHz);
     bios::writeLine("    " + message);
-    g_check.errorsFound = true;
+    S.errorsFound = true;
     speaker::delay(kBeepMs);
     speaker::noSound();
     speaker::delay(kBeepMs);
 }
 
 // Appends `key`, with one report for every earlier key equal to it.
-void AddKey(KeyList& list, const std::string& key, const std::string& where) {
+void addKey(KeyList& list, const std::string& key, const std::string& where) {
     for (int earlier = list.seen[key]++; earlier > 0; --earlier) {
-        ReportProblem("Duplicate " + key + " found in " + where);
+        reportProblem("Duplicate " + key + " found in " + where);
     }
     list.keys.push_back(key);
 }
 
 // The keys of all lines that begin with a colon: the `keyLength` characters after it.
-void CollectKeys(dos::TextFile& file, size_t keyLength, const std::string& where, KeyList& keys) {
+void collectKeys(dos::TextFile& file, size_t keyLength, const std::string& where, KeyList& keys) {
     std::string line;
     while (file.readLine(line, kLineBound)) {
         if (line.empty() || line[0] != ':') continue;
-        AddKey(keys, midText(line, 2, keyLength), where);
+        addKey(keys, midText(line, 2, keyLength), where);
     }
 }
 
-void CheckVersion() {
+void checkVersion() {
     dos::TextFile root;
     if (root.openRead("zb01.dat") != dos::kOk) {
-        ReportProblem("Run CHKZB in ZENOBAR directory");
+        reportProblem("Run CHKZB in ZENOBAR directory");
         return;
     }
     std::string header;
     if (!root.readLine(header, kLineBound)) header.clear();
     dos::check(root.close());
     if (header.size() < 8) {
-        g_check.version = "2.1 or earlier";
+        S.version = "2.1 or earlier";
     } else {
-        g_check.version =
-            header.substr(header.size() - 3, 1) + "." + header.substr(header.size() - 2);
+        S.version = header.substr(header.size() - 3, 1) + "." + header.substr(header.size() - 2);
     }
-    bios::writeLine("ZENOBAR version is " + g_check.version);
+    bios::writeLine("ZENOBAR version is " + S.version);
 }
 
-void CheckSections(const std::string& fileName, KeyList& keys) {
+void checkSections(const std::string& fileName, KeyList& keys) {
     bios::writeLine("Checking " + fileName + "...");
     dos::TextFile file;
     if (file.openRead(fileName) != dos::kOk) {
-        ReportProblem("Missing " + fileName);
+        reportProblem("Missing " + fileName);
         return;
     }
-    CollectKeys(file, 3, fileName, keys);
+    collectKeys(file, 3, fileName, keys);
     dos::check(file.close());
 }
 
-void CheckBatchFile() {
+void checkBatchFile() {
     bios::writeLine("Checking ZB.BAT...");
     dos::TextFile file;
     // A ZB.BAT kept in the root directory of the drive also serves.
     if (file.openRead("zb.bat") != dos::kOk && file.openRead("\\zb.bat") != dos::kOk) {
-        ReportProblem("Missing ZB.BAT");
+        reportProblem("Missing ZB.BAT");
         return;
     }
-    CollectKeys(file, 4, "ZB.BAT", g_check.batKeys);
+    collectKeys(file, 4, "ZB.BAT", S.batKeys);
     dos::check(file.close());
 }
 
-void CheckSlotTable() {
+void checkSlotTable() {
     bios::writeLine("Checking ZBFREE.DAT...");
     dos::TextFile file;
     if (file.openRead("zbfree.dat") != dos::kOk) {
-        ReportProblem("ZBFREE.DAT missing");
+        reportProblem("ZBFREE.DAT missing");
         return;
     }
     for (int i = 0; i < 3; ++i) {
-        if (!file.readLine(g_check.pageLine, kLineBound)) g_check.pageLine.clear();
+        if (!file.readLine(S.pageLine, kLineBound)) S.pageLine.clear();
     }
     dos::check(file.close());
 }
 
 // Page names: decimal for installations of version 2.1 and earlier, IconCodes since.
 std::string pageNumber(int code) {
-    if (g_check.version.compare(0, 3, "2.1") == 0) {
+    if (S.version.compare(0, 3, "2.1") == 0) {
         return code < 10 ? "0" + std::to_string(code) : std::to_string(code);
     }
     return zb::iconCode(code);
@@ -153,13 +153,13 @@ bool pageFileOpens(const std::string& code) {
 }
 
 // `batCodes`: the third and fourth characters of every ZB.BAT key.
-void CheckPage(int code, const std::unordered_set<std::string>& batCodes) {
+void checkPage(int code, const std::unordered_set<std::string>& batCodes) {
     const std::string nn = pageNumber(code);
     const std::string name = "ZB" + nn + ".DAT";
     bios::writeLine("Checking " + name + "...");
     dos::TextFile page;
     if (page.openRead(name) != dos::kOk) {
-        ReportProblem("Missing " + name);
+        reportProblem("Missing " + name);
         return;
     }
     std::string line;
@@ -169,21 +169,21 @@ void CheckPage(int code, const std::unordered_set<std::string>& batCodes) {
     while (page.readLine(line, kLineBound)) {
         if (line == "0") continue;
         const std::string key = midText(line, 1, 3);
-        AddKey(pageKeys, key, name);
+        addKey(pageKeys, key, name);
 
         const char type = key.empty() ? '\0' : key[0];
         const std::string iconCode = midText(key, 2, 2);
         const std::string from = " from " + name;
         if (type == 'S') {
             if (!pageFileOpens(iconCode))
-                ReportProblem("ZB" + iconCode + ".DAT" + from + " not found");
+                reportProblem("ZB" + iconCode + ".DAT" + from + " not found");
         } else {
-            if (!g_check.usrKeys.holds(key)) ReportProblem(key + from + " not found in ZB.USR");
-            if (zb::isResidentType(type) && !g_check.cmdKeys.holds(key)) {
-                ReportProblem(key + from + " not found in ZB.CMD");
+            if (!S.usrKeys.holds(key)) reportProblem(key + from + " not found in ZB.USR");
+            if (zb::isResidentType(type) && !S.cmdKeys.holds(key)) {
+                reportProblem(key + from + " not found in ZB.CMD");
             }
             if (type == 'B' && !batCodes.contains(iconCode)) {
-                ReportProblem(key + from + " not found in ZB.BAT");
+                reportProblem(key + from + " not found in ZB.BAT");
             }
         }
         for (int i = 0; i < 3 && page.readLine(line, kLineBound); ++i) {
@@ -192,37 +192,36 @@ void CheckPage(int code, const std::unordered_set<std::string>& batCodes) {
     dos::check(page.close());
 }
 
-void CheckPages() {
+void checkPages() {
     std::unordered_set<std::string> batCodes;
-    for (const std::string& key : g_check.batKeys.keys) batCodes.insert(midText(key, 3, 2));
+    for (const std::string& key : S.batKeys.keys) batCodes.insert(midText(key, 3, 2));
 
-    for (size_t i = 1; i <= g_check.pageLine.size(); ++i) {
-        if (g_check.pageLine[i - 1] == 'X') CheckPage(static_cast<int>(i), batCodes);
+    for (size_t i = 1; i <= S.pageLine.size(); ++i) {
+        if (S.pageLine[i - 1] == 'X') checkPage(static_cast<int>(i), batCodes);
     }
 }
 
-void CheckDatabase() {
+void checkDatabase() {
     // Shared with other readers: a writer halfway through its files would look like damage.
     // A database that stays busy is checked as it stands.
     // A mended fault (quirk database-lock).
     const zb::DatabaseLock lock(".", zb::DatabaseLock::Access::kRead);
     // Our choice (quirk chkzb-title).
     bios::writeLine("CHKZB version 1.1");
-    CheckVersion();
-    if (!g_check.errorsFound) CheckSections("ZB.USR", g_check.usrKeys);
-    if (!g_check.errorsFound) CheckSections("ZB.CMD", g_check.cmdKeys);
-    if (!g_check.errorsFound) CheckBatchFile();
-    if (!g_check.errorsFound) CheckSlotTable();
-    if (!g_check.errorsFound) CheckPages();
+    checkVersion();
+    if (!S.errorsFound) checkSections("ZB.USR", S.usrKeys);
+    if (!S.errorsFound) checkSections("ZB.CMD", S.cmdKeys);
+    if (!S.errorsFound) checkBatchFile();
+    if (!S.errorsFound) checkSlotTable();
+    if (!S.errorsFound) checkPages();
     bios::writeLine("");
-    bios::writeLine(g_check.errorsFound ? "Errors found.  Please investigate."
-                                        : "No errors found.");
+    bios::writeLine(S.errorsFound ? "Errors found.  Please investigate." : "No errors found.");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     dos::init(argc, argv, "CHKZB");
-    CheckDatabase();
+    checkDatabase();
     dos::halt(0);
 }

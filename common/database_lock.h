@@ -9,8 +9,9 @@
 //     if (!lock.held()) { bios::writeLine(zb::kDatabaseBusy); return nothing-done; }
 //     ... read, change, replace ...
 //
-// The lock goes with the object. A holder must not start a program that takes it (the child
-// would wait for its parent): release it first.
+// The lock goes with the object. A lock taken again inside the program that holds it, or by a
+// DOS program the holder starts (ZBADD and ZBDEL run by the shell), joins the holder's lock.
+// Taking it undoes a change that a killed holder left half done (common/undo_record.h).
 #pragma once
 
 #include <string>
@@ -31,6 +32,7 @@ class DatabaseLock {
     // current directory), waiting as long as kDatabaseLockWaitMs.
     explicit DatabaseLock(const std::string& installDir, Access access = Access::kWrite);
     bool held() const { return lock_.held(); }
+    bool joined() const { return lock_.joined(); }
     // The DOS error of taking it: dos::kLockViolation when others kept it the whole time.
     dos::Error error() const { return error_; }
 

@@ -118,6 +118,7 @@ LogoShape detectLogoShape(const std::string& path, const DisplayInfo& display) {
     return first == logoSizes(display).tallMark ? LogoShape::kTall : LogoShape::kWide;
 }
 
+// Our choice (quirk library-scan).
 std::vector<std::string> scanIconLibrary(char display) {
     std::vector<std::string> names;
     const std::string pattern = std::string("???") + display + ".ICN";

@@ -36,6 +36,7 @@ void paint(int colour) {
     erasePointer();
     // Truncating division: a pointer just left of or above the grid's first square still
     // paints it, as the grid test lets the brush outline overlap the grid.
+    // As the system had it (quirk grid-edge-paints).
     const int i = (S.pointerX + 1 - S.gridX) / 3;
     const int j = (S.pointerY - 1 - S.gridY) / 3;
     const int n = S.brushSize / 3;
@@ -143,6 +144,7 @@ void shiftImage() {
     reopenMenu();
 }
 
+// As the system had it (quirk swap-and-shift).
 void swapColours() {
     if (S.display->colourDisplay) {
         for (int j = 0; j < S.pictureH; ++j)

@@ -96,10 +96,11 @@ struct EditorStateRecord {
 extern EditorStateRecord EditorState;
 inline EditorStateRecord& S = EditorState;
 
+// Our choice (quirk text-line-20).
 constexpr int kMaxTextChars = 20;
 
 // ---- Start-up, screen build, main loop ----
-[[noreturn]] void EditorMain();
+[[noreturn]] void editorMain();
 void computeLayout();
 void buildScreen();
 bool overGrid();  // the grid test of the main loop

@@ -15,6 +15,7 @@
 namespace editor {
 namespace {
 
+// Our choice (quirk library-255).
 constexpr int kMaxIcons = 255;
 constexpr int kPerPage = 70;
 

@@ -4,5 +4,5 @@
 
 int main(int argc, char** argv) {
     dos::init(argc, argv, "ZBEDIT");
-    editor::EditorMain();
+    editor::editorMain();
 }

@@ -86,6 +86,7 @@ void enterGraphics() {
     int driver = S.display->driver, mode = S.display->mode;
     if (graph::registerDriver(driver) < 0 || graph::registerFont(graph::kSmallFont) < 0 ||
         graph::registerFont(graph::kTriplexFont) < 0) {
+        // Our choice (quirk editor-graphics-failure).
         bios::writeLine("ZBEDIT: graphics driver or font not available");
         dos::halt(1);
     }
@@ -146,6 +147,7 @@ void drawMenuBar() {
 
 // One pass of the main loop after the poll: hands the buttons to the tools.
 void handleButtons() {
+    // A mended fault (quirk buttons-after-screen-build).
     if (S.heldOverBuild) {
         if (S.buttons != 0) return;
         S.heldOverBuild = false;
@@ -286,7 +288,7 @@ void buildScreen() {
     drawPointer();
 }
 
-void EditorMain() {
+void editorMain() {
     startUp();
     do {
         buildScreen();

@@ -26,14 +26,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static_cast<void>(zb::readAllLines("C:\\ZB\\ZB.BAT", zb::bound::kTools, input));
 
     // The state record holds open files; the merge opens and truncates them anew.
-    zbadd::add.installDir = "C:\\ZB";
-    zbadd::add.slot = slot;
-    zbadd::add.iconCode = zb::iconCode(slot);
-    zbadd::add.driveChanged = data[0] & 1;
+    zbadd::S.installDir = "C:\\ZB";
+    zbadd::S.slot = slot;
+    zbadd::S.iconCode = zb::iconCode(slot);
+    zbadd::S.driveChanged = data[0] & 1;
     zbadd::mergeBatchHead();
-    zbadd::put(zbadd::add.batOut, "echo new");
+    zbadd::put(zbadd::S.batOut, "echo new");
     zbadd::finishBatchFile();
-    if (zbadd::add.batOut.finish() != dos::kOk) std::abort();
+    if (zbadd::S.batOut.finish() != dos::kOk) std::abort();
 
     std::vector<std::string> output;
     if (zb::readAllLines("C:\\ZB\\ZBBAT.TMP", 255, output) != dos::kOk) std::abort();

@@ -2,12 +2,17 @@
 // lands in a free slot, in the sub-menu icon it is dropped on, or back where it came from.
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
+#include <tuple>
+#include <vector>
 
+#include "common/page_file.h"
 #include "platform/dos/dos.h"
 #include "platform/graphics/graph.h"
 #include "platform/speaker/speaker.h"
 #include "shell/builds/build.h"
+#include "shell/database_change.h"
 #include "shell/editing.h"
 #include "shell/overlaid/overlaid.h"
 #include "shell/shell.h"
@@ -116,6 +121,10 @@ void DropIcon() {
         MoveSlot(S.HitSlot, target, true);
         S.PageDirty = true;
         S.IconCount = std::max(S.IconCount, target);
+        // Saved at once, as the page now stands (another session may have filled the slot
+        // meanwhile: the icon then stays where that session's page has it, drawn so later;
+        // quirk saved-at-once).
+        SavePage();
     }
 
     S.PointerX = S.MaxX - S.IconWidth - S.ColumnGap - 3 - (S.IconWidth + S.ColumnGap) * col;
@@ -137,51 +146,48 @@ void DropIcon() {
 bool MoveIntoSubMenu(int target) {
     const int from = S.HitSlot;
     const std::string page = S.IconTable[target].substr(1, 2);
-    // A sub-menu whose page file is not there (a damaged page) takes nothing: saving would
-    // make a page that the slot table does not know.
-    if (!dos::exists("ZB" + page + ".DAT")) return false;
+    const std::string pageFile = zb::pageFileName(zb::codeNumber(page));
+    // A sub-menu whose page file is not there (a damaged page, or one another session deleted)
+    // takes nothing: saving would make a page that the slot table does not know.
+    if (!dos::exists(pageFile)) return false;
+    // Both pages are saved in one change: the icon is on one of them, whole, whatever happens.
+    std::optional<DatabaseChange> change(
+        std::in_place,
+        std::vector<std::string>{CurrentPageFile(), pageFile, zb::pageFileName(zb::kRootPage)});
+    if (!change->held()) return false;
+    const auto before = std::make_tuple(S.IconTable, S.IconLabels, S.IconCount, S.LoadedPage);
     MoveSlot(from, 0, false);
-    // What slot 0 carries, should it have to come back.
-    const std::string entry = S.IconTable[0];
-    const std::array<std::string, 3> labels = S.IconLabels[0];
-    const auto comeBack = [&] {
-        S.IconTable[from] = entry;
-        S.IconLabels[from] = labels;
-        S.IconTable[0] = "0";
-        S.IconLabels[0] = {};
-    };
     S.PageDirty = true;
     SavePage();
-    if (S.PageDirty) {
-        // This page could not be written without the icon: it stays here as it was.
-        comeBack();
-        S.PageDirty = false;
-        return false;
-    }
-    S.SelectedIcon = target;
-    const std::string remembered = S.CurrentPage;
-    S.CurrentPage = page;
-    LoadPage();
-    FindFreeSlot();
+    const bool left = !S.PageDirty;
+    S.PageDirty = false;
+    const auto without = std::make_tuple(S.IconTable, S.IconLabels, S.IconCount, S.LoadedPage);
     bool moved = false;
-    if (S.SelectedIcon > 0) {
-        const int free = S.SelectedIcon;
-        MoveSlot(0, free, false);
-        S.IconCount = std::max(S.IconCount, free);
-        S.PageDirty = true;
-        SavePage();
-        moved = !S.PageDirty;
-        S.PageDirty = false;
+    const std::string remembered = S.CurrentPage;
+    if (left && dos::exists(pageFile)) {
+        S.CurrentPage = page;
+        LoadPage();
+        FindFreeSlot();
+        if (S.SelectedIcon > 0) {
+            const int free = S.SelectedIcon;
+            MoveSlot(0, free, false);
+            S.IconCount = std::max(S.IconCount, free);
+            S.PageDirty = true;
+            SavePage();
+            moved = !S.PageDirty;
+            S.PageDirty = false;
+        }
+        S.CurrentPage = remembered;
     }
-    S.CurrentPage = remembered;
-    LoadPage();
-    if (moved) return true;
-    // The sub-menu is full or its page could not be written: the icon goes back into its
-    // own slot, and this page is written with it again.
-    comeBack();
-    S.PageDirty = true;
-    SavePage();
-    return false;
+    S.IconTable[0] = zb::kEmptyPosition;
+    S.IconLabels[0] = {};
+    if (moved) change->Done();
+    // The sub-menu is full or a page could not be written: every file is put back, and the
+    // icon is in its own slot again.
+    change.reset();
+    std::tie(S.IconTable, S.IconLabels, S.IconCount, S.LoadedPage) = moved ? without : before;
+    S.SelectedIcon = target;
+    return moved;
 }
 
 }  // namespace shell

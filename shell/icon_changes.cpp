@@ -88,6 +88,7 @@ void AppearanceCommand() {
     } else if (S.DialogInput == "S") {
         entry[3] = 'S';
         S.PageDirty = true;
+        SavePage();
         S.RegraphRequest = false;
         CloseMenu();
         Deselect();
@@ -148,6 +149,7 @@ void PasswordCommand() {
         if (S.DialogInput != kEscText) {
             S.PageDirty = true;
             SelectedEntry() = entry.substr(0, 6) + S.DialogInput;
+            SavePage();
         }
     }
     SetPasswordItem("Password");

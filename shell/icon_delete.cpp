@@ -1,8 +1,14 @@
 // DeleteIcon: ZBDEL takes the icon out of the menu database, after the password and a
 // confirmation when it is asked for from the menu or with the Del key.
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "common/page_file.h"
 #include "platform/dos/dos.h"
 #include "platform/graphics/graph.h"
 #include "shell/builds/build.h"
+#include "shell/database_change.h"
 #include "shell/editing.h"
 #include "shell/overlaid/overlaid.h"
 #include "shell/registration.h"
@@ -46,6 +52,7 @@ bool DeleteIcon(bool fromMenu) {
         return false;
     }
     const std::string entry = S.IconTable[slot];
+    const std::array<std::string, 3> labels = S.IconLabels[slot];
     const std::string id = entry.substr(0, 3);
     S.DialogInput = "Y";
     if (fromMenu) {
@@ -68,12 +75,19 @@ bool DeleteIcon(bool fromMenu) {
 
     // Before ZBDEL runs, every file it rewrites must be writable; after it, the icon must be
     // gone from all of them. Otherwise (ZBDEL missing, read-only files, a run-time error) the
-    // icon stays on its page, which then still agrees with the files.
+    // icon stays on its page, which then still agrees with the files. ZBDEL and the saved page
+    // are one change (from the menu; an icon added again is saved by the change that adds it).
+    std::vector<std::string> files = IconChangeFiles();
+    if (id[0] == 'S') files.push_back(zb::pageFileName(zb::codeNumber(id.substr(1))));
+    std::optional<DatabaseChange> change(std::in_place, files);
+    if (!change->held()) return false;
     dos::ExecResult result{dos::kFileNotFound};
     if (DatabaseWritable(id[0]) && PageWritable()) result = dos::exec(kDeleter, id);
     const bool ran = result.error == dos::kOk;
     const int exitCode = result.exitCode;
     if (ran && id[0] == 'S' && exitCode == kStillHoldsIcons) {
+        // Nothing was deleted; the lock goes before the message waits for its key.
+        change.reset();
         S.DialogInput.clear();
         SignalError();
         S.DialogLines[1] = "Sub-menu";
@@ -88,17 +102,39 @@ bool DeleteIcon(bool fromMenu) {
         SignalError();
         return false;
     }
+    // What the slot holds once the page is saved: nothing, or what another session put there.
+    std::string standing = zb::kEmptyPosition;
+    std::array<std::string, 3> standingLabels{};
+    if (fromMenu) {
+        S.IconTable[slot] = zb::kEmptyPosition;
+        S.IconLabels[slot] = {};
+        S.PageDirty = true;
+        SavePage();
+        // The page cannot take it now: ZBDEL's work is undone and the icon stays.
+        if (S.PageDirty) {
+            S.IconTable[slot] = entry;
+            S.IconLabels[slot] = labels;
+            S.PageDirty = false;
+            return false;
+        }
+        standing = S.IconTable[slot];
+        standingLabels = S.IconLabels[slot];
+        S.IconTable[slot] = entry;  // the cell is erased as the icon it shows
+    }
+    change->Done();
+    change.reset();
     CloseMenu();
     EraseIcons(slot, slot);
     S.MenuOpen = true;
     ReopenMenu();
     KeepEmptyCell(slot);
-    S.PageDirty = true;
     if (fromMenu) {
-        S.IconTable[slot] = "0";
-        S.IconLabels[slot] = {};
+        S.IconTable[slot] = standing;
+        S.IconLabels[slot] = standingLabels;
         S.SelectedIcon = 0;
         S.HighlightShown = false;
+    } else {
+        S.PageDirty = true;
     }
     return true;
 }

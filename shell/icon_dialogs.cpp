@@ -1,12 +1,18 @@
 // Creating an icon: its kind, whether it runs resident, its label lines and its command lines,
 // handed to ZBADD in ZB.TMP. The label and commands editors also change existing icons.
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <optional>
+#include <vector>
 
+#include "common/page_file.h"
 #include "common/sections.h"
+#include "common/text_lines.h"
 #include "platform/dos/dos.h"
 #include "platform/graphics/graph.h"
 #include "shell/builds/build.h"
+#include "shell/database_change.h"
 #include "shell/editing.h"
 #include "shell/overlaid/overlaid.h"
 #include "shell/registration.h"
@@ -19,6 +25,7 @@ constexpr size_t kLabelStored = 10;  // characters of a label line the editor ke
 constexpr int kCommandLines = 8;     // the commands editor's lines (DialogLines 1..8)
 constexpr int kCommandsShown = 24;   // characters of a command line on the screen
 constexpr int kGlyphPx = 8;          // the editors write in the 8x8 font
+constexpr const char* kHandOverTemp = "ZBTMP.TMP";
 
 void Prompt(std::initializer_list<std::string> lines) {
     int k = 0;
@@ -39,17 +46,16 @@ int WindowBytes(int left, int top, int right, int bottom) {
     return static_cast<int>(graph::imageSize(left - 3, top, right, bottom + 2));
 }
 
-// Writes the non-empty lines 1..last to ZB.TMP; false when the file cannot be written.
+// Writes the non-empty lines 1..last to ZB.TMP (through a temporary, so that it is whole
+// whenever ZBADD reads it); false when the file cannot be written.
 bool WriteHandOver(int last) {
-    dos::TextFile file;
-    dos::Error error = file.create(zb::kHandOverFile);
-    for (int k = 1; k <= last && error == dos::kOk; ++k) {
+    std::vector<std::string> lines;
+    for (int k = 1; k <= last; ++k) {
         if (S.DialogLines[k].empty()) continue;
         if (S.DialogLines[k].find("%1") != std::string::npos) S.HasParameter = true;
-        error = file.writeLine(S.DialogLines[k]);
+        lines.push_back(S.DialogLines[k]);
     }
-    const dos::Error closed = file.close();
-    return error == dos::kOk && closed == dos::kOk;
+    return zb::rewriteFile(zb::kHandOverFile, kHandOverTemp, lines) == dos::kOk;
 }
 
 // The icon's command lines from its ZB.USR section into DialogLines 1..9. False when the
@@ -243,8 +249,16 @@ void EditIconCommands(bool existing, bool silent) {
     S.DialogInput.clear();
     S.EditFirstLine = 1;
     S.PreviousEntry = "    ";
-    const int slot = S.SelectedIcon;
+    int slot = S.SelectedIcon;
     const std::string entry = S.IconTable[slot];
+    const std::array<std::string, 3> labels = S.IconLabels[slot];
+    // From ZB.TMP to the saved page, once the last answer is in (see DatabaseChange).
+    std::optional<DatabaseChange> change;
+    const auto begin = [&] {
+        change.emplace(IconChangeFiles());
+        if (!change->held()) S.DialogInput = kEscText;
+    };
+    if (entry[0] == 'S') begin();
     if (entry[0] != 'S') {
         const int left = 2 * S.MenuWidth + S.MenuLeft, top = 2 * S.LineHeight + S.MenuTop;
         const int right = 4 * S.MenuWidth + S.CharWidth + S.ColumnGap;
@@ -259,6 +273,7 @@ void EditIconCommands(bool existing, bool silent) {
         if (existing && !silent) DrawCommandLines();
         int last = std::min(stored + 1, kCommandLines);
         if (!silent) EditCommandLines(last);
+        if (S.DialogInput != kEscText) begin();
         if (S.DialogInput != kEscText && !WriteHandOver(last)) {
             SignalError();
             S.DialogInput = kEscText;
@@ -274,9 +289,30 @@ void EditIconCommands(bool existing, bool silent) {
         return;
     }
     AddIcon();
-    // A failed addition has given the slot back and signalled: there is nothing to save.
-    const bool added = Occupied(slot);
-    if (added) SavePage();
+    // A failed addition has given the slot back and signalled: there is nothing to save, and
+    // the change is undone (an icon added again keeps its old registration and entry).
+    bool added = Occupied(slot);
+    if (!added && existing) {
+        S.IconTable[slot] = entry;
+        S.IconLabels[slot] = labels;
+    }
+    if (added) {
+        const std::string id = S.IconTable[slot].substr(0, 3);
+        SavePage();
+        // Not saved (the page cannot be read or written now, or another session filled it):
+        // the change is undone whole, the registration with it.
+        added = !S.PageDirty;
+        if (added) {
+            change->Done();
+            for (int n = 1; n <= S.IconCount; ++n)
+                if (Occupied(n) && S.IconTable[n].substr(0, 3) == id) slot = n;
+        } else {
+            S.IconTable[slot] = existing ? entry : zb::kEmptyPosition;
+            S.IconLabels[slot] = existing ? labels : std::array<std::string, 3>{};
+            S.PageDirty = false;
+        }
+    }
+    change.reset();
     CloseMenu();
     if (existing) Deselect();
     if (added) {

@@ -55,6 +55,7 @@ void InnerPass() {
     }
     ActOnButtons();
     if (S.SelectionMade && S.SelectedIcon > 0) CheckChosenIcon();
+    ShowPageAsItStands();
 }
 
 bool SettingsChanged() {
@@ -115,6 +116,7 @@ void RunOuterLoop() {
     do {
         DrawShellScreen();
         ResetPointer();
+        S.CellsToRedraw.clear();
         DrawPageIcons(0);
         if (S.AnalogClock)
             DrawAnalogFace();

@@ -115,6 +115,8 @@ void UsePasswordCommand() {
         }
     }
     AskAccessLevel();
+    // Each change of an icon is saved at once, onto the page as it stands (quirk saved-at-once).
+    if (S.PageDirty) SavePage();
 }
 
 void RamUsageCommand() {
@@ -142,6 +144,7 @@ void AltKeyCommand() {
     if (entry.size() <= zb::entry_at::kKey) entry.resize(zb::entry_at::kKey + 1, ' ');
     entry[zb::entry_at::kKey] = key;
     S.PageDirty = true;
+    SavePage();
 }
 
 void DeleteIconCommand() {

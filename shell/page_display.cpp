@@ -1,5 +1,6 @@
 // The icon page: the grid of up to 45 slots filled from the right edge leftwards, seven to a
 // column; pictures with their label lines, erasing cells, and opening a sub-menu page.
+#include <algorithm>
 #include <cctype>
 #include <span>
 
@@ -116,6 +117,33 @@ void EraseIcons(int from, int downTo) {
     }
 }
 
+void ShowPageAsItStands() {
+    if (S.CellsToRedraw.empty() || S.MenuOpen || S.Dragging || !S.OpenWindows.empty() ||
+        !S.ScreenShown)
+        return;
+    std::vector<int> cells = S.CellsToRedraw;
+    S.CellsToRedraw.clear();
+    std::sort(cells.begin(), cells.end());
+    cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+    // A highlight may stand on a cell that changed: it goes first, with its normal look.
+    if (S.HighlightShown) Deselect();
+    HidePointer();
+    graph::setTextJustify(graph::kCenterText, graph::kCenterText);
+    graph::setTextStyle(graph::kSmallFont, graph::kHorizDir, 4);
+    graph::setColor(0);
+    for (const int n : cells) {
+        if (UnderClock(n)) continue;
+        const int col = (n - 1) / 7, row = (n - 1) % 7;
+        SetBackgroundFill();
+        graph::bar(S.GridRight - 3 - col * S.ColumnPitch, S.GridTop + row * S.RowPitch,
+                   S.GridRight + S.IconWidth + 3 - col * S.ColumnPitch,
+                   S.GridTop + S.IconHeight + 3 + row * S.RowPitch);
+        if (Occupied(n))
+            DrawIcon(S.GridRight - col * S.ColumnPitch, S.GridTop + row * S.RowPitch, n);
+    }
+    ShowPointer();
+}
+
 void OpenSubMenu() {
     if (S.PageDirty) SavePage();
     if (S.MenuOpen)
@@ -128,6 +156,7 @@ void OpenSubMenu() {
     EraseIcons(S.IconCount, 1);
     S.HighlightShown = false;
     LoadPage();
+    S.CellsToRedraw.clear();
     DrawPageIcons(0);
     S.SelectedIcon = 0;
     ShowPointer();

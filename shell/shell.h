@@ -38,6 +38,9 @@ void DrawIcon(int x, int y, int slot);
 void DrawPageIcons(int after);
 void EraseIcons(int from, int downTo);
 void OpenSubMenu();
+// The cells another session changed (CellsToRedraw) drawn as the page now stands, once no
+// pull-down, window or drag covers the grid (quirk other-sessions-shown).
+void ShowPageAsItStands();
 void SetBackgroundFill();
 bool Occupied(int slot);  // the entry compares greater than "0"
 // The fields of a slot's entry. An entry of fewer than 4 characters (a damaged page) still

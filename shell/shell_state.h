@@ -70,6 +70,11 @@ struct ShellStateRecord {
     std::array<std::array<std::string, 3>, kSlots + 1> IconLabels;
     int IconCount = 0;
     std::string CurrentPage = "01";
+    // The page as this session last read or saved it: what another session changed since is
+    // told from it when the page is saved (shell/page_merge.h).
+    zb::PageFile LoadedPage;
+    // Cells whose icon another session changed, drawn anew when no menu or window covers them.
+    std::vector<int> CellsToRedraw;
 
     // ---- Layout ----
     int IconWidth = 0, IconHeight = 0;

@@ -10,31 +10,31 @@
 namespace editor_test {
 namespace {
 
-std::string Letter(const Expected& d) {
+std::string letter(const Expected& d) {
     return std::string(1, d.letter);
 }
-int Planes(const Expected& d) {
+int planes(const Expected& d) {
     return d.colours == 16 ? 4 : 1;
 }
-int LeftColour(const Expected& d) {
+int leftColour(const Expected& d) {
     return d.colours == 16 ? 15 : 0;
 }
-int RightColour(const Expected& d) {
+int rightColour(const Expected& d) {
     return d.colours == 16 ? 0 : 1;
 }
 // A pixel of row j whose background differs from `colour`, from column i on.
-int ColumnShowing(const Expected& d, int i, int j, int colour) {
-    while (BackgroundAt(d, d.pictureX + i, d.pictureY + j) == colour) ++i;
+int columnShowing(const Expected& d, int i, int j, int colour) {
+    while (backgroundAt(d, d.pictureX + i, d.pictureY + j) == colour) ++i;
     return i;
 }
 
 // The picture's pixels in a snapshot.
-std::map<std::pair<int, int>, int> Changed(const Expected& d, const Png& png) {
+std::map<std::pair<int, int>, int> changed(const Expected& d, const Png& png) {
     std::map<std::pair<int, int>, int> changed;
     for (int j = 0; j < d.iconH; ++j)
         for (int i = 0; i < d.iconW; ++i) {
             const int c = png.at(d.pictureX + i, d.pictureY + j);
-            if (c != BackgroundAt(d, d.pictureX + i, d.pictureY + j)) changed[{i, j}] = c;
+            if (c != backgroundAt(d, d.pictureX + i, d.pictureY + j)) changed[{i, j}] = c;
         }
     return changed;
 }
@@ -42,10 +42,10 @@ std::map<std::pair<int, int>, int> Changed(const Expected& d, const Png& png) {
 TEST(Drawing, ButtonsPaintGridAndPictureAndSaveWritesTheBlock) {
     for (const Expected* dp : kAll) {
         const Expected& d = *dp;
-        SCOPED_TRACE(Letter(d));
+        SCOPED_TRACE(letter(d));
         Installation zb;
-        const int li = ColumnShowing(d, 2, 3, LeftColour(d));
-        const int ri = ColumnShowing(d, li + 2, 3, RightColour(d));
+        const int li = columnShowing(d, 2, 3, leftColour(d));
+        const int ri = columnShowing(d, li + 2, 3, rightColour(d));
         Script s(d);
         s.toPixel(d.gridX, d.gridY, li, 3).press("left");
         s.toPixel(d.gridX, d.gridY, ri, 3).press("right");
@@ -54,22 +54,22 @@ TEST(Drawing, ButtonsPaintGridAndPictureAndSaveWritesTheBlock) {
         s.toPixel(d.gridX, d.gridY, ri + 4, 5).toPixel(d.gridX, d.gridY, ri + 5, 5);
         s.to(d.gridX - 30, d.gridY + 20).release("left").release("right");
         s.snap("painted.png").choose(0, 4).quit();
-        ASSERT_EQ(zb.run({Letter(d), "abc"}, s).code, 0);
+        ASSERT_EQ(zb.run({letter(d), "abc"}, s).code, 0);
         const Png png = zb.snap("painted.png");
-        const std::map<std::pair<int, int>, int> expected = {{{li, 3}, LeftColour(d)},
-                                                             {{ri, 3}, RightColour(d)}};
-        EXPECT_EQ(Changed(d, png), expected);
-        EXPECT_TRUE(SquareIs(png, d.gridX, d.gridY, li, 3, LeftColour(d)));
-        EXPECT_TRUE(SquareIs(png, d.gridX, d.gridY, ri, 3, RightColour(d)));
+        const std::map<std::pair<int, int>, int> expected = {{{li, 3}, leftColour(d)},
+                                                             {{ri, 3}, rightColour(d)}};
+        EXPECT_EQ(changed(d, png), expected);
+        EXPECT_TRUE(squareIs(png, d.gridX, d.gridY, li, 3, leftColour(d)));
+        EXPECT_TRUE(squareIs(png, d.gridX, d.gridY, ri, 3, rightColour(d)));
         // Save: the block of exactly the picture, header W-1, H-1, planes 3..0.
-        const std::vector<uint8_t> saved = zb.readBytes("ABC" + Letter(d) + ".ICN");
+        const std::vector<uint8_t> saved = zb.readBytes("ABC" + letter(d) + ".ICN");
         ASSERT_EQ(saved.size(), static_cast<size_t>(d.iconBytes));
         const auto colourAt = [&](int i, int j) {
             const auto it = expected.find({i, j});
             return it != expected.end() ? it->second
-                                        : BackgroundAt(d, d.pictureX + i, d.pictureY + j);
+                                        : backgroundAt(d, d.pictureX + i, d.pictureY + j);
         };
-        const std::vector<uint8_t> block = MakeBlock(d.iconW, d.iconH, Planes(d), colourAt);
+        const std::vector<uint8_t> block = makeBlock(d.iconW, d.iconH, planes(d), colourAt);
         EXPECT_TRUE(std::equal(block.begin(), block.end() - 2, saved.begin()));
     }
 }
@@ -100,7 +100,7 @@ TEST(Drawing, BrushSizesAndTheirLimits) {
         {&kE, 2, 0, 3}, {&kG, 5, 0, 3}, {&kV, 8, 0, 7}, {&kH, 6, 0, 5}, {&kE, 2, 4, 1}};
     for (const Case& c : cases) {
         const Expected& d = *c.d;
-        SCOPED_TRACE(Letter(d) + " +" + std::to_string(c.plus) + " -" + std::to_string(c.minus));
+        SCOPED_TRACE(letter(d) + " +" + std::to_string(c.plus) + " -" + std::to_string(c.minus));
         Installation zb;
         Script s(d);
         int brush = 3;
@@ -123,15 +123,15 @@ TEST(Drawing, BrushSizesAndTheirLimits) {
         // The brush's lower-left pixel under the pointer: (4, 8).
         const int colour = d.colours == 16 ? 15 : 0;
         s.toPixel(d.gridX, d.gridY, 4, 8).press().to(d.homeX, d.homeY).snap("brush.png").quit();
-        ASSERT_EQ(zb.run({Letter(d), "abc"}, s).code, 0);
+        ASSERT_EQ(zb.run({letter(d), "abc"}, s).code, 0);
         const Png png = zb.snap("brush.png");
         int painted = 0;
         for (int j = 0; j < d.iconH; ++j)
             for (int i = 0; i < d.iconW; ++i) {
                 const bool inside = i >= 4 && i < 4 + c.n && j <= 8 && j > 8 - c.n;
-                const int want = inside ? colour : BackgroundAt(d, d.pictureX + i, d.pictureY + j);
+                const int want = inside ? colour : backgroundAt(d, d.pictureX + i, d.pictureY + j);
                 ASSERT_EQ(png.at(d.pictureX + i, d.pictureY + j), want) << i << "," << j;
-                ASSERT_TRUE(SquareIs(png, d.gridX, d.gridY, i, j, want)) << i << "," << j;
+                ASSERT_TRUE(squareIs(png, d.gridX, d.gridY, i, j, want)) << i << "," << j;
                 painted += inside;
             }
         EXPECT_EQ(painted, c.n * c.n);
@@ -150,9 +150,9 @@ TEST(Drawing, BrushAtThePicturesEdgeDropsWhatFallsOutside) {
                                                          {{kE.iconW - 1, 0}, 15},
                                                          {{kE.iconW - 2, 1}, 15},
                                                          {{kE.iconW - 1, 1}, 15}};
-    EXPECT_EQ(Changed(kE, png), expected);
+    EXPECT_EQ(changed(kE, png), expected);
     // Nothing beyond the grid's border changed.
-    EXPECT_TRUE(AllOf(png, kE.gridX + 3 * kE.iconW, kE.gridY - 1, kE.gridX + 3 * kE.iconW + 1,
+    EXPECT_TRUE(allOf(png, kE.gridX + 3 * kE.iconW, kE.gridY - 1, kE.gridX + 3 * kE.iconW + 1,
                       kE.gridY + 10, 0));
 }
 
@@ -169,22 +169,22 @@ TEST(Drawing, PaletteSetsTheButtonsColours) {
                           {&kH, 1, 0, 1, 1}};
     for (const Case& c : cases) {
         const Expected& d = *c.d;
-        SCOPED_TRACE(Letter(d) + " swatch " + std::to_string(c.row) + "," +
+        SCOPED_TRACE(letter(d) + " swatch " + std::to_string(c.row) + "," +
                      std::to_string(c.column));
         Installation zb;
         Script s(d);
         const char* button = c.button == 1 ? "left" : "right";
         s.to(d.paletteX + c.column * d.ux + d.ux / 2, d.paletteY + c.row * d.uy + d.uy / 2)
             .press(button);
-        const int i = ColumnShowing(d, 3, 4, c.colour);
+        const int i = columnShowing(d, 3, 4, c.colour);
         s.toPixel(d.gridX, d.gridY, i, 4).press(button).snap("picked.png").quit();
-        ASSERT_EQ(zb.run({Letter(d), "abc"}, s).code, 0);
+        ASSERT_EQ(zb.run({letter(d), "abc"}, s).code, 0);
         const Png png = zb.snap("picked.png");
         EXPECT_EQ(png.at(d.pictureX + i, d.pictureY + 4), c.colour);
         // The colour box of that button shows it.
         const int boxX = d.panelX + (c.button == 1 ? d.ux + 8 * d.sx : 5 * d.ux + d.sx);
         const int boxY = d.panelY + 2 * d.uy + 4 * d.sy;
-        EXPECT_TRUE(AllOf(png, boxX, boxY, boxX + d.ux, boxY + d.lineHeight, c.colour));
+        EXPECT_TRUE(allOf(png, boxX, boxY, boxX + d.ux, boxY + d.lineHeight, c.colour));
     }
 }
 
@@ -199,32 +199,32 @@ TEST(Drawing, ClearShiftAndSwap) {
     s.leaveMenu(100).choose(0, 1).snap("cleared.png").quit();
     ASSERT_EQ(zb.run({"E", "abc"}, s).code, 0);
     using Pixels = std::map<std::pair<int, int>, int>;
-    EXPECT_EQ(Changed(kE, zb.snap("painted.png")), (Pixels{{{10, 10}, 15}, {{0, 0}, 15}}));
-    EXPECT_EQ(Changed(kE, zb.snap("swapped.png")), (Pixels{{{10, 10}, 0}, {{0, 0}, 0}}));
+    EXPECT_EQ(changed(kE, zb.snap("painted.png")), (Pixels{{{10, 10}, 15}, {{0, 0}, 15}}));
+    EXPECT_EQ(changed(kE, zb.snap("swapped.png")), (Pixels{{{10, 10}, 0}, {{0, 0}, 0}}));
     // One step right: the background comes in at the left.
     const Png shifted = zb.snap("shifted.png");
-    EXPECT_EQ(Changed(kE, shifted), (Pixels{{{11, 10}, 0}, {{1, 0}, 0}}));
-    EXPECT_TRUE(SquareIs(shifted, kE.gridX, kE.gridY, 11, 10, 0));
-    EXPECT_TRUE(SquareIs(shifted, kE.gridX, kE.gridY, 10, 10, 7));
-    EXPECT_TRUE(Changed(kE, zb.snap("cleared.png")).empty());
-    EXPECT_TRUE(SquareIs(zb.snap("cleared.png"), kE.gridX, kE.gridY, 11, 10, 7));
+    EXPECT_EQ(changed(kE, shifted), (Pixels{{{11, 10}, 0}, {{1, 0}, 0}}));
+    EXPECT_TRUE(squareIs(shifted, kE.gridX, kE.gridY, 11, 10, 0));
+    EXPECT_TRUE(squareIs(shifted, kE.gridX, kE.gridY, 10, 10, 7));
+    EXPECT_TRUE(changed(kE, zb.snap("cleared.png")).empty());
+    EXPECT_TRUE(squareIs(zb.snap("cleared.png"), kE.gridX, kE.gridY, 11, 10, 7));
 }
 
 TEST(Drawing, TwoColourShiftKeepsThePhaseAndSwapDoesNothing) {
     Installation zb;
     Script s(kG);
-    const int i = ColumnShowing(kG, 10, 5, 0);
+    const int i = columnShowing(kG, 10, 5, 0);
     s.toPixel(kG.gridX, kG.gridY, i, 5).press().snap("painted.png");
     s.choose(3, 2).snap("swapped.png").entry(1).key("Right").snap("shifted.png");
     s.entry(1).key("x").snap("ignored.png").leaveMenu(60).choose(0, 1).snap("cleared.png").quit();
     ASSERT_EQ(zb.run({"G", "abc"}, s).code, 0);
     using Pixels = std::map<std::pair<int, int>, int>;
-    EXPECT_EQ(Changed(kG, zb.snap("painted.png")), (Pixels{{{i, 5}, 0}}));
-    EXPECT_EQ(Changed(kG, zb.snap("swapped.png")), (Pixels{{{i, 5}, 0}}));
+    EXPECT_EQ(changed(kG, zb.snap("painted.png")), (Pixels{{{i, 5}, 0}}));
+    EXPECT_EQ(changed(kG, zb.snap("swapped.png")), (Pixels{{{i, 5}, 0}}));
     // Two pixels right; the two columns that come in are background in phase.
-    EXPECT_EQ(Changed(kG, zb.snap("shifted.png")), (Pixels{{{i + 2, 5}, 0}}));
-    EXPECT_EQ(Changed(kG, zb.snap("ignored.png")), (Pixels{{{i + 2, 5}, 0}}));
-    EXPECT_TRUE(Changed(kG, zb.snap("cleared.png")).empty());
+    EXPECT_EQ(changed(kG, zb.snap("shifted.png")), (Pixels{{{i + 2, 5}, 0}}));
+    EXPECT_EQ(changed(kG, zb.snap("ignored.png")), (Pixels{{{i + 2, 5}, 0}}));
+    EXPECT_TRUE(changed(kG, zb.snap("cleared.png")).empty());
 }
 
 // Quit also ends the editor when the button is still held from the entry it carried out.

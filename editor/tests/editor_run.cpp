@@ -31,7 +31,7 @@ const Expected kV = {'V', 639, 479, 16,  29, 21, 3, 3, 15, 15,  18, 20, 93,  407
 // clang-format on
 const Expected* const kAll[4] = {&kG, &kH, &kE, &kV};
 
-int BackgroundAt(const Expected& d, int x, int y) {
+int backgroundAt(const Expected& d, int x, int y) {
     if (d.colours == 16) return 7;
     return (x + y) % 2 == 0 ? 1 : 0;
 }
@@ -113,9 +113,7 @@ std::string Installation::hostPath(const std::string& name) const {
 }
 
 void Installation::writeBytes(const std::string& name, const std::vector<uint8_t>& bytes) const {
-    std::ofstream(hostPath(name), std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
+    zbtest::writeHostFile(hostPath(name), std::string(bytes.begin(), bytes.end()));
 }
 
 std::vector<uint8_t> Installation::readBytes(const std::string& name) const {
@@ -159,7 +157,7 @@ Png Installation::snap(const std::string& name) const {
     return png;
 }
 
-std::vector<uint8_t> MakeBlock(int width, int height, int planes,
+std::vector<uint8_t> makeBlock(int width, int height, int planes,
                                const std::function<int(int, int)>& colourAt) {
     if (planes == 4)
         graph::initOffscreen(graph::kVGA, graph::kVGAHi);
@@ -173,7 +171,7 @@ std::vector<uint8_t> MakeBlock(int width, int height, int planes,
     return block;
 }
 
-int BlockPixel(const std::vector<uint8_t>& block, int planes, int x, int y) {
+int blockPixel(const std::vector<uint8_t>& block, int planes, int x, int y) {
     const int width = (block[0] | block[1] << 8) + 1, rowBytes = (width + 7) / 8;
     int colour = 0;
     for (int p = 0; p < planes; ++p) {
@@ -183,7 +181,7 @@ int BlockPixel(const std::vector<uint8_t>& block, int planes, int x, int y) {
     return colour;
 }
 
-bool AllOf(const Png& png, int left, int top, int right, int bottom, int colour,
+bool allOf(const Png& png, int left, int top, int right, int bottom, int colour,
            std::string* where) {
     for (int y = top; y <= bottom; ++y)
         for (int x = left; x <= right; ++x)
@@ -196,16 +194,16 @@ bool AllOf(const Png& png, int left, int top, int right, int bottom, int colour,
     return true;
 }
 
-int CountOf(const Png& png, int left, int top, int right, int bottom, int colour) {
+int countOf(const Png& png, int left, int top, int right, int bottom, int colour) {
     int n = 0;
     for (int y = top; y <= bottom; ++y)
         for (int x = left; x <= right; ++x) n += png.at(x, y) == colour;
     return n;
 }
 
-bool SquareIs(const Png& png, int gridX, int gridY, int i, int j, int colour) {
+bool squareIs(const Png& png, int gridX, int gridY, int i, int j, int colour) {
     const int x = gridX + 3 * i, y = gridY + 3 * j;
-    return AllOf(png, x, y, x + 2, y + 2, colour);
+    return allOf(png, x, y, x + 2, y + 2, colour);
 }
 
 }  // namespace editor_test

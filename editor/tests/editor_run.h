@@ -33,7 +33,7 @@ extern const Expected kG, kH, kE, kV;
 extern const Expected* const kAll[4];
 
 // The background: colour 7 on E and V, the checkerboard (colour 1 where x + y is even) on G, H.
-int BackgroundAt(const Expected& d, int x, int y);
+int backgroundAt(const Expected& d, int x, int y);
 
 using Result = console_test::Headless;
 
@@ -116,16 +116,16 @@ class Installation {
 
 // An image block of `width` x `height` with `planes` planes (4 or 1), as the graphics library
 // captures it, pixel colours from `colourAt`.
-std::vector<uint8_t> MakeBlock(int width, int height, int planes,
+std::vector<uint8_t> makeBlock(int width, int height, int planes,
                                const std::function<int(int, int)>& colourAt);
 // The colour of pixel (x, y) of a block (planes 3..0 on 16 colours).
-int BlockPixel(const std::vector<uint8_t>& block, int planes, int x, int y);
+int blockPixel(const std::vector<uint8_t>& block, int planes, int x, int y);
 
 // Whether the rectangle (inclusive) holds only `colour`; the first other pixel in `where`.
-bool AllOf(const Png& png, int left, int top, int right, int bottom, int colour,
+bool allOf(const Png& png, int left, int top, int right, int bottom, int colour,
            std::string* where = nullptr);
-int CountOf(const Png& png, int left, int top, int right, int bottom, int colour);
+int countOf(const Png& png, int left, int top, int right, int bottom, int colour);
 // The grid square of picture pixel (i, j) shows `colour` in all nine pixels.
-bool SquareIs(const Png& png, int gridX, int gridY, int i, int j, int colour);
+bool squareIs(const Png& png, int gridX, int gridY, int i, int j, int colour);
 
 }  // namespace editor_test

@@ -13,10 +13,10 @@ namespace {
 
 // An E icon: column i, row j in colour (i + j) % 16.
 std::vector<uint8_t> EgaIcon() {
-    return MakeBlock(kE.iconW, kE.iconH, 4, [](int i, int j) { return (i + j) % 16; });
+    return makeBlock(kE.iconW, kE.iconH, 4, [](int i, int j) { return (i + j) % 16; });
 }
 
-int PictureAt(const Png& png, const Expected& d, int i, int j) {
+int pictureAt(const Png& png, const Expected& d, int i, int j) {
     return png.at(d.pictureX + i, d.pictureY + j);
 }
 
@@ -27,7 +27,7 @@ TEST(Files, ShortEmptyLongAndForeignFilesShowWhatCanBeRead) {
     std::vector<uint8_t> huge = icon;
     huge[0] = huge[1] = huge[2] = huge[3] = 0xFF;  // 65536 x 65536 claimed
     const std::vector<uint8_t> gIcon =
-        MakeBlock(kG.iconW, kG.iconH, 1, [](int i, int j) { return (i + j) % 2; });
+        makeBlock(kG.iconW, kG.iconH, 1, [](int i, int j) { return (i + j) % 2; });
     struct Case {
         const char* name;
         std::vector<uint8_t> bytes;
@@ -55,8 +55,8 @@ TEST(Files, ShortEmptyLongAndForeignFilesShowWhatCanBeRead) {
         for (int j = 0; j < kE.iconH; ++j)
             for (int i = 0; i < kE.iconW; ++i) {
                 const int want = j < c.rows ? (i + j) % 16 : 7;
-                ASSERT_EQ(PictureAt(png, kE, i, j), want) << i << "," << j;
-                ASSERT_TRUE(SquareIs(png, kE.gridX, kE.gridY, i, j, want)) << i << "," << j;
+                ASSERT_EQ(pictureAt(png, kE, i, j), want) << i << "," << j;
+                ASSERT_TRUE(squareIs(png, kE.gridX, kE.gridY, i, j, want)) << i << "," << j;
             }
         EXPECT_EQ(zb.readBytes("ABCE.ICN"), c.bytes);  // reading never writes
     }
@@ -65,16 +65,16 @@ TEST(Files, ShortEmptyLongAndForeignFilesShowWhatCanBeRead) {
 TEST(Files, PointerFileLongerThanTheBufferIsReadUpToIt) {
     Installation zb;
     std::vector<uint8_t> cursor =
-        MakeBlock(11, 11, 4, [](int i, int j) { return i == j ? 15 : 1; });
+        makeBlock(11, 11, 4, [](int i, int j) { return i == j ? 15 : 1; });
     cursor.resize(10000, 0x5A);
     zb.writeBytes("ZB_V.CUR", cursor);
     Script s(kV);
     s.snap("cursor.png").choose(0, 4).quit();
     ASSERT_EQ(zb.run({"V", "cur"}, s).code, 0);
     const Png png = zb.snap("cursor.png");
-    EXPECT_EQ(PictureAt(png, kV, 4, 4), 15);
-    EXPECT_EQ(PictureAt(png, kV, 5, 4), 1);
-    EXPECT_TRUE(SquareIs(png, kV.cursorGridX, kV.cursorGridY, 4, 4, 15));
+    EXPECT_EQ(pictureAt(png, kV, 4, 4), 15);
+    EXPECT_EQ(pictureAt(png, kV, 5, 4), 1);
+    EXPECT_TRUE(squareIs(png, kV.cursorGridX, kV.cursorGridY, 4, 4, 15));
     // Saved as the 11 x 11 block of 94 bytes.
     const std::vector<uint8_t> saved = zb.readBytes("ZB_V.CUR");
     ASSERT_EQ(saved.size(), 94u);
@@ -107,9 +107,9 @@ TEST(Files, SaveThatCannotWriteLeavesTheOldFileAndSaysSo) {
         for (const std::string& line : r.trace) toned |= line.rfind("tone 220 ", 0) == 0;
         EXPECT_TRUE(toned);
         const Png png = zb.snap("refused.png");
-        EXPECT_GT(CountOf(png, kE.maxX - 12 * 8, 0, kE.maxX, kE.menuBarBottom, kE.highlight), 60);
-        EXPECT_EQ(PictureAt(zb.snap("after.png"), kE, 1, 1), 15);
-        EXPECT_EQ(PictureAt(zb.snap("after.png"), kE, 2, 2), 15);
+        EXPECT_GT(countOf(png, kE.maxX - 12 * 8, 0, kE.maxX, kE.menuBarBottom, kE.highlight), 60);
+        EXPECT_EQ(pictureAt(zb.snap("after.png"), kE, 1, 1), 15);
+        EXPECT_EQ(pictureAt(zb.snap("after.png"), kE, 2, 2), 15);
     }
 }
 
@@ -124,14 +124,14 @@ TEST(Files, AbandonAndLoadReadTheFileAgain) {
     s.leaveMenu(100).toPixel(kE.gridX, kE.gridY, 5, 5).press();
     s.choose(0, 2).snap("loaded.png").quit();  // Load AppIcn
     ASSERT_EQ(zb.run({"E", "app"}, s).code, 0);
-    EXPECT_EQ(PictureAt(zb.snap("drawn.png"), kE, 3, 3), 15);
+    EXPECT_EQ(pictureAt(zb.snap("drawn.png"), kE, 3, 3), 15);
     const Png abandoned = zb.snap("abandoned.png");
-    EXPECT_EQ(PictureAt(abandoned, kE, 3, 3), 6);
-    EXPECT_TRUE(SquareIs(abandoned, kE.gridX, kE.gridY, 3, 3, 6));
+    EXPECT_EQ(pictureAt(abandoned, kE, 3, 3), 6);
+    EXPECT_TRUE(squareIs(abandoned, kE.gridX, kE.gridY, 3, 3, 6));
     const Png loaded = zb.snap("loaded.png");
-    EXPECT_EQ(PictureAt(loaded, kE, 4, 4), 15);  // saved
-    EXPECT_EQ(PictureAt(loaded, kE, 5, 5), 10);  // drawn after the save: gone
-    EXPECT_TRUE(SquareIs(loaded, kE.gridX, kE.gridY, 5, 5, 10));
+    EXPECT_EQ(pictureAt(loaded, kE, 4, 4), 15);  // saved
+    EXPECT_EQ(pictureAt(loaded, kE, 5, 5), 10);  // drawn after the save: gone
+    EXPECT_TRUE(squareIs(loaded, kE.gridX, kE.gridY, 5, 5, 10));
 }
 
 TEST(Files, AbandonOfAPictureNeverSavedKeepsTheDrawingUntilTheNextBuild) {
@@ -139,7 +139,7 @@ TEST(Files, AbandonOfAPictureNeverSavedKeepsTheDrawingUntilTheNextBuild) {
     Script s(kE);
     s.toPixel(kE.gridX, kE.gridY, 3, 3).press().choose(0, 3).snap("abandoned.png").quit();
     ASSERT_EQ(zb.run({"E", "abc"}, s).code, 0);
-    EXPECT_EQ(PictureAt(zb.snap("abandoned.png"), kE, 3, 3), 15);
+    EXPECT_EQ(pictureAt(zb.snap("abandoned.png"), kE, 3, 3), 15);
     EXPECT_TRUE(zb.files().empty());
 }
 

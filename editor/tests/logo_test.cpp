@@ -25,27 +25,27 @@ const LogoCase kLogos[] = {
 
 // The arrangement of a shape on the screen: the grid's black border, the empty picture,
 // the palette's first swatches.
-void ExpectArrangement(const Expected& d, const Shape& s, const Png& png) {
+void expectArrangement(const Expected& d, const Shape& s, const Png& png) {
     std::string where;
     const int right = s.gridX + 3 * (s.w - 1) + 4, bottom = s.gridY + 3 * (s.h - 1) + 4;
-    EXPECT_TRUE(AllOf(png, s.gridX - 1, s.gridY - 1, right, s.gridY - 1, 0, &where)) << where;
-    EXPECT_TRUE(AllOf(png, s.gridX - 1, bottom - 1, right, bottom, 0, &where)) << where;
+    EXPECT_TRUE(allOf(png, s.gridX - 1, s.gridY - 1, right, s.gridY - 1, 0, &where)) << where;
+    EXPECT_TRUE(allOf(png, s.gridX - 1, bottom - 1, right, bottom, 0, &where)) << where;
     if (d.colours == 16) {
         EXPECT_EQ(png.at(right + 1, s.gridY + 3), 7);
     }
     for (int j = 0; j < s.h; ++j)
         for (int i = 0; i < s.w; ++i) {
-            const int colour = BackgroundAt(d, s.pictureX + i, s.pictureY + j);
+            const int colour = backgroundAt(d, s.pictureX + i, s.pictureY + j);
             ASSERT_EQ(png.at(s.pictureX + i, s.pictureY + j), colour) << i << "," << j;
-            ASSERT_TRUE(SquareIs(png, s.gridX, s.gridY, i, j, colour)) << i << "," << j;
+            ASSERT_TRUE(squareIs(png, s.gridX, s.gridY, i, j, colour)) << i << "," << j;
         }
     EXPECT_EQ(png.at(s.paletteX, s.paletteY), 0);
-    EXPECT_TRUE(AllOf(png, s.paletteX + 1, s.paletteY + d.uy + 1, s.paletteX + d.ux - 1,
+    EXPECT_TRUE(allOf(png, s.paletteX + 1, s.paletteY + d.uy + 1, s.paletteX + d.ux - 1,
                       s.paletteY + 2 * d.uy - 1, d.colours == 16 ? 8 : 1, &where))
         << where;
 }
 
-void ExpectHeader(const std::vector<uint8_t>& file, const Shape& s) {
+void expectHeader(const std::vector<uint8_t>& file, const Shape& s) {
     ASSERT_EQ(file.size(), static_cast<size_t>(s.bytes));
     EXPECT_EQ(file[0] | file[1] << 8, s.w - 1);
     EXPECT_EQ(file[2] | file[3] << 8, s.h - 1);
@@ -62,30 +62,30 @@ TEST(Logo, BothShapesOnEveryDisplay) {
         first.aside().snap("wide.png").choose(0, 4).choose(3, 1).rebuilt().aside().snap("tall.png");
         first.quit();
         ASSERT_EQ(zb.run({letter}, first).code, 0);
-        ExpectArrangement(d, c.wide, zb.snap("wide.png"));
-        ExpectArrangement(d, c.tall, zb.snap("tall.png"));
+        expectArrangement(d, c.wide, zb.snap("wide.png"));
+        expectArrangement(d, c.tall, zb.snap("tall.png"));
         const std::string file = "ZB_" + letter + ".LGO";
-        ExpectHeader(zb.readBytes(file), c.wide);
+        expectHeader(zb.readBytes(file), c.wide);
         // Started again: the wide file; turned tall and saved.
         Script second(d);
         second.choose(3, 1).rebuilt().choose(0, 4).quit();
         ASSERT_EQ(zb.run({letter}, second).code, 0);
-        ExpectHeader(zb.readBytes(file), c.tall);
+        expectHeader(zb.readBytes(file), c.tall);
         // And again: the file's first byte says tall; toggled twice it is tall again.
         Script third(d);
         third.aside().snap("read.png").choose(3, 1).rebuilt().choose(3, 1).rebuilt().aside();
         third.snap("twice.png");
         third.quit();
         ASSERT_EQ(zb.run({letter}, third).code, 0);
-        ExpectArrangement(d, c.tall, zb.snap("read.png"));
-        ExpectArrangement(d, c.tall, zb.snap("twice.png"));
+        expectArrangement(d, c.tall, zb.snap("read.png"));
+        expectArrangement(d, c.tall, zb.snap("twice.png"));
     }
 }
 
 TEST(Logo, ShapeChangeKeepsTheTopLeftOfTheLoadedPicture) {
     Installation zb;
     const auto colourAt = [](int i, int j) { return (i * 3 + j) % 16; };
-    zb.writeBytes("ZB_E.LGO", MakeBlock(207, 29, 4, colourAt));
+    zb.writeBytes("ZB_E.LGO", makeBlock(207, 29, 4, colourAt));
     Script s(kE);
     s.choose(3, 1).rebuilt().aside().snap("tall.png").choose(0, 4).quit();
     ASSERT_EQ(zb.run({"E"}, s).code, 0);
@@ -95,7 +95,7 @@ TEST(Logo, ShapeChangeKeepsTheTopLeftOfTheLoadedPicture) {
         for (int i = 0; i < tall.w; ++i) {
             const int want = j < 29 ? colourAt(i, j) : 7;
             ASSERT_EQ(png.at(tall.pictureX + i, tall.pictureY + j), want) << i << "," << j;
-            ASSERT_TRUE(SquareIs(png, tall.gridX, tall.gridY, i, j, want)) << i << "," << j;
+            ASSERT_TRUE(squareIs(png, tall.gridX, tall.gridY, i, j, want)) << i << "," << j;
         }
     // What the wide block drew beyond the tall picture is background again.
     EXPECT_EQ(png.at(tall.pictureX + tall.w + 5, tall.pictureY + 3), 7);
@@ -120,7 +120,7 @@ TEST(Logo, ShiftedPictureIsWhatTheShapeChangeShows) {
         for (int i = 0; i < tall.w; ++i) {
             const int want = i == 11 && j == 10 ? 15 : 7;
             ASSERT_EQ(png.at(tall.pictureX + i, tall.pictureY + j), want) << i << "," << j;
-            ASSERT_TRUE(SquareIs(png, tall.gridX, tall.gridY, i, j, want)) << i << "," << j;
+            ASSERT_TRUE(squareIs(png, tall.gridX, tall.gridY, i, j, want)) << i << "," << j;
         }
 }
 
@@ -132,7 +132,7 @@ TEST(Logo, FirstByteTellsTheShape) {
     for (const Case c : {Case{122, true}, Case{188, false}, Case{98, false}}) {
         SCOPED_TRACE(static_cast<int>(c.first));
         Installation zb;
-        std::vector<uint8_t> bytes = MakeBlock(189, 27, 1, [](int, int) { return 0; });
+        std::vector<uint8_t> bytes = makeBlock(189, 27, 1, [](int, int) { return 0; });
         bytes[0] = c.first;
         zb.writeBytes("ZB_G.LGO", bytes);
         Script s(kG);
@@ -155,7 +155,7 @@ TEST(Logo, FileOfNeitherShapesSize) {
     // 1000 bytes of a wide E logo's start: wide (first byte 206), the complete rows drawn.
     Installation zb;
     const std::vector<uint8_t> whole =
-        MakeBlock(207, 29, 4, [](int i, int j) { return (i + j) % 16; });
+        makeBlock(207, 29, 4, [](int i, int j) { return (i + j) % 16; });
     zb.writeBytes("ZB_E.LGO", std::vector<uint8_t>(whole.begin(), whole.begin() + 1000));
     Script s(kE);
     s.aside().snap("start.png").choose(0, 4).quit();

@@ -17,16 +17,16 @@ struct Point {
 
 // The cross pointer of colour 15 in the empty area left of the grid and above the palette
 // (E): its reference point.
-Point FindCross(const Png& png) {
+Point findCross(const Png& png) {
     for (int y = 16; y < 195; ++y)
         for (int x = 2; x < 225; ++x)
-            if (AllOf(png, x, y - 2, x + 4, y - 2, 15) && AllOf(png, x + 2, y - 4, x + 2, y, 15))
+            if (allOf(png, x, y - 2, x + 4, y - 2, 15) && allOf(png, x + 2, y - 4, x + 2, y, 15))
                 return {x, y};
     return {};
 }
 
 // The 1-based entry whose band is inverted in the open drop-down of column k; 0 for none.
-int HighlightedEntry(const Expected& d, const Png& png, int k, int n) {
+int highlightedEntry(const Expected& d, const Png& png, int k, int n) {
     const int x = (k + 1) * d.menuPitch + 2 * d.sx - 2;
     for (int i = 1; i <= n; ++i)
         if (png.at(x, d.uy + 1 + (i - 1) * d.itemHeight + 2) == d.colours - 1 - d.highlight)
@@ -41,13 +41,13 @@ TEST(Keys, StepsOutsideTheGrid) {
     s.key("Home").snap("home2.png").to(60, 18).snap("high.png").key("Down").snap("high2.png");
     s.quit();
     ASSERT_EQ(zb.run({"E", "abc"}, s).code, 0);
-    EXPECT_EQ(FindCross(zb.snap("home.png")), (Point{95, 144}));
-    EXPECT_EQ(FindCross(zb.snap("down.png")), (Point{95, 159}));    // 3 x 5
-    EXPECT_EQ(FindCross(zb.snap("right.png")), (Point{113, 159}));  // 3 x 6
-    EXPECT_EQ(FindCross(zb.snap("home2.png")), (Point{95, 144}));
+    EXPECT_EQ(findCross(zb.snap("home.png")), (Point{95, 144}));
+    EXPECT_EQ(findCross(zb.snap("down.png")), (Point{95, 159}));    // 3 x 5
+    EXPECT_EQ(findCross(zb.snap("right.png")), (Point{113, 159}));  // 3 x 6
+    EXPECT_EQ(findCross(zb.snap("home2.png")), (Point{95, 144}));
     // Not below 2 x itemHeight: one item height.
-    EXPECT_EQ(FindCross(zb.snap("high.png")), (Point{60, 18}));
-    EXPECT_EQ(FindCross(zb.snap("high2.png")), (Point{60, 28}));
+    EXPECT_EQ(findCross(zb.snap("high.png")), (Point{60, 18}));
+    EXPECT_EQ(findCross(zb.snap("high2.png")), (Point{60, 28}));
 }
 
 TEST(Keys, OverTheGridOnePixelAndEnterCtrlEnterAreTheButtons) {
@@ -79,14 +79,14 @@ TEST(Menus, TitlesOpenTheirDropDownsAndCountsAreHalvedInThem) {
     s.line("mouse -93 -50").snap("file.png");  // back onto the File title
     s.quit();
     ASSERT_EQ(zb.run({"E", "abc"}, s).code, 0);
-    EXPECT_EQ(HighlightedEntry(kE, zb.snap("open.png"), 1, 3), 1);
-    EXPECT_EQ(HighlightedEntry(kE, zb.snap("halved.png"), 1, 3), 2);
-    EXPECT_EQ(HighlightedEntry(kE, zb.snap("one.png"), 1, 3), 2);
-    EXPECT_EQ(HighlightedEntry(kE, zb.snap("key.png"), 1, 3), 3);
+    EXPECT_EQ(highlightedEntry(kE, zb.snap("open.png"), 1, 3), 1);
+    EXPECT_EQ(highlightedEntry(kE, zb.snap("halved.png"), 1, 3), 2);
+    EXPECT_EQ(highlightedEntry(kE, zb.snap("one.png"), 1, 3), 2);
+    EXPECT_EQ(highlightedEntry(kE, zb.snap("key.png"), 1, 3), 3);
     const Png closed = zb.snap("closed.png");
     EXPECT_EQ(closed.at(2 * kE.menuPitch, kE.uy + 2), 7);  // the drop-down's place is background
     const Png file = zb.snap("file.png");
-    EXPECT_EQ(HighlightedEntry(kE, file, 0, 4), 1);
+    EXPECT_EQ(highlightedEntry(kE, file, 0, 4), 1);
     EXPECT_EQ(file.at(2 * kE.menuPitch, kE.uy + 2), 7);
 }
 
@@ -129,7 +129,7 @@ TEST(Menus, FileEntriesNameTheMode) {
         const Png png = zb.snap("file.png");
         for (int i = 2; i <= 4; ++i) {
             const int top = kV.uy + 1 + (i - 1) * kV.itemHeight;
-            EXPECT_GT(CountOf(png, 3 * kV.sx, top, kV.menuPitch, top + kV.itemHeight - 1, 0), 30);
+            EXPECT_GT(countOf(png, 3 * kV.sx, top, kV.menuPitch, top + kV.itemHeight - 1, 0), 30);
         }
     }
 }

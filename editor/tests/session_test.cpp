@@ -9,35 +9,35 @@
 namespace editor_test {
 namespace {
 
-bool Contains(const std::string& text, const std::string& part) {
+bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
-std::string Trace(const Result& r) {
+std::string traceText(const Result& r) {
     std::string all;
     for (const std::string& line : r.trace) all += line + "\n";
     return all;
 }
 
 // Where `block` stands in the snapshot, drawn whole; {-1, -1} when nowhere.
-std::pair<int, int> Find(const Png& png, const std::vector<uint8_t>& block, int w, int h) {
+std::pair<int, int> find(const Png& png, const std::vector<uint8_t>& block, int w, int h) {
     for (int y = 0; y + h <= png.height; ++y)
         for (int x = 0; x + w <= png.width; ++x) {
             bool same = true;
             for (int j = 0; j < h && same; ++j)
                 for (int i = 0; i < w && same; ++i)
-                    same = png.at(x + i, y + j) == BlockPixel(block, 4, i, j);
+                    same = png.at(x + i, y + j) == blockPixel(block, 4, i, j);
             if (same) return {x, y};
         }
     return {-1, -1};
 }
 
 // The shell: the second icon of the first column ("Logo editor"), pressed twice.
-void StartLogoEditor(std::vector<std::string>& lines) {
+void startLogoEditor(std::vector<std::string>& lines) {
     lines.insert(lines.end(), {"wait 100", "key G", "key 2", "key Enter", "key Enter"});
 }
 
-void Append(std::vector<std::string>& lines, const Script& s) {
+void append(std::vector<std::string>& lines, const Script& s) {
     lines.insert(lines.end(), s.lines().begin(), s.lines().end());
 }
 
@@ -47,25 +47,25 @@ TEST(Session, LogoEditorFromTheRootPageInBothShapes) {
     const std::vector<uint8_t> before = zb.readBytes("ZB_E.LGO");
     ASSERT_EQ(before.size(), 3022u);
     std::vector<std::string> lines;
-    StartLogoEditor(lines);
+    startLogoEditor(lines);
     // The editor on the wide logo: home is picture pixel (29, 17); a stroke of three pixels.
     Script wide(kE);
     wide.hold().line("mouse 3 0").line("mouse 3 0").release().nudge(6, 0);
     wide.choose(0, 4).quit();
-    Append(lines, wide);
+    append(lines, wide);
     lines.insert(lines.end(), {"wait 100", "snap wide.png"});
     // Again, turned tall and saved.
-    StartLogoEditor(lines);
+    startLogoEditor(lines);
     Script tall(kE);
     tall.choose(3, 1).rebuilt().choose(0, 4).quit();
-    Append(lines, tall);
+    append(lines, tall);
     lines.insert(lines.end(), {"wait 100", "snap tall.png", "key Alt+Q"});
     const Result r = zb.runProgram("zbcmd", {"ZB.BAT"}, lines);
-    const std::string trace = Trace(r);
-    EXPECT_TRUE(Contains(trace, "start ZBEDIT E\n")) << trace;
-    EXPECT_TRUE(Contains(trace, "end ZBEDIT 0\n")) << trace;
-    EXPECT_TRUE(Contains(trace, "end ZB_C 1\n")) << trace;
-    EXPECT_TRUE(Contains(trace, "end ZB_C 255\n")) << trace;
+    const std::string trace = traceText(r);
+    EXPECT_TRUE(contains(trace, "start ZBEDIT E\n")) << trace;
+    EXPECT_TRUE(contains(trace, "end ZBEDIT 0\n")) << trace;
+    EXPECT_TRUE(contains(trace, "end ZB_C 1\n")) << trace;
+    EXPECT_TRUE(contains(trace, "end ZB_C 255\n")) << trace;
     // The tall file: the top-left of the wide one with its stroke, background below.
     const std::vector<uint8_t> after = zb.readBytes("ZB_E.LGO");
     ASSERT_EQ(after.size(), 3022u);
@@ -73,8 +73,8 @@ TEST(Session, LogoEditorFromTheRootPageInBothShapes) {
     for (int j = 0; j < 58; ++j)
         for (int i = 0; i < 99; ++i) {
             const bool stroke = j == 17 && i >= 29 && i <= 31;
-            const int want = j >= 29 ? 7 : stroke ? 15 : BlockPixel(before, 4, i, j);
-            ASSERT_EQ(BlockPixel(after, 4, i, j), want) << i << "," << j;
+            const int want = j >= 29 ? 7 : stroke ? 15 : blockPixel(before, 4, i, j);
+            ASSERT_EQ(blockPixel(after, 4, i, j), want) << i << "," << j;
         }
     // The shell draws each shape as the editor saved it.
     std::vector<uint8_t> wideSaved = before;
@@ -83,8 +83,8 @@ TEST(Session, LogoEditorFromTheRootPageInBothShapes) {
         for (int p = 0; p < 4; ++p)
             wideSaved[at + p * rowBytes] |= static_cast<uint8_t>(0x80 >> (i % 8));
     }
-    EXPECT_NE(Find(zb.snap("wide.png"), wideSaved, 207, 29), (std::pair<int, int>{-1, -1}));
-    EXPECT_NE(Find(zb.snap("tall.png"), after, 99, 58), (std::pair<int, int>{-1, -1}));
+    EXPECT_NE(find(zb.snap("wide.png"), wideSaved, 207, 29), (std::pair<int, int>{-1, -1}));
+    EXPECT_NE(find(zb.snap("tall.png"), after, 99, 58), (std::pair<int, int>{-1, -1}));
 }
 
 TEST(Session, CustomPictureDrawnSavedAndShownByTheShell) {
@@ -125,16 +125,16 @@ TEST(Session, CustomPictureDrawnSavedAndShownByTheShell) {
     s.toPixel(kE.gridX, kE.gridY, 10, 12).press().choose(0, 4).quit();
     s.line("wait 100").snap("page.png").key("Alt+Q");
     const Result r = zb.runProgram("zbcmd", {"ZB.BAT"}, s.lines());
-    const std::string trace = Trace(r);
-    EXPECT_TRUE(Contains(trace, "start ZBEDIT E B03\n")) << trace;
-    EXPECT_TRUE(Contains(trace, "end ZB_C 255\n")) << trace;
+    const std::string trace = traceText(r);
+    EXPECT_TRUE(contains(trace, "start ZBEDIT E B03\n")) << trace;
+    EXPECT_TRUE(contains(trace, "end ZB_C 255\n")) << trace;
     const std::vector<uint8_t> saved = zb.readBytes("B03E.ICN");
     ASSERT_EQ(saved.size(), 1062u);
-    EXPECT_EQ(BlockPixel(saved, 4, 10, 12), 4);
-    EXPECT_EQ(BlockPixel(saved, 4, 12, 10), 4);
-    EXPECT_EQ(BlockPixel(saved, 4, 13, 10), 7);
+    EXPECT_EQ(blockPixel(saved, 4, 10, 12), 4);
+    EXPECT_EQ(blockPixel(saved, 4, 12, 10), 4);
+    EXPECT_EQ(blockPixel(saved, 4, 13, 10), 7);
     // The shell draws it on its page.
-    EXPECT_NE(Find(zb.snap("page.png"), saved, 62, 33), (std::pair<int, int>{-1, -1}));
+    EXPECT_NE(find(zb.snap("page.png"), saved, 62, 33), (std::pair<int, int>{-1, -1}));
 }
 
 // The shell's own "Appearance" on "Check menus" (R05, slot 3): the editor starts on the icon's
@@ -147,14 +147,14 @@ TEST(Session, AppearanceOfTheShellEditsTheIconsPicture) {
     Script s(kE);
     s.to(kE.paletteX + 4 * kE.ux + 5, kE.paletteY + 5).press();  // red for the left button
     s.toPixel(kE.gridX, kE.gridY, 20, 20).press().choose(0, 4).quit();
-    Append(lines, s);
+    append(lines, s);
     lines.insert(lines.end(), {"wait 100", "snap page.png", "key F9"});
     const Result r = zb.runProgram("zb_c", {"E"}, lines);
-    EXPECT_TRUE(Contains(Trace(r), "start ZBEDIT E R05\n")) << Trace(r);
+    EXPECT_TRUE(contains(traceText(r), "start ZBEDIT E R05\n")) << traceText(r);
     const std::vector<uint8_t> saved = zb.readBytes("R05E.ICN");
     ASSERT_EQ(saved.size(), 1062u);
-    EXPECT_EQ(BlockPixel(saved, 4, 20, 20), 4);
-    EXPECT_NE(Find(zb.snap("page.png"), saved, 62, 33), (std::pair<int, int>{-1, -1}));
+    EXPECT_EQ(blockPixel(saved, 4, 20, 20), 4);
+    EXPECT_NE(find(zb.snap("page.png"), saved, 62, 33), (std::pair<int, int>{-1, -1}));
 }
 
 }  // namespace

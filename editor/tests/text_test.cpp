@@ -19,7 +19,7 @@ struct Glyph {
 
 // The picture as the graphics library draws `glyphs` into an empty E or V picture (colour 7),
 // clipped to the picture.
-std::vector<int> Expected16(const Expected& d, int style, int size,
+std::vector<int> expected16(const Expected& d, int style, int size,
                             const std::vector<Glyph>& glyphs) {
     graph::initOffscreen(d.letter == 'E' ? graph::kEGA : graph::kVGA,
                          d.letter == 'E' ? graph::kEGAHi : graph::kVGAHi);
@@ -39,7 +39,7 @@ std::vector<int> Expected16(const Expected& d, int style, int size,
     return pixels;
 }
 
-int TextWidth(int style, int size, const std::string& text) {
+int textWidth(int style, int size, const std::string& text) {
     graph::initOffscreen(graph::kEGA, graph::kEGAHi);
     graph::setTextStyle(style, graph::kHorizDir, size);
     const int width = graph::textWidth(text);
@@ -47,7 +47,7 @@ int TextWidth(int style, int size, const std::string& text) {
     return width;
 }
 
-std::vector<int> Picture(const Expected& d, const Png& png) {
+std::vector<int> picture(const Expected& d, const Png& png) {
     std::vector<int> pixels;
     for (int j = 0; j < d.iconH; ++j)
         for (int i = 0; i < d.iconW; ++i) pixels.push_back(png.at(d.pictureX + i, d.pictureY + j));
@@ -56,7 +56,7 @@ std::vector<int> Picture(const Expected& d, const Png& png) {
 
 // Text mode, then Text Style `styleSteps` times and Text Size + `larger` times; the pointer
 // left outside the menu at (x, y).
-void TextSettings(Script& s, const Expected& d, int styleSteps, int larger) {
+void textSettings(Script& s, const Expected& d, int styleSteps, int larger) {
     s.choose(2, 1);
     for (int k = 0; k < styleSteps; ++k) s.entry(2);
     for (int k = 0; k < larger; ++k) s.entry(5);
@@ -81,9 +81,9 @@ TEST(Text, EveryStyleAndSizeAsTheLibraryDrawsIt) {
         Installation zb;
         Script s(d);
         if (c.larger >= 0) {
-            TextSettings(s, d, c.steps, c.larger);
+            textSettings(s, d, c.steps, c.larger);
         } else {  // Text Size - from 4 down to 1
-            TextSettings(s, d, c.steps, 0);
+            textSettings(s, d, c.steps, 0);
             s.choose(2, 4).entry(4).entry(4).entry(4).leaveMenu(d.uy + 1 + 6 * d.itemHeight + 10);
         }
         // The text's lower-left corner: picture pixel (pointerX - gridX) div 3,
@@ -91,15 +91,15 @@ TEST(Text, EveryStyleAndSizeAsTheLibraryDrawsIt) {
         s.to(d.gridX + 9, d.gridY + 9).press().line("type Aq").key("Esc").aside();
         s.snap("text.png").quit();
         ASSERT_EQ(zb.run({std::string(1, d.letter), "abc"}, s).code, 0);
-        const int first = TextWidth(c.style, c.size, "A");
+        const int first = textWidth(c.style, c.size, "A");
         const std::vector<int> want =
-            Expected16(d, c.style, c.size, {{"A", 3, 5, 15}, {"q", 3 + first, 5, 15}});
+            expected16(d, c.style, c.size, {{"A", 3, 5, 15}, {"q", 3 + first, 5, 15}});
         const Png png = zb.snap("text.png");
-        EXPECT_EQ(Picture(d, png), want);
+        EXPECT_EQ(picture(d, png), want);
         // Every glyph pixel is in the grid too, the descender of q included.
         for (int j = 0; j < d.iconH; ++j)
             for (int i = 0; i < d.iconW; ++i)
-                ASSERT_TRUE(SquareIs(png, d.gridX, d.gridY, i, j,
+                ASSERT_TRUE(squareIs(png, d.gridX, d.gridY, i, j,
                                      want[static_cast<size_t>(j * d.iconW + i)]))
                     << i << "," << j;
     }
@@ -110,18 +110,18 @@ TEST(Text, FirstCharacterAtTheTablesPlace) {
     // corner at picture pixel (10, 7); the next one 24 screen pixels (8 picture pixels) on.
     Installation zb;
     Script s(kE);
-    TextSettings(s, kE, 1, 0);
+    textSettings(s, kE, 1, 0);
     s.to(kE.gridX + 30, kE.gridY + 15).press().line("type HI").key("Esc").aside();
     s.snap("text.png").quit();
     ASSERT_EQ(zb.run({"E", "abc"}, s).code, 0);
-    EXPECT_EQ(Picture(kE, zb.snap("text.png")),
-              Expected16(kE, 0, 1, {{"H", 10, 7, 15}, {"I", 18, 7, 15}}));
+    EXPECT_EQ(picture(kE, zb.snap("text.png")),
+              expected16(kE, 0, 1, {{"H", 10, 7, 15}, {"I", 18, 7, 15}}));
 }
 
 TEST(Text, ShadowBackspaceAndEnter) {
     Installation zb;
     Script s(kE);
-    TextSettings(s, kE, 1, 0);
+    textSettings(s, kE, 1, 0);
     s.choose(2, 3).snap("shadow_menu.png").leaveMenu(kE.uy + 1 + 6 * kE.itemHeight + 10);
     // Shadow on, left 15 and right 0: black at (i, j), white at (i + 1, j - 1).
     s.to(kE.gridX + 9, kE.gridY + 9).press().line("type ABC").key("Backspace").snap("two.png");
@@ -134,16 +134,16 @@ TEST(Text, ShadowBackspaceAndEnter) {
     std::vector<Glyph> two = shadowed("A", 3);
     const std::vector<Glyph> b = shadowed("B", 11);
     two.insert(two.end(), b.begin(), b.end());
-    EXPECT_EQ(Picture(kE, zb.snap("two.png")), Expected16(kE, 0, 1, two));
+    EXPECT_EQ(picture(kE, zb.snap("two.png")), expected16(kE, 0, 1, two));
     // D goes on after B; Enter closed that line, so Backspace takes back only E.
     std::vector<Glyph> three = two;
     const std::vector<Glyph> d = shadowed("D", 19);
     three.insert(three.end(), d.begin(), d.end());
-    EXPECT_EQ(Picture(kE, zb.snap("after_enter.png")), Expected16(kE, 0, 1, three));
+    EXPECT_EQ(picture(kE, zb.snap("after_enter.png")), expected16(kE, 0, 1, three));
 }
 
 // Whether entry 3 of the Text drop-down shows `text` in ink of `colour`, as the library draws it.
-bool EntryThreeReads(const Png& png, const std::string& text, int colour) {
+bool entryThreeReads(const Png& png, const std::string& text, int colour) {
     const int x = 2 * kE.menuPitch + 3 * kE.sx, base = kE.uy + 1 + 3 * kE.itemHeight;
     graph::initOffscreen(graph::kEGA, graph::kEGAHi);
     graph::setTextStyle(graph::kDefaultFont, graph::kHorizDir, 1);
@@ -164,17 +164,17 @@ TEST(Text, ShadowEntryNamesWhatItWillDo) {
     s.to(2 * kE.menuPitch + 20, 5).snap("on.png").choose(2, 3).snap("off.png");
     s.entry(3).snap("on_again.png").quit();
     ASSERT_EQ(zb.run({"E", "abc"}, s).code, 0);
-    EXPECT_TRUE(EntryThreeReads(zb.snap("on.png"), "Shadow On", 0));
+    EXPECT_TRUE(entryThreeReads(zb.snap("on.png"), "Shadow On", 0));
     // Chosen: the entry under the pointer, highlighted (its ink inverted).
-    EXPECT_TRUE(EntryThreeReads(zb.snap("off.png"), "Shadow Off", 15));
-    EXPECT_TRUE(EntryThreeReads(zb.snap("on_again.png"), "Shadow On", 15));
+    EXPECT_TRUE(entryThreeReads(zb.snap("off.png"), "Shadow Off", 15));
+    EXPECT_TRUE(entryThreeReads(zb.snap("on_again.png"), "Shadow On", 15));
 }
 
 TEST(Text, LimitsOfTheTextMenu) {
     // Style 0 on G stops at size 2: a bitmap glyph of 16 x 16; style 2 does not go below 4.
     Installation zb;
     Script s(kG);
-    TextSettings(s, kG, 1, 3);
+    textSettings(s, kG, 1, 3);
     s.to(kG.gridX + 9, kG.gridY + 45).press().line("type H").key("Esc").aside();
     s.snap("g.png").quit();
     ASSERT_EQ(zb.run({"G", "abc"}, s).code, 0);
@@ -183,7 +183,7 @@ TEST(Text, LimitsOfTheTextMenu) {
     for (int j = 0; j < kG.iconH; ++j)
         for (int i = 0; i < kG.iconW; ++i)
             if (png.at(kG.pictureX + i, kG.pictureY + j) !=
-                BackgroundAt(kG, kG.pictureX + i, kG.pictureY + j)) {
+                backgroundAt(kG, kG.pictureX + i, kG.pictureY + j)) {
                 left = std::min(left, i), right = std::max(right, i);
                 top = std::min(top, j), bottom = std::max(bottom, j);
             }
@@ -196,7 +196,7 @@ TEST(Text, LimitsOfTheTextMenu) {
 TEST(Text, TextAtTheEdgeIsClippedToThePicture) {
     Installation zb;
     Script s(kE);
-    TextSettings(s, kE, 1, 2);  // bitmap size 3: 24 x 24 glyphs
+    textSettings(s, kE, 1, 2);  // bitmap size 3: 24 x 24 glyphs
     s.to(kE.gridX + 3 * (kE.iconW - 5), kE.gridY + 3 * (kE.iconH - 4)).press();
     s.line("type WWW").key("Esc").aside().snap("edge.png").quit();
     const Result r = zb.run({"E", "abc"}, s);
@@ -204,14 +204,14 @@ TEST(Text, TextAtTheEdgeIsClippedToThePicture) {
     const Png png = zb.snap("edge.png");
     std::string where;
     // Right of the picture and below it: background as before.
-    EXPECT_TRUE(AllOf(png, kE.pictureX + kE.iconW, kE.pictureY - 2, kE.pictureX + kE.iconW + 80,
+    EXPECT_TRUE(allOf(png, kE.pictureX + kE.iconW, kE.pictureY - 2, kE.pictureX + kE.iconW + 80,
                       kE.pictureY + kE.iconH + 10, 7, &where))
         << where;
-    EXPECT_TRUE(AllOf(png, kE.pictureX - 5, kE.pictureY + kE.iconH, kE.pictureX + kE.iconW,
+    EXPECT_TRUE(allOf(png, kE.pictureX - 5, kE.pictureY + kE.iconH, kE.pictureX + kE.iconW,
                       kE.pictureY + kE.iconH + 10, 7, &where))
         << where;
-    EXPECT_EQ(Picture(kE, png),
-              Expected16(kE, 0, 3, {{"WWW", kE.iconW - 5, kE.iconH - 4 + 2, 15}}));
+    EXPECT_EQ(picture(kE, png),
+              expected16(kE, 0, 3, {{"WWW", kE.iconW - 5, kE.iconH - 4 + 2, 15}}));
 }
 
 // Typing moves the pointer on without the screen's limits: a line typed past the right edge
@@ -219,7 +219,7 @@ TEST(Text, TextAtTheEdgeIsClippedToThePicture) {
 TEST(Text, PointerTypedPastTheScreensEdgeComesBack) {
     Installation zb;
     Script s(kE);
-    TextSettings(s, kE, 1, 0);  // 8x8 glyphs: 24 screen pixels a character
+    textSettings(s, kE, 1, 0);  // 8x8 glyphs: 24 screen pixels a character
     const int y = kE.gridY + 9;
     s.to(kE.gridX + 90, y).press().line("type ABCDEFGHIJKLMN").key("Esc").nudge(14 * 24, 0);
     for (int k = 0; k < 4; ++k) s.key("Left").nudge(-18, 0);
@@ -228,14 +228,14 @@ TEST(Text, PointerTypedPastTheScreensEdgeComesBack) {
     ASSERT_GT(kE.gridX + 90 + 14 * 24 + 3, kE.maxX - 5);  // the line ended beyond the limit
     const Png png = zb.snap("back.png");
     // The corner pointer at its place.
-    EXPECT_TRUE(AllOf(png, s.x(), y - 4, s.x(), y, 15));
-    EXPECT_TRUE(AllOf(png, s.x(), y, s.x() + 4, y, 15));
+    EXPECT_TRUE(allOf(png, s.x(), y - 4, s.x(), y, 15));
+    EXPECT_TRUE(allOf(png, s.x(), y, s.x() + 4, y, 15));
 }
 
 TEST(Text, TheTwentyFirstCharacterIsRefused) {
     Installation zb;
     Script s(kE);
-    TextSettings(s, kE, 1, 0);
+    textSettings(s, kE, 1, 0);
     s.to(kE.gridX + 3, kE.gridY + 9).press().line("type abcdefghijklmnopqrstu").key("Esc");
     s.quit();
     const Result r = zb.run({"E", "abc"}, s);

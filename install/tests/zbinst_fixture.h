@@ -28,8 +28,7 @@ inline std::string ReadHost(const fs::path& path) {
     return zbtest::readHostFile(path);
 }
 inline void WriteHost(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
+    zbtest::writeHostFile(path, bytes);
 }
 
 struct FileState {

@@ -117,13 +117,13 @@ void enterRaw() {
     if (::tcsetattr(0, TCSANOW, &raw) == 0) g_raw = true;
 }
 
-// Reads what the terminal has (waiting up to `timeout_ms`, -1 for ever). A pipe or a file is
+// Reads what the terminal has (waiting up to `timeoutMs`, -1 for ever). A pipe or a file is
 // read one byte at a time, so that nothing beyond what this program takes is read away from
 // the program that runs next.
-bool readAvailable(int timeout_ms) {
+bool readAvailable(int timeoutMs) {
     pollfd p{0, POLLIN, 0};
     int ready;
-    while ((ready = ::poll(&p, 1, timeout_ms)) < 0 && errno == EINTR) {
+    while ((ready = ::poll(&p, 1, timeoutMs)) < 0 && errno == EINTR) {
     }
     if (ready <= 0) return false;
     char buf[256];

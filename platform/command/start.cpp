@@ -2,6 +2,7 @@
 // command processors of the DOS family spell it. The processor goes on at once; a program that
 // cannot start, or ends with a failure within its first half second, leaves its reason on the
 // text screen until a key is pressed, since whoever chose it would otherwise see nothing.
+// Our choice (quirk start-beside-the-menu).
 #include <unistd.h>
 
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "platform/command/detach.h"
 #include "platform/command/host.h"
 #include "platform/command/output.h"
+#include "platform/command/parse.h"
 #include "platform/command/state.h"
 #include "platform/dos/dos.h"
 
@@ -20,32 +22,6 @@ namespace command {
 namespace {
 
 constexpr int kWatch_ms = 500;
-
-// Arguments as the host gets them: split at blanks, double quotes group and go; every other
-// sign is part of an argument (nothing here is a shell). `quoted` tells whether the first one
-// was written in quotes, which makes it no switch ("/Data/run" is a program).
-std::vector<std::string> hostArguments(const std::string& tail, bool& quoted) {
-    std::vector<std::string> out;
-    std::string arg;
-    bool inQuotes = false, any = false;
-    quoted = false;
-    for (char c : tail) {
-        if (c == '"') {
-            inQuotes = !inQuotes;
-            any = true;
-            quoted = quoted || out.empty();
-        } else if ((c == ' ' || c == '\t') && !inQuotes) {
-            if (any) out.push_back(arg);
-            arg.clear();
-            any = false;
-        } else {
-            arg += c;
-            any = true;
-        }
-    }
-    if (any) out.push_back(arg);
-    return out;
-}
 
 // The host folder a /D switch names: a host folder as it is, else a DOS path.
 bool hostFolder(const std::string& given, std::string& folder) {
@@ -101,8 +77,10 @@ std::vector<std::string> programEnvironment() {
 }  // namespace
 
 void cmdStart(const std::string& args) {
-    bool quoted = false;
-    std::vector<std::string> argv = hostArguments(args, quoted);
+    // Arguments as the host gets them: nothing here is a shell. A first word in quotes is no
+    // switch ("/Data/run" is a program).
+    std::vector<std::string> argv = dos::hostArguments(args);
+    const bool quoted = skipBlanks(args).starts_with('"');
     std::string folder;
     if (!argv.empty() && !quoted && dos::upperCase(argv[0]).starts_with("/D")) {
         std::string given = argv[0].substr(2);

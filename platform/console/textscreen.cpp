@@ -39,6 +39,7 @@ void TextScreen::write(std::string_view text) {
             case '\b':
                 if (column_ > 0) --column_;
                 break;
+            // As the system had it (quirk tab-wraps).
             case '\t':
                 // Blanks up to the next multiple of 8; past the last column the line wraps.
                 column_ = (column_ / 8 + 1) * 8;

@@ -1,5 +1,6 @@
 // Icons of desktop entries, looked up as the freedesktop.org icon theme rules say: the
-// desktop's current theme, the themes it inherits, hicolor, then the bare pixmaps folders.
+// desktop's current theme, the themes it inherits, hicolor, then the bare pixmaps folders
+// (quirk host-icon-lookup).
 #include <glib.h>
 #include <sys/stat.h>
 

@@ -233,8 +233,9 @@ Error readFile(const std::string& path, std::string& out, size_t limit = 1u << 2
 // ---- Advisory locks -----------------------------------------------------------------------
 // An advisory lock of a DOS directory, for programs that take turns at the files in it: many
 // shared holders or one exclusive holder. Released by unlock(), by the destructor and when the
-// program ends; a program started while it is held does not inherit it (so a holder must not
-// wait for a child that takes the same lock).
+// program ends. A second lock of the directory in the program that holds it joins the first,
+// and so does the lock of a DOS program started while it is held (`exec`): the child works
+// under its parent's lock instead of waiting for it. A joined lock releases nothing.
 enum class LockMode { kShared, kExclusive };
 class DirLock {
   public:
@@ -249,9 +250,12 @@ class DirLock {
     Error lock(const std::string& dir, LockMode mode, int waitMs);
     void unlock();
     bool held() const { return fd_ >= 0; }
+    // Held by joining a lock this program or its parent already holds.
+    bool joined() const { return joined_; }
 
   private:
     int fd_ = -1;
+    bool joined_ = false;
 };
 
 // ---- Clock --------------------------------------------------------------------------------
@@ -305,6 +309,9 @@ ExecResult execHost(const std::string& command, const std::string& args);
 // and the environment it gives host programs (the host's own, without the DOS state).
 std::string findHostCommand(const std::string& command);
 std::vector<std::string> hostEnvironment();
+// The arguments execHost hands on for an argument text: split at blanks and tabs, double
+// quotes grouping (and going); every other sign is part of an argument.
+std::vector<std::string> hostArguments(const std::string& args);
 // Called with true just before a child program starts and with false when it has ended (the
 // keyboard layer gives the terminal back to the child meanwhile).
 void addExecHook(void (*hook)(bool starting));

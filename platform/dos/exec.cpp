@@ -44,6 +44,7 @@ Error findProgram(const std::string& name, std::string& dosPath, std::string& ho
     if (hasExtension(name)) {
         candidates.push_back(name);
     } else {
+        // Our choice (quirk exec-extensions).
         for (const char* ext : {".COM", ".EXE", ".BAT"}) candidates.push_back(name + ext);
     }
     Error result = kFileNotFound;
@@ -100,13 +101,15 @@ std::vector<std::string> splitArgs(const std::string& args, bool quotes) {
 
 bool stateVariable(const char* e) {
     // Our choice (quirk child-directory-changes).
-    for (const char* prefix : {"ZB_DRIVE_", "ZB_CURDIR_", "ZBENV_", "ZB_CMDLINE="})
+    for (const char* prefix : {"ZB_DRIVE_", "ZB_CURDIR_", "ZBENV_", "ZB_CMDLINE=", "ZB_DIR_LOCKS="})
         if (std::strncmp(e, prefix, std::strlen(prefix)) == 0) return true;
     return false;
 }
 
-// The environment of a child: the host's own, with the DOS state when `dosState`.
-std::vector<std::string> childEnvironment(bool dosState, const std::string& args) {
+// The environment of a child: the host's own, with the DOS state when `dosState` (and the
+// locks it works under, whose descriptors go into `lent`).
+std::vector<std::string> childEnvironment(bool dosState, const std::string& args,
+                                          std::vector<int>* lent = nullptr) {
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e)
         if (!stateVariable(*e)) env.emplace_back(*e);
@@ -121,6 +124,8 @@ std::vector<std::string> childEnvironment(bool dosState, const std::string& args
     }
     for (const std::string& v : internal::dosEnvironment()) env.push_back("ZBENV_" + v);
     env.push_back("ZB_CMDLINE=" + args);
+    if (const std::string locks = lent ? internal::lentLocks(*lent) : ""; !locks.empty())
+        env.push_back(std::string(internal::kLentLocksVariable) + "=" + locks);
     return env;
 }
 
@@ -171,8 +176,8 @@ class ChildSignals {
 // Starts `host` with `argv` and `env` in `folder`. A program the host cannot load is reported
 // through a pipe that the successful exec closes.
 Error launch(const std::string& host, const std::vector<std::string>& argv,
-             const std::vector<std::string>& env, const std::string& folder,
-             const ChildSignals& signals, pid_t& pid) {
+             const std::vector<std::string>& env, const std::vector<int>& lent,
+             const std::string& folder, const ChildSignals& signals, pid_t& pid) {
     std::vector<char*> av, ev;
     for (const auto& a : argv) av.push_back(const_cast<char*>(a.c_str()));
     av.push_back(nullptr);
@@ -184,6 +189,8 @@ Error launch(const std::string& host, const std::vector<std::string>& argv,
     if (pid == 0) {
         signals.restoreInChild();
         ::close(report[0]);
+        // The locks the child works under stay open across the exec (in the child only).
+        for (const int fd : lent) ::fcntl(fd, F_SETFD, 0);
         // A folder that has gone leaves the child where this program is, as DOS kept it.
         if (::chdir(folder.c_str()) != 0) {
         }
@@ -215,10 +222,12 @@ int waitFor(pid_t pid) {
 }
 
 ExecResult spawn(const std::string& host, const std::vector<std::string>& argv,
-                 const std::vector<std::string>& env, const std::string& folder) {
+                 const std::vector<std::string>& env, const std::vector<int>& lent,
+                 const std::string& folder) {
     const ChildSignals signals;
     pid_t pid = -1;
-    if (const Error err = launch(host, argv, env, folder, signals, pid); err != kOk) return {err};
+    if (const Error err = launch(host, argv, env, lent, folder, signals, pid); err != kOk)
+        return {err};
     return {kOk, waitFor(pid)};
 }
 
@@ -261,7 +270,9 @@ ExecResult execFile(const std::string& program, const std::string& args, bool vi
     if (::access(host.c_str(), X_OK) != 0) return {kAccessDenied};
     std::vector<std::string> argv{host};
     for (const auto& a : splitArgs(args, false)) argv.push_back(a);
-    return spawn(host, argv, childEnvironment(true, args), hostCurrentFolder());
+    std::vector<int> lent;
+    const std::vector<std::string> env = childEnvironment(true, args, &lent);
+    return spawn(host, argv, env, lent, hostCurrentFolder());
 }
 
 // An executable regular file of the host.
@@ -330,12 +341,17 @@ std::vector<std::string> hostEnvironment() {
     return childEnvironment(false, "");
 }
 
+std::vector<std::string> hostArguments(const std::string& args) {
+    return splitArgs(args, true);
+}
+
 ExecResult execHost(const std::string& command, const std::string& args) {
     const std::string host = findHostCommand(command);
     if (host.empty()) return {kFileNotFound};
     std::vector<std::string> argv{command};
     for (const auto& a : splitArgs(args, true)) argv.push_back(a);
-    return spawn(host, argv, childEnvironment(false, args), hostCurrentFolder());
+    // A host program never works under a lock of ours.
+    return spawn(host, argv, childEnvironment(false, args), {}, hostCurrentFolder());
 }
 
 }  // namespace dos

@@ -42,6 +42,7 @@ Error dropEndMark(int fd) {
            errno == EINTR) {
     }
     if (n < 0) return kDiskReadError;
+    // As the system had it (quirk append-over-end-mark).
     const void* mark = std::memchr(tail, kCtrlZ, static_cast<size_t>(n));
     if (mark == nullptr) return kOk;
     const off_t at = start + (static_cast<const char*>(mark) - tail);

@@ -95,4 +95,9 @@ bool hostAttr(const std::string& host, unsigned char& attr);
 // A child program may have set the clock: read the offset again at the next clock read.
 void forgetClockOffset();
 
+// The locks this program holds, for a DOS program it starts: the text of ZB_DIR_LOCKS, and in
+// `fds` the descriptors the child must keep open.
+std::string lentLocks(std::vector<int>& fds);
+constexpr const char* kLentLocksVariable = "ZB_DIR_LOCKS";
+
 }  // namespace dos::internal

@@ -40,10 +40,10 @@ Rect normalised(int64_t l, int64_t t, int64_t r, int64_t b) {
 
 // Screen coordinates of a viewport-relative point.
 int64_t sx(int x) {
-    return g.view.left + x;
+    return S.view.left + x;
 }
 int64_t sy(int y) {
-    return g.view.top + y;
+    return S.view.top + y;
 }
 
 inline void plot(uint8_t* p, int colour, int mode) {
@@ -104,11 +104,11 @@ void thinLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint16_t pattern, 
 
 Rect clipBox() {
     if (!activePixels()) return {0, 0, -1, -1};
-    return g.clip ? intersect(g.view, screenRect()) : screenRect();
+    return S.clip ? intersect(S.view, screenRect()) : screenRect();
 }
 
 const uint8_t* fillPattern() {
-    return g.fillStyle == kUserFill ? g.userPattern : kFillPatterns[g.fillStyle];
+    return S.fillStyle == kUserFill ? S.userPattern : kFillPatterns[S.fillStyle];
 }
 
 void fillRect(const Rect& r) {
@@ -120,17 +120,18 @@ void fillRect(const Rect& r) {
         uint8_t* row = pixels + y * w;
         const uint8_t bits = pattern[y & 7];
         if (bits == 0xFF || bits == 0x00) {
-            std::fill(row + r.left, row + r.right + 1, bits ? g.fillColour : g.bkColour);
+            std::fill(row + r.left, row + r.right + 1, bits ? S.fillColour : S.bkColour);
             continue;
         }
         for (int64_t x = r.left; x <= r.right; ++x)
-            row[x] = (bits & (0x80 >> (x & 7))) ? g.fillColour : g.bkColour;
+            row[x] = (bits & (0x80 >> (x & 7))) ? S.fillColour : S.bkColour;
     }
 }
 
 void strokeLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint16_t pattern, int thickness,
                 const Rect& clip, PlotSink* sink, int colour, int mode) {
     if (!activePixels() || clip.left > clip.right || clip.top > clip.bottom) return;
+    // As the system had it (quirk thick-lines).
     if (thickness != kThickWidth) {
         thinLine(x1, y1, x2, y2, pattern, clip, sink, colour, mode);
         return;
@@ -161,8 +162,8 @@ int getPixel(int x, int y) {
 }
 
 void line(int x1, int y1, int x2, int y2) {
-    strokeLine(sx(x1), sy(y1), sx(x2), sy(y2), g.linePattern, g.thickness, clipBox(), nullptr,
-               g.colour, g.writeMode);
+    strokeLine(sx(x1), sy(y1), sx(x2), sy(y2), S.linePattern, S.thickness, clipBox(), nullptr,
+               S.colour, S.writeMode);
     changed();
 }
 
@@ -173,19 +174,19 @@ void rectangle(int left, int top, int right, int bottom) {
                                  {r.right, r.top, r.right, r.bottom},
                                  {r.right, r.bottom, r.left, r.bottom},
                                  {r.left, r.bottom, r.left, r.top}};
-    if (g.writeMode != kXorPut) {
+    if (S.writeMode != kXorPut) {
         for (auto& s : sides)
-            strokeLine(s[0], s[1], s[2], s[3], g.linePattern, g.thickness, clip, nullptr, g.colour,
+            strokeLine(s[0], s[1], s[2], s[3], S.linePattern, S.thickness, clip, nullptr, S.colour,
                        kCopyPut);
     } else {
         // The sides share their corners: flip each pixel of the outline once.
         PlotSink outline;
         for (auto& s : sides)
-            strokeLine(s[0], s[1], s[2], s[3], g.linePattern, g.thickness, clip, &outline, 0, 0);
+            strokeLine(s[0], s[1], s[2], s[3], S.linePattern, S.thickness, clip, &outline, 0, 0);
         std::sort(outline.begin(), outline.end());
         outline.erase(std::unique(outline.begin(), outline.end()), outline.end());
         if (uint8_t* pixels = activePixels())
-            for (int64_t at : outline) pixels[at] ^= g.colour;
+            for (int64_t at : outline) pixels[at] ^= S.colour;
     }
     changed();
 }
@@ -197,26 +198,26 @@ void bar(int left, int top, int right, int bottom) {
 
 void clearDevice() {
     if (!activePixels()) return;
-    std::fill(g.pages[g.active].begin(), g.pages[g.active].end(), g.bkColour);
+    std::fill(S.pages[S.active].begin(), S.pages[S.active].end(), S.bkColour);
     changed();
 }
 
 void setViewPort(int left, int top, int right, int bottom, bool clip) {
-    if (!g.mode || left < 0 || top < 0 || right >= width() || bottom >= height() || left > right ||
+    if (!S.mode || left < 0 || top < 0 || right >= width() || bottom >= height() || left > right ||
         top > bottom) {
-        g.result = grError;
+        S.result = grError;
         return;
     }
-    g.view = {left, top, right, bottom};
-    g.clip = clip;
+    S.view = {left, top, right, bottom};
+    S.clip = clip;
 }
 
 void clearViewPort() {
     uint8_t* pixels = activePixels();
     if (!pixels) return;
     const int w = width();
-    for (int64_t y = g.view.top; y <= g.view.bottom; ++y)
-        std::fill(pixels + y * w + g.view.left, pixels + y * w + g.view.right + 1, g.bkColour);
+    for (int64_t y = S.view.top; y <= S.view.bottom; ++y)
+        std::fill(pixels + y * w + S.view.left, pixels + y * w + S.view.right + 1, S.bkColour);
     changed();
 }
 

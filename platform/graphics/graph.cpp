@@ -8,7 +8,7 @@
 namespace graph {
 namespace detail {
 
-GraphState g;
+GraphStateRecord GraphState;
 
 namespace {
 
@@ -24,54 +24,54 @@ bool knownDriver(int driver) {
 }
 
 void present() {
-    if (!g.presented || !g.on) return;
+    if (!S.presented || !S.on) return;
     console::Screen screen;
-    screen.pixels = g.pages[g.visual].data();
-    screen.width_px = g.mode->width;
-    screen.height_px = g.mode->height;
-    screen.colours = g.mode->colours;
-    screen.palette = g.shownPalette;
+    screen.pixels = S.pages[S.visual].data();
+    screen.width_px = S.mode->width;
+    screen.height_px = S.mode->height;
+    screen.colours = S.mode->colours;
+    screen.palette = S.shownPalette;
     console::openScreen(screen);
 }
 
 void defaults() {
     const int top = maxColour();
-    g.active = g.visual = 0;
-    g.colour = top;
-    g.bkColour = 0;
-    g.fillStyle = kSolidFill;
-    g.fillColour = top;
-    std::fill(std::begin(g.userPattern), std::end(g.userPattern), 0xFF);
-    g.lineStyle = kSolidLn;
-    g.linePattern = 0xFFFF;
-    g.thickness = kNormWidth;
-    g.writeMode = kCopyPut;
-    g.view = {0, 0, g.mode->width - 1, g.mode->height - 1};
-    g.clip = true;
-    g.font = kDefaultFont;
-    g.charSize = 1;
-    g.hJust = kLeftText;
-    g.vJust = kTopText;
+    S.active = S.visual = 0;
+    S.colour = top;
+    S.bkColour = 0;
+    S.fillStyle = kSolidFill;
+    S.fillColour = top;
+    std::fill(std::begin(S.userPattern), std::end(S.userPattern), 0xFF);
+    S.lineStyle = kSolidLn;
+    S.linePattern = 0xFFFF;
+    S.thickness = kNormWidth;
+    S.writeMode = kCopyPut;
+    S.view = {0, 0, S.mode->width - 1, S.mode->height - 1};
+    S.clip = true;
+    S.font = kDefaultFont;
+    S.charSize = 1;
+    S.hJust = kLeftText;
+    S.vJust = kTopText;
     resetPalette();
 }
 
 // Opens `m` with cleared pages and default settings.
 void start(const ModeInfo* m, bool presented) {
-    if (g.on && g.presented && !presented) console::closeScreen();
-    g.mode = m;
+    if (S.on && S.presented && !presented) console::closeScreen();
+    S.mode = m;
     for (int p = 0; p < 2; ++p)
-        g.pages[p].assign(p < m->pages ? size_t(m->width) * m->height : 0, 0);
+        S.pages[p].assign(p < m->pages ? size_t(m->width) * m->height : 0, 0);
     defaults();
-    g.presented = presented;
-    g.on = true;
-    g.result = grOk;
+    S.presented = presented;
+    S.on = true;
+    S.result = grOk;
     present();
 }
 
 }  // namespace
 
 void changed() {
-    if (g.presented && g.on && g.active == g.visual) console::screenChanged();
+    if (S.presented && S.on && S.active == S.visual) console::screenChanged();
 }
 
 }  // namespace detail
@@ -92,8 +92,8 @@ void initGraph(int& driver, int& mode, const std::string&) {
     }
     const ModeInfo* m = findMode(driver, mode);
     if (!m) {
-        g.result = knownDriver(driver) ? grInvalidMode : grInvalidDriver;
-        driver = g.result;
+        S.result = knownDriver(driver) ? grInvalidMode : grInvalidDriver;
+        driver = S.result;
         return;
     }
     start(m, true);
@@ -102,46 +102,46 @@ void initGraph(int& driver, int& mode, const std::string&) {
 void initOffscreen(int driver, int mode) {
     const ModeInfo* m = findMode(driver, mode);
     if (!m) {
-        g.result = knownDriver(driver) ? grInvalidMode : grInvalidDriver;
+        S.result = knownDriver(driver) ? grInvalidMode : grInvalidDriver;
         return;
     }
     start(m, false);
 }
 
 int graphResult() {
-    int r = g.result;
-    g.result = grOk;
+    int r = S.result;
+    S.result = grOk;
     return r;
 }
 
 void restoreCrtMode() {
-    if (!g.on) return;
-    if (g.presented) console::closeScreen();
-    g.on = false;
+    if (!S.on) return;
+    if (S.presented) console::closeScreen();
+    S.on = false;
 }
 
 void setGraphMode(int mode) {
-    if (!g.mode) {
-        g.result = grNoInitGraph;
+    if (!S.mode) {
+        S.result = grNoInitGraph;
         return;
     }
-    const ModeInfo* m = findMode(g.mode->driver, mode);
+    const ModeInfo* m = findMode(S.mode->driver, mode);
     if (!m) {
-        g.result = grInvalidMode;
+        S.result = grInvalidMode;
         return;
     }
-    start(m, g.presented);
+    start(m, S.presented);
 }
 
 void closeGraph() {
     restoreCrtMode();
-    g.mode = nullptr;
-    g.presented = false;
-    for (auto& page : g.pages) std::vector<uint8_t>().swap(page);
+    S.mode = nullptr;
+    S.presented = false;
+    for (auto& page : S.pages) std::vector<uint8_t>().swap(page);
 }
 
 bool graphicsOn() {
-    return g.on;
+    return S.on;
 }
 
 int getMaxX() {
@@ -155,45 +155,45 @@ int getMaxColor() {
 }
 
 void setActivePage(int page) {
-    if (g.mode && page >= 0 && page < g.mode->pages) g.active = page;
+    if (S.mode && page >= 0 && page < S.mode->pages) S.active = page;
 }
 
 void setVisualPage(int page) {
-    if (!g.mode || page < 0 || page >= g.mode->pages || page == g.visual) return;
-    g.visual = page;
+    if (!S.mode || page < 0 || page >= S.mode->pages || page == S.visual) return;
+    S.visual = page;
     present();
 }
 
 int pageCount() {
-    return g.mode ? g.mode->pages : 0;
+    return S.mode ? S.mode->pages : 0;
 }
 
 void setColor(int colour) {
-    g.colour = colour & maxColour();
+    S.colour = colour & maxColour();
 }
 int getColor() {
-    return g.colour;
+    return S.colour;
 }
 void setBkColor(int colour) {
-    g.bkColour = colour & maxColour();
+    S.bkColour = colour & maxColour();
 }
 int getBkColor() {
-    return g.bkColour;
+    return S.bkColour;
 }
 
 void setFillStyle(int style, int colour) {
     if (style < kEmptyFill || style > kUserFill) {
-        g.result = grError;
+        S.result = grError;
         return;
     }
-    g.fillStyle = style;
-    g.fillColour = colour & maxColour();
+    S.fillStyle = style;
+    S.fillColour = colour & maxColour();
 }
 
 void setFillPattern(const uint8_t pattern[8], int colour) {
-    std::copy(pattern, pattern + 8, g.userPattern);
-    g.fillStyle = kUserFill;
-    g.fillColour = colour & maxColour();
+    std::copy(pattern, pattern + 8, S.userPattern);
+    S.fillStyle = kUserFill;
+    S.fillColour = colour & maxColour();
 }
 
 void setLineStyle(int style, uint16_t pattern, int thickness) {
@@ -202,20 +202,20 @@ void setLineStyle(int style, uint16_t pattern, int thickness) {
     static constexpr uint16_t kPatterns[] = {0xFFFF, 0xCCCC, 0xFC78, 0xF8F8};
     if (style < kSolidLn || style > kUserBitLn ||
         (thickness != kNormWidth && thickness != kThickWidth)) {
-        g.result = grError;
+        S.result = grError;
         return;
     }
-    g.lineStyle = style;
-    g.linePattern = style == kUserBitLn ? pattern : kPatterns[style];
-    g.thickness = thickness;
+    S.lineStyle = style;
+    S.linePattern = style == kUserBitLn ? pattern : kPatterns[style];
+    S.thickness = thickness;
 }
 
 void setWriteMode(int mode) {
     if (mode != kCopyPut && mode != kXorPut) {
-        g.result = grError;
+        S.result = grError;
         return;
     }
-    g.writeMode = mode;
+    S.writeMode = mode;
 }
 
 namespace test {
@@ -224,7 +224,7 @@ const uint8_t* activePagePixels() {
     return activePixels();
 }
 const uint8_t* visualPagePixels() {
-    return g.pages[g.visual].empty() ? nullptr : g.pages[g.visual].data();
+    return S.pages[S.visual].empty() ? nullptr : S.pages[S.visual].data();
 }
 
 }  // namespace test

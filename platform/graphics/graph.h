@@ -5,6 +5,7 @@
 // clip flag is set) and always to the screen, so no call can write outside a framebuffer.
 // Colours are taken modulo the mode's colour count (0..15, or 0..1 on two-colour screens).
 // Before initGraph and after closeGraph drawing calls do nothing.
+// As the system had it (quirk colour-modulo).
 #pragma once
 
 #include <cstddef>
@@ -107,6 +108,7 @@ void setFillStyle(int style, int colour);
 // The 8x8 user pattern, bit 7 of byte 0 is the top-left pixel; anchored at the screen origin:
 // screen pixel (x, y) shows bit 7 - x mod 8 of byte y mod 8, set bits in the fill colour,
 // clear bits in the background colour. Selects kUserFill.
+// As the system had it (quirk pattern-origin).
 void setFillPattern(const uint8_t pattern[8], int colour);
 enum LineStyle : int { kSolidLn = 0, kDottedLn = 1, kCenterLn = 2, kDashedLn = 3, kUserBitLn = 4 };
 enum Thickness : int { kNormWidth = 1, kThickWidth = 3 };
@@ -155,6 +157,7 @@ int textHeight(const std::string& text);
 // then two trailing bytes (written as 0).
 // Rectangles of more than 65536 pixels a side, or of more than 64 MiB, have no block:
 // imageSize gives 0 and getImage an empty block.
+// Our choice (quirk image-size-limit).
 unsigned imageSize(int left, int top, int right, int bottom);
 // Pixels of the rectangle that lie off the screen read as 0.
 void getImage(int left, int top, int right, int bottom, std::vector<uint8_t>& block);

@@ -11,12 +11,12 @@ constexpr int64_t kMaxSide = 65536;           // what the header's 16-bit words 
 constexpr int64_t kMaxBlockBytes = 64 << 20;  // no picture comes near this
 
 int planes() {
-    return g.mode ? g.mode->planes : 0;
+    return S.mode ? S.mode->planes : 0;
 }
 
 // The bytes of a block of w x h pixels, or 0 when there can be no such block.
 int64_t blockBytes(int64_t w, int64_t h) {
-    if (!g.mode || w > kMaxSide || h > kMaxSide) return 0;
+    if (!S.mode || w > kMaxSide || h > kMaxSide) return 0;
     const int64_t bytes = h * planes() * ((w + 7) / 8) + 6;
     return bytes > kMaxBlockBytes ? 0 : bytes;
 }
@@ -32,8 +32,8 @@ unsigned imageSize(int left, int top, int right, int bottom) {
 }
 
 void getImage(int left, int top, int right, int bottom, std::vector<uint8_t>& block) {
-    const int64_t l = g.view.left + std::min<int64_t>(left, right);
-    const int64_t t = g.view.top + std::min<int64_t>(top, bottom);
+    const int64_t l = S.view.left + std::min<int64_t>(left, right);
+    const int64_t t = S.view.top + std::min<int64_t>(top, bottom);
     const int64_t w = std::abs(int64_t(right) - left) + 1, h = std::abs(int64_t(bottom) - top) + 1;
     const int64_t bytes = blockBytes(w, h);
     block.assign(bytes, 0);
@@ -64,14 +64,14 @@ void putImage(int x, int y, const uint8_t* block, size_t bytes, int op) {
     uint8_t* pixels = activePixels();
     if (!pixels || !block || bytes < 4) return;
     if (op < kCopyPut || op > kNotPut) {
-        g.result = grError;
+        S.result = grError;
         return;
     }
     const int64_t w = (block[0] | block[1] << 8) + 1, h = (block[2] | block[3] << 8) + 1;
     const int P = planes(), sw = width();
     const int64_t B = (w + 7) / 8, rowBytes = P * B;
     const int64_t rows = std::min<int64_t>(h, int64_t(bytes - 4) / rowBytes);
-    const int64_t l = g.view.left + int64_t(x), t = g.view.top + int64_t(y);
+    const int64_t l = S.view.left + int64_t(x), t = S.view.top + int64_t(y);
     const Rect clip = clipBox();
     const int64_t x0 = std::max(l, clip.left), x1 = std::min(l + w - 1, clip.right);
     const int64_t y0 = std::max(t, clip.top), y1 = std::min(t + rows - 1, clip.bottom);

@@ -13,20 +13,20 @@ constexpr PaletteType kDefault16 = {16, {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59
 constexpr PaletteType kDefault2 = {2, {0, 63}};
 
 bool sixteenColours() {
-    return g.mode != nullptr && g.mode->colours == 16;
+    return S.mode != nullptr && S.mode->colours == 16;
 }
 
 // The registers into the colours the console shows, and word to it.
 void show() {
     for (int i = 0; i <= kMaxColors; ++i)
-        g.shownPalette[i] = console::egaColour(i < g.palette.size ? g.palette.colors[i] : 0);
-    if (g.presented && g.on) console::screenChanged();
+        S.shownPalette[i] = console::egaColour(i < S.palette.size ? S.palette.colors[i] : 0);
+    if (S.presented && S.on) console::screenChanged();
 }
 
 }  // namespace
 
 void resetPalette() {
-    g.palette = sixteenColours() ? kDefault16 : kDefault2;
+    S.palette = sixteenColours() ? kDefault16 : kDefault2;
     show();
 }
 
@@ -35,33 +35,33 @@ void resetPalette() {
 using namespace detail;
 
 int getPaletteSize() {
-    return g.mode == nullptr ? 0 : g.palette.size;
+    return S.mode == nullptr ? 0 : S.palette.size;
 }
 
 void setPalette(int colorNum, int color) {
     if (!sixteenColours() || colorNum < 0 || colorNum > kMaxColors || color < 0 ||
         color >= kEgaColours) {
-        g.result = grError;
+        S.result = grError;
         return;
     }
-    g.palette.colors[colorNum] = static_cast<int8_t>(color);
+    S.palette.colors[colorNum] = static_cast<int8_t>(color);
     show();
 }
 
 void setAllPalette(const PaletteType& palette) {
     const auto valid = [](int8_t c) { return c >= -1 && c < kEgaColours; };
-    if (!sixteenColours() || palette.size > g.palette.size ||
+    if (!sixteenColours() || palette.size > S.palette.size ||
         !std::all_of(palette.colors, palette.colors + palette.size, valid)) {
-        g.result = grError;
+        S.result = grError;
         return;
     }
     for (int i = 0; i < palette.size; ++i)
-        if (palette.colors[i] >= 0) g.palette.colors[i] = palette.colors[i];
+        if (palette.colors[i] >= 0) S.palette.colors[i] = palette.colors[i];
     show();
 }
 
 void getPalette(PaletteType& palette) {
-    palette = g.palette;
+    palette = S.palette;
 }
 
 const PaletteType& getDefaultPalette() {

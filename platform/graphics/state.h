@@ -34,7 +34,7 @@ struct Rect {
     }
 };
 
-struct GraphState {
+struct GraphStateRecord {
     const ModeInfo* mode = nullptr;  // from initGraph to closeGraph
     bool on = false;                 // graphics mode shown (until restoreCrtMode)
     bool presented = false;          // the visual page goes to the console
@@ -64,20 +64,21 @@ struct GraphState {
     PaletteType palette;                             // the palette registers
     console::Rgb shownPalette[kMaxColors + 1] = {};  // what they show, for the console
 };
-extern GraphState g;
+extern GraphStateRecord GraphState;
+inline GraphStateRecord& S = GraphState;
 
 inline int maxColour() {
-    return g.mode ? g.mode->colours - 1 : 0;
+    return S.mode ? S.mode->colours - 1 : 0;
 }
 inline int width() {
-    return g.mode ? g.mode->width : 0;
+    return S.mode ? S.mode->width : 0;
 }
 inline int height() {
-    return g.mode ? g.mode->height : 0;
+    return S.mode ? S.mode->height : 0;
 }
 // The active page; nullptr while there is none.
 inline uint8_t* activePixels() {
-    return g.pages[g.active].empty() ? nullptr : g.pages[g.active].data();
+    return S.pages[S.active].empty() ? nullptr : S.pages[S.active].data();
 }
 // The default palette of the mode in use, shown.
 void resetPalette();

@@ -10,10 +10,10 @@ namespace detail {
 namespace {
 
 bool bitmapFont() {
-    return g.font == kDefaultFont;
+    return S.font == kDefaultFont;
 }
 fonts::Stroked strokedFont() {
-    return g.font == kTriplexFont ? fonts::Stroked::kTriplex : fonts::Stroked::kSmall;
+    return S.font == kTriplexFont ? fonts::Stroked::kTriplex : fonts::Stroked::kSmall;
 }
 
 // Pixels per font unit of the stroked font at the current size: the font's normal scale times
@@ -31,7 +31,7 @@ Scale strokeScale() {
     static constexpr int kFactors[10][2] = {{3, 5}, {2, 3}, {3, 4}, {1, 1}, {4, 3},
                                             {5, 3}, {2, 1}, {5, 2}, {3, 1}, {4, 1}};
     const fonts::Scale normal = fonts::strokeNormalScale(strokedFont());
-    const auto& f = kFactors[g.charSize - 1];
+    const auto& f = kFactors[S.charSize - 1];
     return {int64_t(normal.num) * f[0], int64_t(normal.den) * f[1]};
 }
 
@@ -43,7 +43,7 @@ int64_t advancePx(const fonts::StrokeGlyph& glyph, const Scale& s) {
 
 void drawBitmapText(int64_t left, int64_t top, const std::string& text, const Rect& clip) {
     uint8_t* pixels = activePixels();
-    const int n = g.charSize, w = width();
+    const int n = S.charSize, w = width();
     for (size_t k = 0; k < text.size(); ++k) {
         const int64_t cellX = left + int64_t(k) * 8 * n;
         if (cellX > clip.right || cellX + 8 * n - 1 < clip.left) continue;
@@ -57,7 +57,7 @@ void drawBitmapText(int64_t left, int64_t top, const std::string& text, const Re
                 const int64_t y0 = std::max(top + r * n, clip.top);
                 const int64_t y1 = std::min(top + r * n + n - 1, clip.bottom);
                 for (int64_t y = y0; y <= y1; ++y)
-                    for (int64_t x = x0; x <= x1; ++x) pixels[y * w + x] = g.colour;
+                    for (int64_t x = x0; x <= x1; ++x) pixels[y * w + x] = S.colour;
             }
         }
     }
@@ -84,7 +84,7 @@ void drawStrokedText(int64_t left, int64_t baseline, const std::string& text, co
                 // A stroke of one point still leaves a dot.
                 if (penDown || last)
                     strokeLine(penDown ? px : x, penDown ? py : y, x, y, 0xFFFF, kNormWidth, clip,
-                               nullptr, g.colour, kCopyPut);
+                               nullptr, S.colour, kCopyPut);
                 penDown = true;
                 px = x;
                 py = y;
@@ -101,30 +101,30 @@ using namespace detail;
 
 void setTextStyle(int font, int direction, int charSize) {
     if (font < kDefaultFont || font > kSmallFont) {
-        g.result = grInvalidFont;
+        S.result = grInvalidFont;
         return;
     }
     if (direction != kHorizDir) {
-        g.result = grError;
+        S.result = grError;
         return;
     }
-    g.font = font;
-    g.charSize = std::clamp(charSize, 1, 10);
+    S.font = font;
+    S.charSize = std::clamp(charSize, 1, 10);
 }
 
 void setTextJustify(int horiz, int vert) {
     if (horiz < kLeftText || horiz > kRightText || vert < kBottomText || vert > kTopText) {
-        g.result = grError;
+        S.result = grError;
         return;
     }
-    g.hJust = horiz;
-    g.vJust = vert;
+    S.hJust = horiz;
+    S.vJust = vert;
 }
 
 int textWidth(const std::string& text) {
     int64_t w = 0;
     if (bitmapFont()) {
-        w = static_cast<int64_t>(text.size()) * 8 * g.charSize;
+        w = static_cast<int64_t>(text.size()) * 8 * S.charSize;
     } else {
         const Scale s = strokeScale();
         for (char ch : text)
@@ -134,7 +134,7 @@ int textWidth(const std::string& text) {
 }
 
 int textHeight(const std::string&) {
-    if (bitmapFont()) return 8 * g.charSize;
+    if (bitmapFont()) return 8 * S.charSize;
     return static_cast<int>(strokeScale()(fonts::strokeHeight(strokedFont())) + 1);
 }
 
@@ -142,12 +142,12 @@ void outTextXY(int x, int y, const std::string& text) {
     const Rect clip = clipBox();
     if (clip.left > clip.right || text.empty()) return;
     const int64_t w = textWidth(text), h = textHeight(text);
-    int64_t left = g.view.left + int64_t(x);
-    if (g.hJust == kCenterText) left -= w / 2;
-    if (g.hJust == kRightText) left -= w;
-    int64_t top = g.view.top + int64_t(y);
-    if (g.vJust == kCenterText) top -= h / 2;
-    if (g.vJust == kBottomText) top -= h - 1;
+    int64_t left = S.view.left + int64_t(x);
+    if (S.hJust == kCenterText) left -= w / 2;
+    if (S.hJust == kRightText) left -= w;
+    int64_t top = S.view.top + int64_t(y);
+    if (S.vJust == kCenterText) top -= h / 2;
+    if (S.vJust == kBottomText) top -= h - 1;
     if (bitmapFont())
         drawBitmapText(left, top, text, clip);
     else

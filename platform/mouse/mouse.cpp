@@ -11,11 +11,12 @@ namespace mouse {
 namespace {
 
 struct Driver {
-    int x = 0, y = 0;              // position in pixels
-    int count_x = 0, count_y = 0;  // mickeys since the last function 11
+    int x = 0, y = 0;            // position in pixels
+    int countX = 0, countY = 0;  // mickeys since the last function 11
 };
 Driver g_driver;
 
+// As the system had it (quirk mouse-driver-range).
 int16_t clamp16(int value) {
     return static_cast<int16_t>(std::clamp(value, -32768, 32767));
 }
@@ -32,8 +33,8 @@ void collectMotion() {
     int dx = 0, dy = 0;
     console::takeMotion(dx, dy);
     if (dx == 0 && dy == 0) return;
-    g_driver.count_x += dx;
-    g_driver.count_y += dy;
+    g_driver.countX += dx;
+    g_driver.countY += dy;
     placeInPage(g_driver.x + dx, g_driver.y + dy);
 }
 
@@ -78,9 +79,9 @@ void mouseCall(Regs& regs) {
             placeInPage(regs.cx, regs.dx);
             break;
         case 11:
-            regs.cx = clamp16(g_driver.count_x);
-            regs.dx = clamp16(g_driver.count_y);
-            g_driver.count_x = g_driver.count_y = 0;
+            regs.cx = clamp16(g_driver.countX);
+            regs.dx = clamp16(g_driver.countY);
+            g_driver.countX = g_driver.countY = 0;
             break;
         default:
             break;

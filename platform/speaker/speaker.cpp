@@ -5,8 +5,8 @@
 
 namespace speaker {
 
-void sound(int frequency_hz) {
-    console::toneOn(frequency_hz);
+void sound(int frequencyHz) {
+    console::toneOn(frequencyHz);
 }
 void noSound() {
     console::toneOff();

@@ -4,7 +4,7 @@
 
 namespace speaker {
 
-void sound(int frequency_hz);
+void sound(int frequencyHz);
 void noSound();
 void delay(int ms);
 

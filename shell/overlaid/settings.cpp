@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "common/page_file.h"
 #include "shell/shell_state.h"
 
 namespace shell {
@@ -34,27 +35,65 @@ std::string BlankText(int minutes) {
     return text.size() < 2 ? "0" + text : text;
 }
 
-}  // namespace
+// The settings as they are read and written.
+struct Settings {
+    bool analogClock = true;
+    bool labelsOn = true;
+    int colourScheme = 1;
+    int blankAfter = 0;
+    char mouseSpeed = 'N';
+};
 
-std::string EncodeSettings() {
+std::string Encode(const Settings& v) {
     std::string s;
-    s += S.AnalogClock ? 'A' : 'D';
-    s += S.LabelsOn ? 'T' : 'F';
-    s += static_cast<char>('0' + (S.ColourScheme >= 1 && S.ColourScheme <= 5 ? S.ColourScheme : 1));
-    s += EncodeBlank(S.BlankAfter);
-    s += (S.MouseSpeed == 'S' || S.MouseSpeed == 'F') ? S.MouseSpeed : 'N';
+    s += v.analogClock ? 'A' : 'D';
+    s += v.labelsOn ? 'T' : 'F';
+    s += static_cast<char>('0' + (v.colourScheme >= 1 && v.colourScheme <= 5 ? v.colourScheme : 1));
+    s += EncodeBlank(v.blankAfter);
+    s += (v.mouseSpeed == 'S' || v.mouseSpeed == 'F') ? v.mouseSpeed : 'N';
     return s;
 }
 
-void DecodeSettings(const std::string& settings) {
+Settings Decode(const std::string& settings) {
     const std::string s = (settings + "      ").substr(0, 6);
-    S.AnalogClock = s[0] != 'D';
-    S.LabelsOn = s[1] != 'F';
-    S.ColourScheme = (s[2] >= '1' && s[2] <= '5') ? s[2] - '0' : 1;
-    S.BlankAfter = DecodeBlank(s[3], s[4]);
+    Settings v;
+    v.analogClock = s[0] != 'D';
+    v.labelsOn = s[1] != 'F';
+    v.colourScheme = (s[2] >= '1' && s[2] <= '5') ? s[2] - '0' : 1;
+    v.blankAfter = DecodeBlank(s[3], s[4]);
+    v.mouseSpeed = (s[5] == 'S' || s[5] == 'F') ? s[5] : 'N';
+    return v;
+}
+
+// Where each setting stands in the six characters: first character and length.
+constexpr std::pair<size_t, size_t> kSettingPlaces[] = {{0, 1}, {1, 1}, {2, 1}, {3, 2}, {5, 1}};
+
+}  // namespace
+
+std::string EncodeSettings() {
+    return Encode({S.AnalogClock, S.LabelsOn, S.ColourScheme, S.BlankAfter, S.MouseSpeed});
+}
+
+void DecodeSettings(const std::string& settings) {
+    const Settings v = Decode(settings);
+    S.AnalogClock = v.analogClock;
+    S.LabelsOn = v.labelsOn;
+    S.ColourScheme = v.colourScheme;
+    S.BlankAfter = v.blankAfter;
     S.BlankAfterText = BlankText(S.BlankAfter);
-    S.MouseSpeed = (s[5] == 'S' || s[5] == 'F') ? s[5] : 'N';
+    S.MouseSpeed = v.mouseSpeed;
     RecordSavedSettings();
+}
+
+std::string MergeSettings(const std::string& ours, const std::string& saved,
+                          const std::string& header) {
+    std::string merged = Encode(Decode(header.substr(0, zb::kSettingsLength)));
+    const std::string was = (saved + "      ").substr(0, zb::kSettingsLength);
+    for (const auto& [at, length] : kSettingPlaces) {
+        if (ours.compare(at, length, was, at, length) == 0) continue;
+        for (size_t k = at; k < at + length; ++k) merged[k] = ours[k];
+    }
+    return merged + zb::kVersionDigits;
 }
 
 void RecordSavedSettings() {

@@ -15,5 +15,11 @@ std::string EncodeSettings();
 void DecodeSettings(const std::string& settings);
 // The settings in force are the saved ones from now on (after loading or saving them).
 void RecordSavedSettings();
+// The header line to save when the page file's header now reads `header` (another session may
+// have saved its settings since): each setting changed here since `saved` as `ours` has it,
+// every other one as the file has it (read as DecodeSettings reads it); the version digits last.
+// Our mend (quirk settings-merge).
+std::string MergeSettings(const std::string& ours, const std::string& saved,
+                          const std::string& header);
 
 }  // namespace shell

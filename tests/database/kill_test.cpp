@@ -1,9 +1,10 @@
 // Every writer of the menu database and of pictures killed at random moments: ZBADD, ZBDEL,
-// ZBHIDDEN, the shell saving its page, ZBEDIT saving a picture, ZBPIC writing one. After every kill
-// each file is either as it was or as the whole run leaves it (bytes and DOS attributes), never a
-// mixture, a truncation or missing; the slot table changes only together with everything else (or,
-// for a sub-menu, before its page goes), so a code is never marked without its icon's files; and
-// the tools run again finish the job exactly as one uninterrupted run does.
+// ZBHIDDEN, the shell saving its page, the shell's Create Icon, Delete and drag into a sub-menu
+// (each ZB.TMP, a tool and the pages as one change), ZBEDIT saving a picture, ZBPIC writing one.
+// After every kill each file is either as it was or as the whole run leaves it (bytes and DOS
+// attributes), never a mixture, a truncation or missing; the slot table changes only together with
+// everything else (or, for a sub-menu, before its page goes), so a code is never marked without its
+// icon's files; and the tools run again finish the job exactly as one uninterrupted run does.
 //
 // 50 kills per writer here; ZB_KILL_ROUNDS=1000 (scripts/kill_test.sh) runs the long version.
 #include <signal.h>
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +26,7 @@
 #include <vector>
 
 #include "editor/tests/editor_run.h"
+#include "shell/tests/menu_keys.h"
 #include "tests/support/installation.h"
 #include "tests/support/sample_database.h"
 
@@ -78,10 +81,28 @@ struct Writer {
     std::string last;
     // The program run again after a kill completes the change exactly.
     bool rerunCompletes = true;
+    // A change of several files that the next holder of the database lock (here CHKZB) finds
+    // whole or puts back whole: after it every file is as before the run, or every file as after.
+    bool wholeOrNone = false;
 };
 
 void prepareMenu(const Installation& inst) {
     zbtest::Menu().write(inst);
+}
+
+// The menu, the icon tools beside it (the shell starts them from the installation directory)
+// and a script for the shell.
+std::function<void(const Installation&)> shellSession(const shell_test::Keys& keys) {
+    return [keys](const Installation& inst) {
+        prepareMenu(inst);
+        for (const char* tool : {"zbadd", "zbdel"}) {
+            std::string name = tool;
+            for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            fs::copy_file(std::string(ZB_BIN_DIR) + "/" + tool, inst.dir() / (name + ".EXE"),
+                          fs::copy_options::overwrite_existing);
+        }
+        inst.writeLines((inst.drive().parent_path() / "script.txt").string(), keys);
+    };
 }
 
 // A picture of the EGA icon size with `fill` in every byte of its planes.
@@ -113,6 +134,32 @@ std::vector<Writer> writers(const Installation& scratch) {
          {"E"},
          "",
          false},
+        // The sample menu's root page: B02 in slot 2, the sub-menu S02 in slot 13.
+        {"shell Create Icon",
+         shellSession(shell_test::Create("", "n", {"New", "icon", ""}, {"echo new"})),
+         "zb_c",
+         {"E"},
+         "",
+         false,
+         true},
+        {"shell Delete",
+         shellSession(shell_test::Join(
+             {shell_test::Choose(2), {"key Del", "type y", "key Enter", "key F10"}})),
+         "zb_c",
+         {"E"},
+         "",
+         false,
+         true},
+        {"shell drag into a sub-menu",
+         shellSession(shell_test::Join({shell_test::PointAtSlot(2),
+                                        {"down right"},
+                                        shell_test::CarryTo(1, 5),
+                                        {"up right", "key F10"}})),
+         "zb_c",
+         {"E"},
+         "",
+         false,
+         true},
         {"ZBEDIT save",
          [](const Installation& inst) {
              // A damaged picture: the editor reads what there is and saves the whole block.
@@ -165,6 +212,7 @@ TEST(Kill, EveryWriterLeavesEveryFileOldOrNewAndTheDatabaseWhole) {
             return it == files.end() ? std::optional<FileState>() : it->second;
         };
         int midway = 0, halfway = 0;  // killed while running; with some files new, not all
+        int undone = 0;               // a change put back whole by the next holder of the lock
         for (int round = 0; round < kills; ++round) {
             restore(inst, before);  // the script and the PNG beside the drive stay
             const Installation::Started run = inst.start(writer.program, writer.args);
@@ -196,6 +244,16 @@ TEST(Kill, EveryWriterLeavesEveryFileOldOrNewAndTheDatabaseWhole) {
                 EXPECT_TRUE(allNew) << writer.what << ", kill " << round << ": " << writer.last
                                     << " changed before the other files";
             }
+            if (writer.wholeOrNone) {
+                // A tool the killed shell started finishes first: it works under the shell's
+                // lock, which CHKZB waits for.
+                undone += inst.exists("ZBUNDO.TMP");
+                (void)inst.run("chkzb");
+                const Files recovered = snapshot(inst);
+                EXPECT_TRUE(recovered == before || recovered == after)
+                    << writer.what << ", kill " << round << ": a change neither whole nor undone";
+                EXPECT_FALSE(inst.exists("ZBUNDO.TMP")) << writer.what << ", kill " << round;
+            }
             if (writer.rerunCompletes && !allNew) {
                 EXPECT_EQ(inst.run(writer.program, writer.args).exitCode, code) << writer.what;
                 const Files again = snapshot(inst);
@@ -209,8 +267,10 @@ TEST(Kill, EveryWriterLeavesEveryFileOldOrNewAndTheDatabaseWhole) {
         }
         // The kills must have hit running programs, not only finished ones.
         EXPECT_GT(midway, 0) << writer.what;
-        std::printf("%s: %d kills, %d while it ran, %d between its replaces\n", writer.what.c_str(),
+        std::printf("%s: %d kills, %d while it ran, %d between its replaces", writer.what.c_str(),
                     kills, midway, halfway);
+        if (writer.wholeOrNone) std::printf(", %d put back whole", undone);
+        std::printf("\n");
     }
 }
 

@@ -1,5 +1,6 @@
-// The session's window beside two peers under one virtual X server (1920x1080), all figures
-// taken from outside as a user sees them (window pixels read back, real X input, /proc):
+// The session's window beside two peers under one virtual X server (1920x1080, or the screen
+// given), all figures taken from outside as a user sees them (window pixels read back, real X
+// input, /proc):
 //   - spawn to the first presented content: `zbcmd ZB.BAT` on the default installation to
 //     the shell's page in its window; dmenu and rofi (-dmenu) to their drawn windows;
 //   - a batch icon's round trip: the second Enter on an icon whose ZB.BAT section is one line,
@@ -8,7 +9,8 @@
 //   - idle CPU with the clock ticking, at 2x scale and at full screen;
 //   - resident memory of the window host, zbcmd, the shell and CHKZB, against rofi's.
 // Prints figures, targets and ratios; asserts nothing.
-//   session_bench [RUNS]   (default 10; tests/session_bench/run.sh installs the peers)
+//   session_bench [RUNS [WxH]]   (default 10 runs on 1920x1080; ZB_SCALE as the session reads
+//   it; tests/session_bench/run.sh installs the peers)
 #include <X11/keysym.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -17,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <set>
 
@@ -227,9 +230,9 @@ long PeakRssKb(const std::vector<std::string>& argv, const std::map<std::string,
     return usage.ru_maxrss;
 }
 
-int Run(int runs) {
+int Run(int runs, const std::string& screen) {
     shell_window::XServer server;
-    if (!server.start("1920x1080x24")) {
+    if (!server.start(screen + "x24")) {
         std::fprintf(stderr, "session_bench: no X server (Xvfb) could start\n");
         return 1;
     }
@@ -254,7 +257,9 @@ int Run(int runs) {
     const std::string folder = zb.file("");
     const std::string trace = zb.file("trace.txt");
 
-    std::printf("session_bench on Xvfb 1920x1080, %d runs each\n", runs);
+    const char* scale = std::getenv("ZB_SCALE");
+    std::printf("session_bench on Xvfb %s, scale %s, %d runs each\n", screen.c_str(),
+                scale != nullptr && *scale != 0 ? scale : "sharp", runs);
     std::vector<double> dmenu, rofi, ours;
     long rofi_rss = -1;
     for (int run = 0; run < runs; ++run) {
@@ -326,5 +331,5 @@ int Run(int runs) {
 
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
-    return session_bench::Run(runs);
+    return session_bench::Run(runs, argc > 2 ? argv[2] : "1920x1080");
 }

@@ -19,14 +19,7 @@
 #include "tests/shell_window/window_fixture.h"
 
 namespace shell_bench {
-namespace {
 
-struct Line {
-    double ms;  // after the fork
-    std::string text;
-};
-
-// Runs the shell once on `script` and gives its trace lines with their arrival times.
 std::vector<Line> RunTraced(const std::string& program, char display,
                             const shell_window::Installation& zb, int pipe_fd,
                             const std::string& pipe_path) {
@@ -38,6 +31,8 @@ std::vector<Line> RunTraced(const std::string& program, char display,
         console_test::start({ZB_BIN_DIR "/" + program, std::string(1, display)}, env, zb.zbDir());
     std::vector<Line> lines;
     std::string pending;
+    // The programs it starts (ZBADD, ZBDEL) trace their own start and end within its run.
+    int running = 0;
     bool ended = false;
     while (!ended) {
         pollfd ready{pipe_fd, POLLIN, 0};
@@ -49,7 +44,8 @@ std::vector<Line> RunTraced(const std::string& program, char display,
         pending.append(buffer, static_cast<size_t>(n));
         for (size_t end; (end = pending.find('\n')) != std::string::npos;) {
             lines.push_back({at, pending.substr(0, end)});
-            ended = ended || lines.back().text.rfind("end ", 0) == 0;
+            if (lines.back().text.rfind("start ", 0) == 0) ++running;
+            if (lines.back().text.rfind("end ", 0) == 0) ended = --running <= 0;
             pending.erase(0, end + 1);
         }
     }
@@ -57,11 +53,13 @@ std::vector<Line> RunTraced(const std::string& program, char display,
     return lines;
 }
 
-const Line* Find(const std::vector<Line>& lines, const std::string& prefix, int nth = 0) {
+const Line* Find(const std::vector<Line>& lines, const std::string& prefix, int nth) {
     for (const Line& line : lines)
         if (line.text.rfind(prefix, 0) == 0 && nth-- == 0) return &line;
     return nullptr;
 }
+
+namespace {
 
 struct Figures {
     std::vector<double> started, frame, snapshot;

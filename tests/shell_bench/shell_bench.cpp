@@ -2,9 +2,12 @@
 //   - start to the first complete frame, headless, per display (target under 20 ms);
 //   - in the window on a virtual X server: start to the first presented page, CPU used while
 //     idle with the clock ticking (target under 1% of a core), key and click to the presented
-//     frame (target under one 60 Hz frame).
+//     frame (target under one 60 Hz frame);
+//   - Create Icon, headless: the last dialog's Enter to the page showing the new icon.
 // Usage: shell_bench [--runs N] [--idle SECONDS] [--trials N] [--headless-only]
-// How each figure is measured is told beside it (headless_frames.cpp, window_figures.cpp).
+//                    [--create-icon-only]
+// How each figure is measured is told beside it (headless_frames.cpp, create_icon.cpp,
+// window_figures.cpp).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -43,7 +46,7 @@ std::string Describe(const Stats& s, const char* unit) {
 
 int main(int argc, char** argv) {
     int runs = 20, idle_s = 10, trials = 40;
-    bool headless_only = false;
+    bool headless_only = false, create_only = false;
     for (int i = 1; i < argc; ++i) {
         const bool more = i + 1 < argc;
         if (std::strcmp(argv[i], "--runs") == 0 && more) {
@@ -54,13 +57,17 @@ int main(int argc, char** argv) {
             trials = std::max(2, std::atoi(argv[++i]));
         } else if (std::strcmp(argv[i], "--headless-only") == 0) {
             headless_only = true;
+        } else if (std::strcmp(argv[i], "--create-icon-only") == 0) {
+            create_only = true;
         } else {
             std::fprintf(stderr,
                          "usage: shell_bench [--runs N] [--idle SECONDS] [--trials N] "
-                         "[--headless-only]\n");
+                         "[--headless-only] [--create-icon-only]\n");
             return 2;
         }
     }
+    shell_bench::CreateIconFigures(runs);
+    if (create_only) return 0;
     shell_bench::HeadlessFirstFrame(runs);
     if (headless_only) return 0;
     return shell_bench::WindowFigures(idle_s, trials) ? 0 : 1;

@@ -109,9 +109,7 @@ class Installation {
         writeBytes(name, joinDosLines(lines));
     }
     void writeBytes(const std::string& name, const std::string& bytes) const {
-        std::ofstream out(at(name), std::ios::binary | std::ios::trunc);
-        out << bytes;
-        if (!out) throw std::runtime_error("cannot write " + name);
+        writeHostFile(at(name), bytes);
     }
     std::string readBytes(const std::string& name) const { return readHostFile(at(name)); }
     std::vector<std::string> readLines(const std::string& name) const {

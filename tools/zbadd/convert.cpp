@@ -14,7 +14,7 @@ namespace {
 constexpr size_t kMaxArgumentText = 40;  // characters kept after a "$" line's program name
 
 zb::FileRewrite& converted() {
-    return add.resident ? add.cmdOut : add.batOut;
+    return S.resident ? S.cmdOut : S.batOut;
 }
 
 char upper(char c) {
@@ -56,15 +56,15 @@ void convertDirectoryChange(std::string line) {
         line.insert(std::min<size_t>(3, line.size()), "\\");  // cd dos -> cd \dos
         target = fromRoot;
     }
-    put(converted(), add.resident ? "@" + target : line);
+    put(converted(), S.resident ? "@" + target : line);
 }
 
 void convertDriveChange(const std::string& line) {
     // A drive that is not there now (removable or network media) is kept in the commands; the
     // following lines are then looked up on the drive that stays current.
     static_cast<void>(dos::setDrive(line[0]));
-    put(converted(), add.resident ? "@" + line : line);
-    if (!add.resident) add.driveChanged = upper(line[0]) != upper(add.installDir[0]);
+    put(converted(), S.resident ? "@" + line : line);
+    if (!S.resident) S.driveChanged = upper(line[0]) != upper(S.installDir[0]);
 }
 
 // ".exe" or ".com" when the current directory holds `word` with that extension, else "".
@@ -92,29 +92,29 @@ void convertCommand(const std::string& line) {
     const std::string word = line.substr(0, blank);
     dos::TextFile batchFile;
     if (!word.empty() && batchFile.openRead(word + ".BAT") == dos::kOk) {
-        if (add.resident) {
-            put(add.cmdOut, "&" + line);
+        if (S.resident) {
+            put(S.cmdOut, "&" + line);
         } else if (isOwnBatchFile(word + ".BAT")) {
-            put(add.batOut, line);
+            put(S.batOut, line);
         } else {
             std::string inlined;
-            while (batchFile.readLine(inlined, zb::bound::kTools)) put(add.batOut, inlined);
+            while (batchFile.readLine(inlined, zb::bound::kTools)) put(S.batOut, inlined);
         }
         dos::check(batchFile.close());
         return;
     }
-    if (!add.resident) {
-        put(add.batOut, line);
+    if (!S.resident) {
+        put(S.batOut, line);
         return;
     }
     const std::string extension = programExtension(word);
     if (extension.empty()) {
-        put(add.cmdOut, "&" + line);
+        put(S.cmdOut, "&" + line);
         return;
     }
     const size_t nameLength = word.size();
-    put(add.cmdOut, "$" + line.substr(0, nameLength) + extension +
-                        line.substr(nameLength, kMaxArgumentText) + " ");
+    put(S.cmdOut, "$" + line.substr(0, nameLength) + extension +
+                      line.substr(nameLength, kMaxArgumentText) + " ");
 }
 
 }  // namespace

@@ -23,14 +23,14 @@ bool validTypeArg(const std::string& arg) {
 void returnToInstallDir() {
     // ZBADD started there, and every database file is named by its full path anyway; the
     // shell's own directory is its own whatever happens here.
-    static_cast<void>(dos::setDrive(add.installDir[0]));
-    static_cast<void>(dos::changeDir(add.installDir));
+    static_cast<void>(dos::setDrive(S.installDir[0]));
+    static_cast<void>(dos::changeDir(S.installDir));
 }
 
 // The icon ids that the new code stands for in ZB.USR and ZB.CMD: R and P share one code space.
 bool staleSection(const std::string& line) {
-    if (line.size() != 4 || line[0] != ':' || line.substr(2) != add.iconCode) return false;
-    return add.resident ? zb::isResidentType(line[1]) : line[1] == 'B';
+    if (line.size() != 4 || line[0] != ':' || line.substr(2) != S.iconCode) return false;
+    return S.resident ? zb::isResidentType(line[1]) : line[1] == 'B';
 }
 
 // Copies a command file up to (not including) its EndLine, or to its end. A section already
@@ -50,24 +50,24 @@ void copyToEndLine(const std::string& name, zb::FileRewrite& out, const std::str
 }
 
 void prepareSlotTable(const zb::SlotTable& table) {
-    dos::check(add.slotsOut.begin(installFile("ZBFREE.TMP")));
-    for (const std::string& line : table.lines) put(add.slotsOut, line);
+    dos::check(S.slotsOut.begin(installFile("ZBFREE.TMP")));
+    for (const std::string& line : table.lines) put(S.slotsOut, line);
 }
 
 void createPage() {
     zb::FileRewrite page;
-    dos::check(page.begin("ZB" + add.iconCode + ".TMP"));
-    for (const std::string& line : zb::goBackPageLines(add.typeArg.substr(1))) put(page, line);
+    dos::check(page.begin("ZB" + S.iconCode + ".TMP"));
+    for (const std::string& line : zb::goBackPageLines(S.typeArg.substr(1))) put(page, line);
     dos::check(zb::commitTogether(
-        {{&page, zb::pageFileName(add.slot)}, {&add.slotsOut, installFile(zb::kSlotTableFile)}}));
+        {{&page, zb::pageFileName(S.slot)}, {&S.slotsOut, installFile(zb::kSlotTableFile)}}));
 }
 
 void addApplication() {
-    copyToEndLine(zb::kUserCommandsFile, add.usrOut, "ZBUSR.TMP");
-    put(add.usrOut, zb::sectionHeader(add.key));
-    if (add.resident) {
-        copyToEndLine(zb::kResidentCommandsFile, add.cmdOut, "ZBCMD.TMP");
-        put(add.cmdOut, zb::sectionHeader(add.key));
+    copyToEndLine(zb::kUserCommandsFile, S.usrOut, "ZBUSR.TMP");
+    put(S.usrOut, zb::sectionHeader(S.key));
+    if (S.resident) {
+        copyToEndLine(zb::kResidentCommandsFile, S.cmdOut, "ZBCMD.TMP");
+        put(S.cmdOut, zb::sectionHeader(S.key));
     } else {
         mergeBatchHead();
     }
@@ -78,25 +78,24 @@ void addApplication() {
     do {
         std::string line;
         commands.readLine(line, zb::bound::kTools);
-        put(add.usrOut, line);
+        put(S.usrOut, line);
         convertLine(line);
     } while (!commands.eof());
     dos::check(commands.close());
 
     returnToInstallDir();
-    put(add.usrOut, zb::kEndLine);
+    put(S.usrOut, zb::kEndLine);
     const std::string usr = installFile(zb::kUserCommandsFile);
     const std::string slots = installFile(zb::kSlotTableFile);
-    if (add.resident) {
-        put(add.cmdOut, zb::kEndLine);
-        dos::check(zb::commitTogether({{&add.usrOut, usr},
-                                       {&add.cmdOut, installFile(zb::kResidentCommandsFile)},
-                                       {&add.slotsOut, slots}}));
+    if (S.resident) {
+        put(S.cmdOut, zb::kEndLine);
+        dos::check(zb::commitTogether({{&S.usrOut, usr},
+                                       {&S.cmdOut, installFile(zb::kResidentCommandsFile)},
+                                       {&S.slotsOut, slots}}));
     } else {
         finishBatchFile();
-        dos::check(zb::commitTogether({{&add.usrOut, usr},
-                                       {&add.batOut, installFile(zb::kBatchFile)},
-                                       {&add.slotsOut, slots}}));
+        dos::check(zb::commitTogether(
+            {{&S.usrOut, usr}, {&S.batOut, installFile(zb::kBatchFile)}, {&S.slotsOut, slots}}));
     }
 }
 
@@ -107,22 +106,22 @@ int run() {
         bios::writeLine("Run ZB.BAT");
         return 0;
     }
-    add.typeArg = dos::paramStr(1);
-    add.installDir = dos::currentDir();
-    const char type = add.typeArg[0];
+    S.typeArg = dos::paramStr(1);
+    S.installDir = dos::currentDir();
+    const char type = S.typeArg[0];
     zb::CodeKind kind;
     zb::kindOfType(type, kind);
-    add.resident = zb::isResidentType(type);
+    S.resident = zb::isResidentType(type);
 
-    const zb::DatabaseLock lock(add.installDir);
+    const zb::DatabaseLock lock(S.installDir);
     if (!lock.held()) {
         bios::writeLine(zb::kDatabaseBusy);
         return 0;
     }
     zb::SlotTable table;
     dos::check(zb::readSlotTable(installFile(zb::kSlotTableFile), table));
-    add.slot = zb::allocateSlot(table, kind);
-    if (add.slot == zb::kNoCode) {
+    S.slot = zb::allocateSlot(table, kind);
+    if (S.slot == zb::kNoCode) {
         // Our choice (quirk zbadd-no-free-code).
         bios::writeLine("No free icon code left");
         return 0;
@@ -131,15 +130,15 @@ int run() {
     // stopped by an error changes nothing, and a code is marked only with its icon in place.
     prepareSlotTable(table);
 
-    add.iconCode = zb::iconCode(add.slot);
-    add.key = add.typeArg.substr(0, 4) + add.iconCode;
+    S.iconCode = zb::iconCode(S.slot);
+    S.key = S.typeArg.substr(0, 4) + S.iconCode;
     if (type == 'S') {
         createPage();
     } else {
         addApplication();
     }
     returnToInstallDir();
-    return add.slot;
+    return S.slot;
 }
 
 }  // namespace zbadd

@@ -8,7 +8,7 @@ namespace zbadd {
 namespace {
 
 bool next(std::string& line) {
-    return add.bat.readLine(line, zb::bound::kTools);
+    return S.bat.readLine(line, zb::bound::kTools);
 }
 
 std::optional<std::string> nextLine() {
@@ -20,62 +20,62 @@ std::optional<std::string> nextLine() {
 }  // namespace
 
 void mergeBatchHead() {
-    dos::check(add.bat.openRead(installFile(zb::kBatchFile)));
-    dos::check(add.batOut.begin(installFile("ZBBAT.TMP")));
+    dos::check(S.bat.openRead(installFile(zb::kBatchFile)));
+    dos::check(S.batOut.begin(installFile("ZBBAT.TMP")));
     std::string line;
     // The loop head, up to and including "if errorlevel 255 goto ZBFF".
     while (next(line)) {
-        put(add.batOut, line);
+        put(S.batOut, line);
         if (zb::endsLoopHead(line)) break;
     }
     // Chain lines of higher codes stay in front; an old line of this code is dropped.
-    add.held.reset();
+    S.held.reset();
     while (next(line)) {
         if (!zb::isChainLine(line)) {
-            add.held = line;
+            S.held = line;
             break;
         }
         const int code = zb::chainLineCode(line);
-        if (code > add.slot) {
-            put(add.batOut, line);
-        } else if (code < add.slot) {
-            add.held = line;
+        if (code > S.slot) {
+            put(S.batOut, line);
+        } else if (code < S.slot) {
+            S.held = line;
             break;
         }
     }
-    put(add.batOut, zb::chainLine(add.slot));
+    put(S.batOut, zb::chainLine(S.slot));
     // Sections of lower codes (and the chain's end) stay in front of the new section.
-    while (add.held) {
-        if (zb::isBatchLabel(*add.held)) {
-            const int code = zb::labelCode(*add.held);
-            if (code > add.slot) break;
-            if (code == add.slot) {
+    while (S.held) {
+        if (zb::isBatchLabel(*S.held)) {
+            const int code = zb::labelCode(*S.held);
+            if (code > S.slot) break;
+            if (code == S.slot) {
                 // A section left under a free code belongs to no icon: the new section takes
                 // its place, so the label stays unique.
-                add.held.reset();
+                S.held.reset();
                 while (next(line)) {
                     if (zb::isBatchLabel(line)) {
-                        add.held = line;
+                        S.held = line;
                         break;
                     }
                 }
                 continue;
             }
         }
-        if (add.bat.eof()) break;  // the file's last line is held
-        put(add.batOut, *add.held);
-        add.held = nextLine();
+        if (S.bat.eof()) break;  // the file's last line is held
+        put(S.batOut, *S.held);
+        S.held = nextLine();
     }
-    put(add.batOut, zb::batchLabel(add.slot));
+    put(S.batOut, zb::batchLabel(S.slot));
 }
 
 void finishBatchFile() {
-    if (add.driveChanged) put(add.batOut, add.installDir.substr(0, 2));
-    put(add.batOut, zb::kGotoTop);
-    if (add.held) put(add.batOut, *add.held);
+    if (S.driveChanged) put(S.batOut, S.installDir.substr(0, 2));
+    put(S.batOut, zb::kGotoTop);
+    if (S.held) put(S.batOut, *S.held);
     std::string line;
-    while (next(line)) put(add.batOut, line);
-    dos::check(add.bat.close());
+    while (next(line)) put(S.batOut, line);
+    dos::check(S.bat.close());
 }
 
 }  // namespace zbadd

@@ -4,10 +4,10 @@
 
 namespace zbadd {
 
-AddState add;
+AddStateRecord AddState;
 
 std::string installFile(const std::string& name) {
-    return zb::inDirectory(add.installDir, name);
+    return zb::inDirectory(S.installDir, name);
 }
 
 void put(zb::FileRewrite& out, const std::string& line) {

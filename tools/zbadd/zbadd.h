@@ -13,7 +13,7 @@
 namespace zbadd {
 
 // The adder's one state record.
-struct AddState {
+struct AddStateRecord {
     std::string typeArg;        // "B", "R", "P", or "S" + parent page code
     std::string installDir;     // current drive and directory at start, e.g. "C:\ZB"
     int slot = 0;               // the new code
@@ -29,7 +29,8 @@ struct AddState {
     dos::TextFile bat;                // ZB.BAT while it is merged
     std::optional<std::string> held;  // a ZB.BAT line read but not yet written
 };
-extern AddState add;
+extern AddStateRecord AddState;
+inline AddStateRecord& S = AddState;
 
 // A database file by its full name in the installation directory.
 std::string installFile(const std::string& name);

@@ -229,6 +229,140 @@ char installationDisplay() {
     return 0;
 }
 
+namespace {
+
+// What the registrations leave for the page.
+struct Registered {
+    std::map<std::string, std::string> kept;  // desktop id -> icon id: recorded and unchanged
+    std::vector<std::string> removed;         // icon ids whose registration went
+    std::vector<std::pair<std::string, const HostIcon*>> shown;  // icon id, icon, in plan order
+};
+
+// The free positions of a page.
+int roomOn(const zb::PageFile& page) {
+    int room = 0;
+    for (int p = 1; p <= zb::kMaxPositions; ++p)
+        room += onPage(p) && (p > int(page.positions.size()) || page.positions[p - 1].empty());
+    return room;
+}
+
+// The registrations, through ZBDEL and ZBADD, which take the database's lock themselves. The
+// recorded icons still on the page, with the command zbapps wrote, are zbapps's: kept when
+// still wanted unchanged, else removed; then the plan's new icons are added while the page
+// has room. False with `error` when a tool failed; what was done stays in `done`.
+bool registerIcons(const Plan& plan, const State& state, const zb::PageFile& page, char display,
+                   Registered& done, Outcome& outcome, std::string& error) {
+    std::map<std::string, const HostIcon*> wanted;
+    for (const HostIcon& icon : plan.icons) wanted.emplace(icon.desktopId, &icon);
+    int room = roomOn(page);
+    for (const auto& [iconId, desktopId] : state.icons) {
+        const std::string& id = iconId;
+        const bool onThePage =
+            std::any_of(page.positions.begin(), page.positions.end(),
+                        [&](const zb::PagePosition& p) { return p.entry.starts_with(id); });
+        if (!onThePage) continue;  // the user deleted or moved it away: it is not ours now
+        auto it = wanted.find(desktopId);
+        std::vector<std::string> section;
+        if (it != wanted.end() && !done.kept.count(desktopId) && userSection(iconId, section) &&
+            section == std::vector<std::string>{it->second->command}) {
+            done.kept[desktopId] = iconId;
+            continue;
+        }
+        if (!removeIcon(iconId, display, error)) return false;
+        done.removed.push_back(iconId);
+        ++room;
+        ++outcome.removed;
+    }
+    for (const HostIcon& icon : plan.icons) {
+        if (auto it = done.kept.find(icon.desktopId); it != done.kept.end()) {
+            done.shown.emplace_back(it->second, &icon);
+            ++outcome.kept;
+            continue;
+        }
+        if (room == 0) {
+            outcome.leftOut.push_back({icon.desktopId, "the page is full"});
+            continue;
+        }
+        const std::string iconId = addResident(icon.command, error);
+        if (iconId.empty()) {
+            if (!error.empty()) return false;
+            outcome.leftOut.push_back({icon.desktopId, "every resident code is in use"});
+            continue;
+        }
+        done.shown.emplace_back(iconId, &icon);
+        --room;
+        ++outcome.added;
+    }
+    return true;
+}
+
+// The page, its pictures and the record, under the lock, on the page as it is now: the
+// removed icons' positions emptied, the shown ones kept where they are or put on free
+// positions. The icons that found no place (the page filled up meanwhile, or could not be
+// read) go into `unplaced`. False with `error` when the page or the record was not written.
+bool placeIcons(const std::string& pageName, const State& state, char display, Registered& done,
+                std::vector<std::string>& unplaced, Outcome& outcome, std::string& error) {
+    const zb::DatabaseLock lock(".");
+    zb::PageFile page;
+    dos::Error err = lock.held() ? zb::readPageFile(pageName, false, zb::bound::kTools, page)
+                                 : dos::kLockViolation;
+    if (err != dos::kOk) {
+        // The icons just added cannot be shown: they go again.
+        error =
+            err == dos::kLockViolation ? zb::kDatabaseBusy : pageName + ": " + dos::errorText(err);
+        for (const auto& [iconId, icon] : done.shown)
+            if (!done.kept.count(icon->desktopId)) unplaced.push_back(iconId);
+        return false;
+    }
+    const std::vector<std::string> before = zb::pageFileLines(page);
+    auto positionOf = [&](const std::string& iconId) {
+        for (size_t p = 0; p < page.positions.size(); ++p)
+            if (page.positions[p].entry.starts_with(iconId)) return int(p) + 1;
+        return 0;
+    };
+    for (const std::string& iconId : done.removed)
+        if (int p = positionOf(iconId)) place(page, p, zb::kEmptyPosition, {});
+    State next{state.pageCode, {}};
+    for (const auto& [iconId, icon] : done.shown) {
+        int position = positionOf(iconId);
+        if (position == 0) position = freePosition(page);
+        if (position == 0) {  // the page filled up meanwhile
+            unplaced.push_back(iconId);
+            outcome.leftOut.push_back({icon->desktopId, "the page is full"});
+            continue;
+        }
+        const bool custom = updatePicture(*icon, iconId, display, outcome);
+        place(page, position, iconId + (custom ? "C" : "S"), icon->labels);
+        next.icons.emplace_back(iconId, icon->desktopId);
+    }
+    bool ok = true;
+    if (zb::pageFileLines(page) != before &&
+        (err = zb::writePageFile(pageName, kTempFile, page)) != dos::kOk) {
+        error = pageName + ": " + dos::errorText(err);
+        ok = false;
+    }
+    std::vector<std::string> oldState;
+    (void)zb::readAllLines(kStateFile, zb::bound::kSlotTable, oldState);
+    const std::vector<std::string> newState = stateLines(next);
+    if (newState != oldState &&
+        (err = zb::rewriteFile(kStateFile, kTempFile, newState)) != dos::kOk) {
+        error = std::string(kStateFile) + ": " + dos::errorText(err);
+        ok = false;
+    }
+    return ok;
+}
+
+// The registrations of icons that found no place go again (after the lock is given back:
+// ZBDEL takes it itself).
+void withdraw(const std::vector<std::string>& unplaced, char display) {
+    for (const std::string& iconId : unplaced) {
+        std::string ignored;
+        (void)removeIcon(iconId, display, ignored);
+    }
+}
+
+}  // namespace
+
 bool updateHostMenu(const Plan& plan, Outcome& outcome, std::string& error) {
     const char display = installationDisplay();
     if (!display) {
@@ -250,122 +384,15 @@ bool updateHostMenu(const Plan& plan, Outcome& outcome, std::string& error) {
         error = pageName + ": " + dos::errorText(err);
         return false;
     }
-    std::map<std::string, const HostIcon*> wanted;
-    for (const HostIcon& icon : plan.icons) wanted.emplace(icon.desktopId, &icon);
-
-    // First the registrations, through ZBDEL and ZBADD, which take the database's lock
-    // themselves. The recorded icons still on the page, with the command zbapps wrote, are
-    // zbapps's: kept when still wanted unchanged, else removed.
-    std::map<std::string, std::string> mine;  // desktop id -> icon id
-    std::vector<std::string> removed;
-    std::vector<std::pair<std::string, const HostIcon*>> shown;  // icon id, icon
-    bool ok = true;
-    int room = 0;
-    for (int p = 1; p <= zb::kMaxPositions; ++p)
-        room += onPage(p) && (p > int(page.positions.size()) || page.positions[p - 1].empty());
-    for (const auto& [iconId, desktopId] : state.icons) {
-        const std::string& id = iconId;
-        const bool onThePage =
-            std::any_of(page.positions.begin(), page.positions.end(),
-                        [&](const zb::PagePosition& p) { return p.entry.starts_with(id); });
-        if (!onThePage) continue;  // the user deleted or moved it away: it is not ours now
-        auto it = wanted.find(desktopId);
-        std::vector<std::string> section;
-        if (it != wanted.end() && !mine.count(desktopId) && userSection(iconId, section) &&
-            section == std::vector<std::string>{it->second->command}) {
-            mine[desktopId] = iconId;
-            continue;
-        }
-        if (!removeIcon(iconId, display, error)) {
-            ok = false;
-            break;
-        }
-        removed.push_back(iconId);
-        ++room;
-        ++outcome.removed;
-    }
-    for (const HostIcon& icon : plan.icons) {
-        if (!ok) break;
-        if (auto it = mine.find(icon.desktopId); it != mine.end()) {
-            shown.emplace_back(it->second, &icon);
-            ++outcome.kept;
-            continue;
-        }
-        if (room == 0) {
-            outcome.leftOut.push_back({icon.desktopId, "the page is full"});
-            continue;
-        }
-        const std::string iconId = addResident(icon.command, error);
-        if (iconId.empty()) {
-            if (!error.empty()) {
-                ok = false;
-                break;
-            }
-            outcome.leftOut.push_back({icon.desktopId, "every resident code is in use"});
-            continue;
-        }
-        shown.emplace_back(iconId, &icon);
-        --room;
-        ++outcome.added;
-    }
+    Registered done;
+    const bool registered = registerIcons(plan, state, page, display, done, outcome, error);
     (void)dos::erase(kHandOver);
-
-    // Then the page, its pictures and the record, under the lock, on the page as it is now.
     std::vector<std::string> unplaced;
-    {
-        const zb::DatabaseLock lock(".");
-        dos::Error err = lock.held() ? zb::readPageFile(pageName, false, zb::bound::kTools, page)
-                                     : dos::kLockViolation;
-        const bool pageRead = err == dos::kOk;
-        if (!pageRead) {
-            // The icons just added cannot be shown: they go again.
-            error = err == dos::kLockViolation ? zb::kDatabaseBusy
-                                               : pageName + ": " + dos::errorText(err);
-            for (const auto& [iconId, icon] : shown)
-                if (!mine.count(icon->desktopId)) unplaced.push_back(iconId);
-            shown.clear();
-            ok = false;
-        }
-        const std::vector<std::string> before = zb::pageFileLines(page);
-        auto positionOf = [&](const std::string& iconId) {
-            for (size_t p = 0; p < page.positions.size(); ++p)
-                if (page.positions[p].entry.starts_with(iconId)) return int(p) + 1;
-            return 0;
-        };
-        for (const std::string& iconId : removed)
-            if (int p = positionOf(iconId)) place(page, p, zb::kEmptyPosition, {});
-        State next{state.pageCode, {}};
-        for (const auto& [iconId, icon] : shown) {
-            int position = positionOf(iconId);
-            if (position == 0) position = freePosition(page);
-            if (position == 0) {  // the page filled up meanwhile
-                unplaced.push_back(iconId);
-                outcome.leftOut.push_back({icon->desktopId, "the page is full"});
-                continue;
-            }
-            const bool custom = updatePicture(*icon, iconId, display, outcome);
-            place(page, position, iconId + (custom ? "C" : "S"), icon->labels);
-            next.icons.emplace_back(iconId, icon->desktopId);
-        }
-        if (pageRead && zb::pageFileLines(page) != before &&
-            (err = zb::writePageFile(pageName, kTempFile, page)) != dos::kOk) {
-            error = pageName + ": " + dos::errorText(err);
-            ok = false;
-        }
-        std::vector<std::string> oldState;
-        (void)zb::readAllLines(kStateFile, zb::bound::kSlotTable, oldState);
-        const std::vector<std::string> newState = stateLines(next);
-        if (pageRead && newState != oldState &&
-            (err = zb::rewriteFile(kStateFile, kTempFile, newState)) != dos::kOk) {
-            error = std::string(kStateFile) + ": " + dos::errorText(err);
-            ok = false;
-        }
-    }
-    for (const std::string& iconId : unplaced) {
-        std::string ignored;
-        (void)removeIcon(iconId, display, ignored);
-    }
-    return ok;
+    std::string placeError;
+    const bool placed = placeIcons(pageName, state, display, done, unplaced, outcome, placeError);
+    if (registered) error = placeError;
+    withdraw(unplaced, display);
+    return registered && placed;
 }
 
 }  // namespace zbapps

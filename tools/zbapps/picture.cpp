@@ -1,6 +1,6 @@
 // The custom picture of a host program's icon: a plate like the standard application
 // picture's, the program's own icon on it, and the label lines under it (the shell draws no
-// labels over a custom picture).
+// labels over a custom picture). Our choice (quirk host-icon-picture).
 #include <algorithm>
 #include <cstdint>
 
@@ -83,18 +83,47 @@ bool readIcon(const std::string& file, int side, const uint8_t face[3], zbpic::R
     return true;
 }
 
-// The picture's one line of text, clear of the frame: the first caption that fits `width_px`,
-// else the first two label lines, else the first, else as much of the first as fits.
-std::string fittingCaption(const std::vector<std::string>& captions,
-                           const std::array<std::string, 3>& labels, int width_px) {
+// Below this a second line of text would crowd the program's icon out of the plate.
+constexpr int kSmallestIcon_px = 20;
+
+// The words of `text` in at most `most` lines no wider than `width_px`, each word whole;
+// false when a word is wider or more lines are needed.
+bool wrapToWidth(const std::string& text, int width_px, size_t most,
+                 std::vector<std::string>& lines) {
+    lines.clear();
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string word = text.substr(start, end - start);
+        start = end + 1;
+        if (word.empty()) continue;
+        if (!lines.empty() && graph::textWidth(lines.back() + " " + word) <= width_px) {
+            lines.back() += " " + word;
+            continue;
+        }
+        if (graph::textWidth(word) > width_px || lines.size() == most) return false;
+        lines.push_back(word);
+    }
+    return !lines.empty();
+}
+
+// The picture's text, clear of the frame: the first caption (then the first two label lines,
+// then the first) whose words fit whole on one line, or on two where `twoLines`; else as much
+// of the first label line as fits.
+std::vector<std::string> captionLines(const std::vector<std::string>& captions,
+                                      const std::array<std::string, 3>& labels, int width_px,
+                                      bool twoLines) {
     std::vector<std::string> tries = captions;
     if (!labels[1].empty()) tries.push_back(labels[0] + " " + labels[1]);
     tries.push_back(labels[0]);
+    std::vector<std::string> lines;
     for (const std::string& t : tries)
-        if (!t.empty() && graph::textWidth(t) <= width_px) return t;
+        if (wrapToWidth(t, width_px, 1, lines) || (twoLines && wrapToWidth(t, width_px, 2, lines)))
+            return lines;
     std::string cut = labels[0];
     while (cut.size() > 1 && graph::textWidth(cut) > width_px) cut.pop_back();
-    return cut;
+    return {cut};
 }
 
 }  // namespace
@@ -127,13 +156,17 @@ bool composePicture(const std::string& iconFile, const std::array<std::string, 3
     graph::setLineStyle(graph::kSolidLn, 0, graph::kNormWidth);
     graph::rectangle(0, 0, right, bottom);
 
-    // The first label line at the bottom in the labels' own font, the icon above it.
+    // The text at the bottom in the labels' own font, the icon above it.
     graph::setTextStyle(graph::kSmallFont, graph::kHorizDir, 4);
     graph::setTextJustify(graph::kCenterText, graph::kBottomText);
-    const std::string caption = fittingCaption(captions, labels, size.width - 6);
-    const int baseline = bottom - 3;
-    graph::outTextXY(size.width / 2, baseline, caption);
-    const int side = std::max(8, baseline - graph::textHeight(caption) - 3);
+    const int baseline = bottom - 3, lineHeight = graph::textHeight("H") + 2;
+    const bool twoLines = baseline - 2 * lineHeight - 1 >= kSmallestIcon_px;
+    const std::vector<std::string> caption =
+        captionLines(captions, labels, size.width - 6, twoLines);
+    for (size_t i = 0; i < caption.size(); ++i)
+        graph::outTextXY(size.width / 2, baseline - int(caption.size() - 1 - i) * lineHeight,
+                         caption[i]);
+    const int side = std::max(8, baseline - int(caption.size()) * lineHeight - 1);
     zbpic::RgbImage image;
     if (!readIcon(iconFile, side, face, image, error)) {
         graph::closeGraph();

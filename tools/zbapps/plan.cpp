@@ -83,6 +83,7 @@ std::string withoutTail(const std::string& name) {
     return name.substr(0, open);
 }
 
+// Our choice (quirk host-icon-labels).
 std::array<std::string, 3> shortLabel(const std::string& name, const std::string& genericName) {
     bool whole = false;
     std::array<std::string, 3> lines = wrapLabel(name, &whole);
@@ -93,6 +94,7 @@ std::array<std::string, 3> shortLabel(const std::string& name, const std::string
     return wrapLabel(shorter);
 }
 
+// Our choice (quirk desktop-entry-command).
 bool commandLine(const std::vector<std::string>& argv, const std::string& folder, std::string& line,
                  std::string& reason) {
     line = kStart;

@@ -43,6 +43,7 @@ void HideDataFiles() {
     }
     dos::check(slots.close());
 
+    // As the system had it (quirk zbhidden-page-codes).
     for (int code = 1; code <= kLastCode; ++code) {
         if (static_cast<size_t>(code) > pageLine.size() || pageLine[code - 1] != 'X') continue;
         bios::write(".");

@@ -39,6 +39,7 @@ bool readPng(const std::string& path, RgbImage& image, std::string& error,
     return true;
 }
 
+// Our choice (quirk zbpic-files).
 int nearestColour(const uint8_t rgb[3], int colours) {
     int best = 0, bestDistance = 1 << 30;
     for (int c = 0; c < colours; ++c) {

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 using Members = std::vector<std::pair<std::string, std::string>>;  // stored name, bytes
 
 // A real ZIP archive of `members` (deflated unless `store`), written to `path`.
-void WriteZip(const fs::path& path, const Members& members, bool store = false) {
+void writeZip(const fs::path& path, const Members& members, bool store = false) {
     int error = 0;
     zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     ASSERT_NE(z, nullptr);
@@ -32,10 +32,6 @@ void WriteZip(const fs::path& path, const Members& members, bool store = false) 
                                  store ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0);
     }
     ASSERT_EQ(zip_close(z), 0);
-}
-
-void WriteHost(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
 }
 
 // Every entry under `root` (relative names), hidden ones included.
@@ -69,7 +65,7 @@ struct Unzip {
 TEST(Pkunzip, ExtractsEveryMemberUnderItsDosName) {
     Unzip u;
     const std::string big(200000, 'x');
-    WriteZip(u.archive(), {{"ZB_C.EXE", big}, {"readme.txt", "hello\r\n"}, {"EMPTY", ""}});
+    writeZip(u.archive(), {{"ZB_C.EXE", big}, {"readme.txt", "hello\r\n"}, {"EMPTY", ""}});
     const auto result = u.run();
     EXPECT_EQ(result.exitCode, 0) << result.out;
     EXPECT_EQ(zbtest::readHostFile(u.inst.dir() / "ZB_C.EXE"), big);
@@ -82,7 +78,7 @@ TEST(Pkunzip, ExtractsEveryMemberUnderItsDosName) {
 
 TEST(Pkunzip, OverwritesOnlyWithTheOption) {
     Unzip u;
-    WriteZip(u.archive(), {{"A.DAT", "new"}, {"B.DAT", "new"}});
+    writeZip(u.archive(), {{"A.DAT", "new"}, {"B.DAT", "new"}});
     u.inst.writeBytes("A.DAT", "old");
     auto result = u.run({"C:\\DISK"});  // .ZIP is added
     EXPECT_EQ(result.exitCode, 1) << result.out;
@@ -126,7 +122,7 @@ TEST(Pkunzip, RefusesAndNamesMembersThatAreNoPlainDosName) {
     };
     for (const Case& c : cases) {
         Unzip u;
-        WriteZip(u.archive(), {{c.stored, "evil"}, {"GOOD.TXT", "good"}});
+        writeZip(u.archive(), {{c.stored, "evil"}, {"GOOD.TXT", "good"}});
         const auto before = u.outside();
         const auto result = u.run();
         EXPECT_EQ(result.exitCode, 1) << c.stored << "\n" << result.out;
@@ -142,7 +138,7 @@ TEST(Pkunzip, RefusesAndNamesMembersThatAreNoPlainDosName) {
 
 TEST(Pkunzip, KeepsTheFirstOfMembersWithTheSameDosName) {
     Unzip u;
-    WriteZip(u.archive(), {{"A.TXT", "first"}, {"a.txt", "second"}, {"A.tXt", "third"}});
+    writeZip(u.archive(), {{"A.TXT", "first"}, {"a.txt", "second"}, {"A.tXt", "third"}});
     const auto result = u.run();
     EXPECT_EQ(result.exitCode, 1) << result.out;
     EXPECT_EQ(u.inst.readBytes("A.TXT"), "first");
@@ -153,7 +149,7 @@ TEST(Pkunzip, KeepsTheFirstOfMembersWithTheSameDosName) {
 TEST(Pkunzip, DamagedArchivesLeaveNoFileBehind) {
     Unzip u;
     const std::string data(100000, 'z');
-    WriteZip(u.archive(), {{"ONE.DAT", data}, {"TWO.DAT", "two"}}, true);
+    writeZip(u.archive(), {{"ONE.DAT", data}, {"TWO.DAT", "two"}}, true);
     const std::string good = zbtest::readHostFile(u.archive());
 
     struct Case {
@@ -171,7 +167,7 @@ TEST(Pkunzip, DamagedArchivesLeaveNoFileBehind) {
     };
     for (const Case& c : cases) {
         Unzip v;
-        WriteHost(v.archive(), c.bytes);
+        zbtest::writeHostFile(v.archive(), c.bytes);
         const auto before = v.outside();
         const auto result = v.run();
         EXPECT_EQ(result.exitCode, c.exitCode) << c.name << "\n" << result.out;
@@ -201,7 +197,7 @@ std::string HugeDeclaredMember() {
 
 TEST(Pkunzip, ADeclaredGigabyteWithLittleDataWritesNothing) {
     Unzip u;
-    WriteHost(u.archive(), HugeDeclaredMember());
+    zbtest::writeHostFile(u.archive(), HugeDeclaredMember());
     const auto result = u.run();
     EXPECT_GE(result.exitCode, 2) << result.out;
     EXPECT_TRUE(Tree(u.inst.dir()).empty()) << result.out;

@@ -18,11 +18,11 @@ namespace {
 
 const char* kChild = ZB_TEST_BIN_DIR "/bios_key_child";
 
-std::string drain(int fd, int timeout_ms) {
+std::string drain(int fd, int timeoutMs) {
     std::string out;
     char buf[512];
     pollfd p{fd, POLLIN, 0};
-    while (::poll(&p, 1, timeout_ms) > 0) {
+    while (::poll(&p, 1, timeoutMs) > 0) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
         if (n <= 0) break;
         out.append(buf, static_cast<size_t>(n));

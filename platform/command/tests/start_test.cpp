@@ -17,7 +17,8 @@ class Start : public DosFixture {
         env_.push_back("PATH=" + (base_ / "bin").string() + ":/usr/bin:/bin");
         // Waits for the test's go-ahead, then writes what it is and what it got.
         program("witness",
-                "while [ ! -e \"$GO\" ]; do sleep 0.05; done\n"
+                // (at most a minute: a test that fails first leaves nothing behind for long)
+                "i=0; while [ ! -e \"$GO\" ] && [ $i -lt 1200 ]; do sleep 0.05; i=$((i+1)); done\n"
                 "i=$(readlink /proc/$$/fd/0); o=$(readlink /proc/$$/fd/1)\n"
                 "{ echo \"args:$*\"; ps -o pid=,pgid=,sid= -p $$; echo \"$i\"; echo \"$o\"; pwd; "
                 "env | grep -c '^ZB' ; } > \"$MARK.tmp\"\n"

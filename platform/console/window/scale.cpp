@@ -174,18 +174,18 @@ const uint32_t* Scaler::rowLine(const uint8_t* page, const uint32_t lut[16], int
 }
 
 void Scaler::draw(const uint8_t* page, const uint32_t lut[16], Span lines, uint32_t* out,
-                  size_t stride) {
+                  size_t stride, int out_top) {
     if (place_.w <= 0 || place_.h <= 0 || page_w_ <= 0 || page_h_ <= 0) return;
     // The page may have changed since the last lines were drawn: no row is kept from then.
     std::fill(ring_row_.begin(), ring_row_.end(), -1);
-    const int from = std::max(lines.from - place_.y, 0);
+    const int from = std::max(std::max(lines.from, out_top) - place_.y, 0);
     const int to = std::min(lines.to - place_.y, place_.h);
     const Taps& t = down_;
     const size_t w = static_cast<size_t>(place_.w);
     std::vector<uint32_t> sum;
     for (int y = from; y < to; ++y) {
         const size_t at = static_cast<size_t>(y);
-        uint32_t* line = out + static_cast<size_t>(place_.y + y) * stride + place_.x;
+        uint32_t* line = out + static_cast<size_t>(place_.y + y - out_top) * stride + place_.x;
         const int top = t.first[at];
         if (t.count[at] == 1) {
             std::memcpy(line, rowLine(page, lut, top), w * 4);

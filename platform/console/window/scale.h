@@ -52,9 +52,10 @@ class Scaler {
     // The output lines (of the whole output, place included) that page rows `rows` reach.
     Span linesOf(Span rows) const;
     // Draws output `lines` (clipped to the place) from `page` (page_w a row) with the colours
-    // `lut` into `out`, `stride` pixels a line; the rest of the output is left as it is.
-    void draw(const uint8_t* page, const uint32_t lut[16], Span lines, uint32_t* out,
-              size_t stride);
+    // `lut` into `out`, `stride` pixels a line, whose first line is output line `out_top` (a
+    // band of the output, drawn and sent a piece at a time); the rest is left as it is.
+    void draw(const uint8_t* page, const uint32_t lut[16], Span lines, uint32_t* out, size_t stride,
+              int out_top = 0);
 
   private:
     // The page pixels that make one output pixel along one axis, with their weights.

@@ -101,6 +101,7 @@ bool XWindow::open(const std::string& title, int page_w, Scaling scaling, std::s
                     PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
     setTitle(title);
     gc_ = XCreateGC(d, window_, 0, nullptr);
+    XSetForeground(d, static_cast<GC>(gc_), BlackPixel(d, screen));
     // An invisible pointer for while the window holds it.
     const char none[1] = {0};
     Pixmap empty = XCreateBitmapFromData(d, window_, none, 1, 1);
@@ -128,28 +129,6 @@ double XWindow::dpi() const {
     return dpi;
 }
 
-// The window is mapped with its first picture as its background, so that the server shows
-// the page the moment the window appears, never an empty window first; the background is
-// black again once the window has been shown (its first Expose).
-void XWindow::mapWithPicture() {
-    Display* d = D(display_);
-    const int screen = DefaultScreen(d);
-    const Pixmap picture =
-        XCreatePixmap(d, window_, static_cast<unsigned>(image_w_), static_cast<unsigned>(image_h_),
-                      static_cast<unsigned>(DefaultDepth(d, screen)));
-    auto* image = static_cast<XImage*>(image_);
-    if (shm_ != nullptr)
-        XShmPutImage(d, picture, static_cast<GC>(gc_), image, 0, 0, 0, 0,
-                     static_cast<unsigned>(image_w_), static_cast<unsigned>(image_h_), False);
-    else
-        XPutImage(d, picture, static_cast<GC>(gc_), image, 0, 0, 0, 0,
-                  static_cast<unsigned>(image_w_), static_cast<unsigned>(image_h_));
-    XSetWindowBackgroundPixmap(d, window_, picture);
-    XFreePixmap(d, picture);  // the window keeps it while it is its background
-    XMapWindow(d, window_);
-    mapped_ = picture_background_ = true;
-}
-
 void XWindow::close() {
     if (window_ == 0) return;
     if (lost_) {
@@ -165,6 +144,7 @@ void XWindow::close() {
     XFlush(d);
     window_ = 0;
     last_ = View{};
+    window_w_ = window_h_ = 0;
 }
 
 void XWindow::setTitle(const std::string& title) {
@@ -253,31 +233,68 @@ uint32_t XWindow::pixel(const Rgb& c) const {
            (uint32_t{c.b} << blue_shift_);
 }
 
-void XWindow::put(int x, int y, int w, int h) {
+void XWindow::put(unsigned long target, int x, int y, int w, int h) {
     if (w <= 0 || h <= 0) return;
     auto* image = static_cast<XImage*>(image_);
     if (shm_ != nullptr)
-        XShmPutImage(D(display_), window_, static_cast<GC>(gc_), image, x, y, x, y,
+        XShmPutImage(D(display_), target, static_cast<GC>(gc_), image, x, 0, x, y,
                      static_cast<unsigned>(w), static_cast<unsigned>(h), False);
     else
-        XPutImage(D(display_), window_, static_cast<GC>(gc_), image, x, y, x, y,
+        XPutImage(D(display_), target, static_cast<GC>(gc_), image, x, 0, x, y,
                   static_cast<unsigned>(w), static_cast<unsigned>(h));
+}
+
+// The window lines `lines` drawn a band at a time and sent to `target`.
+void XWindow::send(unsigned long target, Span lines, const uint32_t* lut) {
+    auto* image = static_cast<XImage*>(image_);
+    auto* band = reinterpret_cast<uint32_t*>(image->data);
+    const size_t stride = static_cast<size_t>(image->bytes_per_line) / 4;
+    const Rect& place = scaler_.place();
+    for (int y = lines.from; y < lines.to; y += image_h_) {
+        const int n = std::min(image_h_, lines.to - y);
+        scaler_.draw(last_.pixels.data(), lut, Span{y, y + n}, band, stride, y);
+        put(target, place.x, y, place.w, n);
+        // The server reads the shared band: it is not drawn into again before the server is
+        // done with it.
+        if (shm_ != nullptr) XSync(D(display_), False);
+    }
+}
+
+// Black where the page is not.
+void XWindow::blackAround(unsigned long target) {
+    Display* d = D(display_);
+    const Rect& p = scaler_.place();
+    const auto fill = [&](int x, int y, int w, int h) {
+        if (w > 0 && h > 0)
+            XFillRectangle(d, target, static_cast<GC>(gc_), x, y, static_cast<unsigned>(w),
+                           static_cast<unsigned>(h));
+    };
+    fill(0, 0, window_w_, p.y);
+    fill(0, p.y + p.h, window_w_, window_h_ - p.y - p.h);
+    fill(0, p.y, p.x, p.h);
+    fill(p.x + p.w, p.y, window_w_ - p.x - p.w, p.h);
 }
 
 void XWindow::show(const View& view) {
     if (window_ == 0 || lost_ || view.width_px <= 0 || view.height_px <= 0) return;
+    Display* d = D(display_);
     XWindowAttributes a;
-    if (XGetWindowAttributes(D(display_), window_, &a) == 0) return;
-    const bool resized = a.width != image_w_ || a.height != image_h_;
-    if (resized && !makeImage(std::max(1, a.width), std::max(1, a.height))) return;
+    if (XGetWindowAttributes(d, window_, &a) == 0) return;
+    // The picture is drawn and sent in bands of a few lines: the host holds one band, not a
+    // window's worth of pixels (30 MB at 4K).
+    const bool resized = a.width != window_w_ || a.height != window_h_;
+    if (resized) {
+        const int w = std::max(1, a.width), band = std::clamp(a.height, 1, kBand_lines);
+        if ((w != image_w_ || band != image_h_) && !makeImage(w, band)) return;
+        window_w_ = a.width;
+        window_h_ = a.height;
+    }
     const bool other = view.width_px != last_.width_px || view.height_px != last_.height_px ||
                        std::memcmp(view.palette, last_.palette, sizeof view.palette) != 0;
-    const bool whole = whole_ || resized || other;
+    const bool whole = whole_ || resized || other || !mapped_;
     whole_ = false;
-    auto* image = static_cast<XImage*>(image_);
     if (whole) {
-        scaler_.layout(scaling_, view.width_px, view.height_px, image_w_, image_h_);
-        std::memset(image->data, 0, static_cast<size_t>(image->bytes_per_line) * image_h_);
+        scaler_.layout(scaling_, view.width_px, view.height_px, window_w_, window_h_);
         last_ = view;
     }
     uint32_t lut[16];
@@ -297,19 +314,22 @@ void XWindow::show(const View& view) {
         else
             runs.push_back(lines);
     }
-    const Rect& place = scaler_.place();
-    auto* out = reinterpret_cast<uint32_t*>(image->data);
-    const size_t stride = static_cast<size_t>(image->bytes_per_line) / 4;
-    for (const Span& run : runs) {
-        scaler_.draw(last_.pixels.data(), lut, run, out, stride);
-        if (!whole) put(place.x, run.from, place.w, run.to - run.from);
+    // The window is mapped with its first picture as its background, so that the server shows
+    // the page the moment the window appears, never an empty window first; the background is
+    // black again once the window has been shown (its first Expose).
+    const unsigned long target =
+        mapped_ ? window_
+                : XCreatePixmap(d, window_, static_cast<unsigned>(window_w_),
+                                static_cast<unsigned>(window_h_),
+                                static_cast<unsigned>(DefaultDepth(d, DefaultScreen(d))));
+    if (whole) blackAround(target);
+    for (const Span& run : runs) send(target, run, lut);
+    if (!mapped_) {
+        XSetWindowBackgroundPixmap(d, window_, target);
+        XFreePixmap(d, target);  // the window keeps it while it is its background
+        XMapWindow(d, window_);
+        mapped_ = picture_background_ = true;
     }
-    if (!mapped_)
-        mapWithPicture();
-    else if (whole)
-        put(0, 0, image_w_, image_h_);
-    // The server reads the shared image: it is not drawn into again before the server is done.
-    XSync(D(display_), False);
 }
 
 void XWindow::toggleFullScreen() {

@@ -79,10 +79,11 @@ class XWindow {
   private:
     bool makeImage(int width, int height);
     void freeImage();
-    void put(int x, int y, int w, int h);
+    void put(unsigned long target, int x, int y, int w, int h);
+    void send(unsigned long target, Span lines, const uint32_t* lut);
+    void blackAround(unsigned long target);
     uint32_t pixel(const Rgb& c) const;
     double dpi() const;
-    void mapWithPicture();
     bool translate(void* xevent, Event& e);
 
     void* display_ = nullptr;  // Display*, kept out of this header
@@ -92,7 +93,9 @@ class XWindow {
     void* shm_ = nullptr;    // XShmSegmentInfo*, when the image is shared
     unsigned long delete_atom_ = 0, blank_cursor_ = 0;
     int xi_opcode_ = -1;
-    int image_w_ = 0, image_h_ = 0;
+    static constexpr int kBand_lines = 128;
+    int image_w_ = 0, image_h_ = 0;    // the band drawn and sent at a time
+    int window_w_ = 0, window_h_ = 0;  // the window's size the picture is laid out for
     int red_shift_ = 16, green_shift_ = 8, blue_shift_ = 0;
     bool whole_ = true, captured_ = false, full_ = false, lost_ = false, mapped_ = false;
     bool picture_background_ = false;  // the first picture is the window's background

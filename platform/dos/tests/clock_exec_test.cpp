@@ -63,10 +63,10 @@ class DosExec : public DosTree {
         put("c/ZB/OLD.COM", "MZ\x90\x00 a real DOS program");
         fs::permissions(root_ + "/c/ZB/OLD.COM", fs::perms::owner_all);
     }
-    // Runs `program` through dos::exec in a forked copy of this test, so that the child's
-    // output can be captured from a pipe.
-    std::string run(const std::string& program, const std::string& args, dos::Error& err,
-                    int& code) {
+    // Runs `program` through dos::exec (or dos::execHost with `host`) in a forked copy of this
+    // test, so that the child's output can be captured from a pipe.
+    std::string run(const std::string& program, const std::string& args, dos::Error& err, int& code,
+                    bool host = false) {
         std::fflush(stdout);
         int fds[2];
         EXPECT_EQ(::pipe(fds), 0);
@@ -74,7 +74,8 @@ class DosExec : public DosTree {
         if (pid == 0) {
             ::dup2(fds[1], 1);
             ::close(fds[0]);
-            const dos::ExecResult e = dos::exec(program, args);
+            const dos::ExecResult e =
+                host ? dos::execHost(program, args) : dos::exec(program, args);
             std::printf("err=%d code=%d\n", dos::number(e.error), e.exitCode);
             std::fflush(stdout);
             ::_exit(0);
@@ -170,6 +171,34 @@ TEST_F(DosExec, ProgramsDoNotInheritTheFilesOfTheirParent) {
     int code = -1;
     EXPECT_EQ(run("CHILD", "fds", err, code), "");
     EXPECT_EQ(err, dos::kOk);
+}
+
+// A DOS program started while its parent holds the lock of a directory works under that lock;
+// a host program, or any program that was not started by the holder, waits for it in vain.
+TEST_F(DosExec, ADosChildWorksUnderItsParentsLockAndNoOtherProgramDoes) {
+    const std::string child = root_ + "/c/ZB/CHILD.EXE";
+    const auto childLock = [&](bool dosChild) {
+        dos::Error err{-1};
+        int code = -1;
+        return dosChild ? run("CHILD", "lock", err, code) : run(child, "lock", err, code, true);
+    };
+    EXPECT_EQ(childLock(true), "lock=0 joined=0\r\n");
+    dos::DirLock outer;
+    ASSERT_EQ(outer.lock(".", dos::LockMode::kExclusive, 0), dos::kOk);
+    EXPECT_FALSE(outer.joined());
+    {
+        // A routine that locks, called by one that holds the lock, joins it.
+        dos::DirLock inner;
+        ASSERT_EQ(inner.lock("C:\\ZB", dos::LockMode::kExclusive, 0), dos::kOk);
+        EXPECT_TRUE(inner.joined());
+        EXPECT_EQ(childLock(true), "lock=0 joined=1\r\n");
+    }
+    // Releasing the joined lock kept the outer one.
+    EXPECT_EQ(childLock(true), "lock=0 joined=1\r\n");
+    EXPECT_EQ(childLock(false),
+              "lock=" + std::to_string(dos::number(dos::kLockViolation)) + " joined=0\r\n");
+    outer.unlock();
+    EXPECT_EQ(childLock(false), "lock=0 joined=0\r\n");
 }
 
 TEST_F(DosExec, ACommandProcessorThatIsABatchFileIsNotStartable) {

@@ -2,6 +2,8 @@
 //   CHILD code [words...]   prints "tail=[...]" and "dir=..." and ends with `code`
 //   CHILD rt N              ends with the run-time error report N
 //   CHILD fds               prints "open=..." for every file of drive C it holds open
+//   CHILD lock              locks its current directory (waiting 100 ms) and prints
+//                           "lock=<DOS error> joined=<0 or 1>"
 #include <dirent.h>
 #include <unistd.h>
 
@@ -27,6 +29,13 @@ int main(int argc, char** argv) {
                 bios::writeLine(std::string("open=") + link);
         }
         if (d) ::closedir(d);
+        dos::halt(0);
+    }
+    if (dos::paramStr(1) == "lock") {
+        dos::DirLock lock;
+        const dos::Error error = lock.lock(".", dos::LockMode::kExclusive, 100);
+        bios::writeLine("lock=" + std::to_string(dos::number(error)) +
+                        " joined=" + std::to_string(lock.joined() ? 1 : 0));
         dos::halt(0);
     }
     bios::writeLine("tail=[" + dos::commandTail() + "]");

@@ -110,6 +110,7 @@ std::vector<Glyph> readHershey(const std::string& path) {
         // A glyph whose right bound does not hold its ink (triplex 'J' has both bounds at -8,
         // the backslash and '_' end on theirs) gets the same bearing on the right as on the left,
         // and at least one unit, so that its ink never reaches the next glyph's first column.
+        // A mended fault (quirk triplex-j).
         if (inkRight != INT_MIN && inkRight >= right)
             right = std::max(inkRight + (inkLeft - left), inkRight + 1);
         if (right <= left) right = left + 1;

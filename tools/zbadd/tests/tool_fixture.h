@@ -58,9 +58,7 @@ class ToolFixture {
         writeBytes(name, text);
     }
     void writeBytes(const fs::path& name, const std::string& bytes) const {
-        std::ofstream out(at(name), std::ios::binary | std::ios::trunc);
-        out << bytes;
-        if (!out) throw std::runtime_error("cannot write " + name.string());
+        zbtest::writeHostFile(at(name), bytes);
     }
     std::string bytes(const fs::path& name) const { return zbtest::readHostFile(at(name)); }
     // The file's lines, which must all end in CR LF (a file without any gives {}).

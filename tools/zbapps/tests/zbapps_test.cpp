@@ -11,6 +11,8 @@
 #include <cstring>
 #include <map>
 
+#include "platform/console/tests/run_helpers.h"
+#include "shell/tests/menu_keys.h"
 #include "tests/support/installation.h"
 
 namespace {
@@ -64,6 +66,26 @@ class HostPrograms : public ::testing::Test {
             "' XDG_DATA_DIRS='" + system().string() + "' XDG_CURRENT_DESKTOP=KDE ZB_DRIVE_C='" +
             inst.drive().string() + "' ZB_VIDEO=headless '" + ZB_BIN_DIR + "/zbapps' >'" +
             out.string() + "' 2>'" + err.string() + "'";
+        const int status = std::system(command.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, inst.readBytes(out.string()),
+                inst.readBytes(err.string())};
+    }
+
+    // A headless session through ZB.BAT on `script`; its snapshots land in base().
+    zbtest::RunResult session(const std::vector<std::string>& script) const {
+        std::string text;
+        for (const std::string& line : script) text += line + "\n";
+        std::ofstream(base() / "script.txt") << text;
+        const fs::path out = base() / "session.out", err = base() / "session.err";
+        const std::string command =
+            "cd '" + inst.dir().string() + "' && env -i PATH='" + bin().string() +
+            ":/usr/bin:/bin' HOME='" + (base() / "home").string() + "' XDG_STATE_HOME='" +
+            (base() / "state").string() + "' ZB_DRIVE_C='" + inst.drive().string() +
+            "' ZB_VIDEO=headless ZB_SCRIPT='" + (base() / "script.txt").string() + "' ZB_TRACE='" +
+            (base() / "trace.txt").string() + "' ZB_CLOCK='1994-06-01 12:00:00' GO='" +
+            (base() / "go").string() + "' MARK='" + (base() / "mark").string() +
+            "' timeout -s KILL 120 '" + ZB_BIN_DIR + "/zbcmd' ZB.BAT </dev/null >'" + out.string() +
+            "' 2>'" + err.string() + "'";
         const int status = std::system(command.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, inst.readBytes(out.string()),
                 inst.readBytes(err.string())};
@@ -459,6 +481,63 @@ TEST_F(HostPrograms, LabelsSpeakTheUsersLanguage) {
     };
     EXPECT_EQ(labels, want);
     expectSound();
+}
+
+// Chosen in a session through ZB.BAT, a host program starts beside the menu: the page is back
+// while the program still runs. One that fails at once or has gone leaves its reason on the
+// text screen until a key.
+TEST_F(HostPrograms, AChosenProgramRunsBesideTheMenu) {
+    // Waits for the test's go-ahead, then leaves its mark.
+    std::ofstream(bin() / "sleeper")
+        << "#!/bin/sh\ni=0\nwhile [ ! -e \"$GO\" ] && [ $i -lt 1200 ]; do sleep 0.05; "
+           "i=$((i+1)); done\necho ran > \"$MARK\"\n";
+    std::ofstream(bin() / "failing") << "#!/bin/sh\necho cannot open display >&2\nexit 3\n";
+    programs({"vanishing"});
+    for (const char* name : {"sleeper", "failing"})
+        fs::permissions(bin() / name, fs::perms::owner_all);
+    app("a.desktop", "A sleeper", "sleeper");
+    app("b.desktop", "B failing", "failing");
+    app("c.desktop", "C vanishing", "vanishing");
+    ASSERT_EQ(zbapps().exitCode, 0);
+    fs::remove(bin() / "vanishing");  // uninstalled since zbapps ran
+
+    // The Host programs page (Alt+H), its icons at positions 2 to 4; back and Quit at the end.
+    using shell_test::Join;
+    using shell_test::Launch;
+    const zbtest::RunResult r = session(Join({
+        {"key Alt+H", "wait 500", "snap page.png"},
+        Launch(2),
+        {"wait 500", "snap besides.png"},
+        Launch(3),
+        {"wait 3000", "snap failed.png", "key Enter", "wait 500", "snap failed-after.png"},
+        Launch(4),
+        {"wait 3000", "snap gone.png", "key Enter", "wait 500"},
+        Launch(1),
+        {"key Alt+Q"},
+    }));
+    EXPECT_EQ(r.exitCode, 255) << r.out << r.err;
+    EXPECT_FALSE(fs::exists(base() / "mark")) << "the session waited for the program";
+    const auto size = [&](const char* snap) {
+        console_test::Png png;
+        EXPECT_TRUE(console_test::readPng((base() / snap).string(), png)) << snap;
+        return std::to_string(png.width) + "x" + std::to_string(png.height);
+    };
+    EXPECT_EQ(size("page.png"), "640x350");
+    EXPECT_EQ(size("besides.png"), "640x350") << "the page is back while the program runs";
+    EXPECT_EQ(size("failed.png"), "640x200") << "the reason stays on the text screen";
+    EXPECT_EQ(size("failed-after.png"), "640x350") << "the key brings the page back";
+    EXPECT_EQ(size("gone.png"), "640x200");
+    for (const char* message :
+         {"failing ended at once with exit code 3", "Cannot start vanishing: no such program",
+          "Press any key to continue . . ."})
+        EXPECT_NE(r.out.find(message), std::string::npos) << message << "\n" << r.out;
+    EXPECT_NE(inst.readBytes((base() / "state/zenobar/programs.log").string())
+                  .find("cannot open display\n"),
+              std::string::npos);
+
+    std::ofstream(base() / "go").flush();
+    for (int i = 0; i < 1200 && !fs::exists(base() / "mark"); ++i) ::usleep(50000);
+    EXPECT_TRUE(fs::exists(base() / "mark")) << "the program ran on after the session";
 }
 
 TEST_F(HostPrograms, FollowsTheMachineAndKeepsTheUsersIcons) {
