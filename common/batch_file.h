@@ -33,6 +33,7 @@ inline bool endsLoopHead(std::string_view line) {
     return line.find("ZBFF") != std::string_view::npos;
 }
 inline bool isChainLine(std::string_view line) {
+    // As the system had it (quirk zbadd-merge-chain).
     return line.find("level") != std::string_view::npos;
 }
 inline bool isErrorlevelLine(std::string_view line) {

@@ -6,7 +6,11 @@
 namespace zb {
 
 std::string pageFileName(int number) {
-    return "ZB" + iconCode(number) + ".DAT";
+    return pageFileName(iconCode(number));
+}
+
+std::string pageFileName(const std::string& code) {
+    return "ZB" + code + ".DAT";
 }
 
 bool parseIconEntry(const std::string& line, IconEntry& entry) {

@@ -21,8 +21,16 @@ constexpr const char* kVersionDigits = "230";  // version 2.3 ends the PageHeade
 constexpr size_t kMaxEntryLength = 9;
 constexpr size_t kMaxLabelLength = 10;  // as the shell's label editor stores a label line
 
-// "ZB" + IconCode + ".DAT": ZB01.DAT, ZB1A.DAT.
+// "ZB" + IconCode + ".DAT": ZB01.DAT, ZB1A.DAT; from the code's number or its two digits as
+// stored (an icon id's last two characters).
 std::string pageFileName(int number);
+std::string pageFileName(const std::string& code);
+
+// Positions 39 to 42 lie under the shell's clock: a page never holds an icon there.
+constexpr int kFirstUnderClock = 39, kLastUnderClock = 42;
+constexpr bool underClock(int position) {
+    return position >= kFirstUnderClock && position <= kLastUnderClock;
+}
 
 // The fields of an IconEntry line (4 to 9 characters), decided by its length: more than 4
 // characters carry the one-key letter, more than 5 an access letter, more than 6 a password.

@@ -39,6 +39,7 @@ dos::Error FileRewrite::commit(const std::string& target) {
     return error_;
 }
 
+// A mended fault (quirk all-or-nothing).
 dos::Error checkReplaceable(const std::string& target) {
     uint8_t attr = 0;
     // A file that is not there is created new.

@@ -16,6 +16,7 @@ namespace zb {
 namespace bound {
 constexpr size_t kSlotTable = 255;  // ZBFREE.DAT, and everything the checker reads
 constexpr size_t kChecker = 255;
+// As the system had it (quirk tool-line-length).
 constexpr size_t kTools = 80;      // ZBADD and ZBDEL
 constexpr size_t kShell = 50;      // the shell reading ZB.USR and ZB.CMD
 constexpr size_t kInstaller = 32;  // the installer converting page files

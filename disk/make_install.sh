@@ -39,8 +39,14 @@ entry() {
     echo "${found:-$1/$2}"
 }
 
+# The disk's programs are stubs that name the suite's programs, installed in $ZB_PROGRAM_DIR
+# (else the build's bin); ZBINST starts from there, and runs the disk's other stubs itself.
+programs=${ZB_PROGRAM_DIR:-$build/bin}
 zbinst=$(entry "$disk" ZBINST.EXE)
-[ -x "$zbinst" ] || die "no distribution disk with ZBINST.EXE in $disk (build first)"
+[ -f "$zbinst" ] || die "no distribution disk with ZBINST.EXE in $disk (build first)"
+named=$(sed -n '1s/^ZENOBAR PROGRAM \([a-z0-9_]*\)\r\?$/\1/p' "$zbinst")
+[ -z "$named" ] || zbinst=$programs/$named
+[ -x "$zbinst" ] || die "no installer $zbinst (build first)"
 
 # Runs ZBINST on drive C = $1 with the answers given one a line; its dialogue goes to $log.
 log=$(mktemp)

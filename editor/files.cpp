@@ -32,6 +32,7 @@ void saveNote(bool failed) {
 }  // namespace
 
 void refuse() {
+    // Our choice (quirk editor-refusal-and-not-saved).
     speaker::sound(220);
     speaker::delay(150);
     speaker::noSound();
@@ -45,6 +46,7 @@ void readPicture() {
         byteCount = zb::pictureBytes(zb::logoKind(S.logoShape), S.displayInfo);
     }
     size_t got = 0;
+    // As the system had it (quirk short-picture-files).
     S.pictureLoaded = zb::readImageFile(S.fileName, byteCount, S.pictureBuffer, got);
     if (S.pictureLoaded) S.bufferBytes = std::max(S.bufferBytes, got);
 }

@@ -189,6 +189,7 @@ void openLibrary() {
     bool released = false;
     for (;;) {
         pollInput();
+        // Our choice (quirk f10-from-library).
         if (S.quitRequested) break;  // F10 leaves from the library too, copying nothing
         if (S.deleteRequest) deleteIcon();
         if (S.buttons != 1) {

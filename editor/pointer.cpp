@@ -129,6 +129,7 @@ void movePointer(int dx, int dy) {
     } else {
         erasePointer();
         drawPointer();
+        // Our choice (quirk pointer-shape-follows-grid).
         if (!S.browsing && overGrid()) drawPositionNumbers(S.pointerX != oldX, S.pointerY != oldY);
     }
 }

@@ -256,6 +256,7 @@ void gridCorner(int& right, int& bottom) {
     bottom = S.gridY + 3 * (S.pictureH - 1) + 2;
 }
 
+// As the system had it (quirk grid-edge-paints).
 bool overGrid() {
     return !S.menuOpen && S.gridX - S.brushSize < S.pointerX && S.pointerY > S.gridY &&
            S.pointerY - S.brushSize < S.gridY + 3 * (S.pictureH - 1) &&

@@ -31,8 +31,12 @@ void WriteAutoexecAdvice();
 // Update of an older installation, with the installation directory current.
 // True, and said so, when the installation is of this version already (a nine-character root
 // page header ending in "230"): 2.1's decimal reading would take its hexadecimal codes apart.
+// An update that was interrupted once its plan was made is never refused.
 bool RefuseCurrentInstallation();
 void UpdateInstallation();  // option 3
-void ConvertOldBatch();     // option 2, and the 2.1 update: a ZB.BAT in DestDrive's root
+void ConvertOldBatch();     // option 2: a 2.1 ZB.BAT in DestDrive's root
+// The update's folder of an interrupted update, with what it holds, goes (a complete
+// installation makes every file anew, and the update's plan must not be carried out over it).
+void DiscardUpdate();
 
 }  // namespace install

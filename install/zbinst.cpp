@@ -242,6 +242,7 @@ void Install() {
     enterDirectory(installationDir());
     switch (Installer.installOption) {
         case 1:
+            DiscardUpdate();
             CreateStartupBatch();
             bios::writeLine("ZENOBAR installed.");
             break;

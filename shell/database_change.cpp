@@ -15,7 +15,7 @@ DatabaseChange::DatabaseChange(const std::vector<std::string>& files) : lock_(".
     held_ = lock_.held() && Record(files);
     if (held_) return;
     // The message goes to the text screen, where the tools write theirs (quirk lock-busy-shell).
-    bios::writeLine(zb::kDatabaseBusy);
+    if (!lock_.held()) bios::writeLine(zb::kDatabaseBusy);
     SignalError();
 }
 

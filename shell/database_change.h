@@ -18,8 +18,8 @@ namespace shell {
 class DatabaseChange {
   public:
     // Takes the lock and records `files` (names in the installation directory). When the lock
-    // cannot be had within its wait, or the record cannot be written, the error is signalled
-    // with the tools' message and the change is not held: nothing may be changed then.
+    // cannot be had within its wait (then with the tools' message), or the record cannot be
+    // written, the error is signalled and the change is not held: nothing may be changed then.
     explicit DatabaseChange(const std::vector<std::string>& files);
     ~DatabaseChange();
     DatabaseChange(const DatabaseChange&) = delete;

@@ -14,6 +14,7 @@
 #include "shell/builds/build.h"
 #include "shell/database_change.h"
 #include "shell/editing.h"
+#include "shell/grid.h"
 #include "shell/overlaid/overlaid.h"
 #include "shell/shell.h"
 
@@ -25,17 +26,10 @@ namespace {
 constexpr int kChirpHz = 1000;
 constexpr int kChirpMs = 20;
 
-bool UnderClock(int slot) {
-    return slot >= 39 && slot <= 42;
-}
-
 // The corner of a cell's picture block, 3 pixels left of the picture (a property of the shell's
 // grid: the block carries those columns of background along).
 int CornerX(int col) {
-    return S.MaxX - 3 - (S.IconWidth + S.ColumnGap) * (col + 1);
-}
-int CornerY(int row) {
-    return S.GridTop + (S.IconHeight + S.RowGap) * row;
+    return CellLeft(col) - 3;
 }
 
 void SetMousePosition() {
@@ -73,7 +67,7 @@ void StartDrag() {
     Deselect();
     HidePointer();
     S.PointerX = CornerX(S.HitColumn);
-    S.PointerY = CornerY(S.HitRow);
+    S.PointerY = CellTop(S.HitRow);
     // On the dither a picture sits one pixel further right where the cell's first pixel is
     // set; the saved block follows it.
     int left = S.PointerX;
@@ -100,9 +94,12 @@ void DragMove() {
 
 void DropIcon() {
     if (S.ClickLatch) return;
-    int col = std::min(6, (S.MaxX - S.IconWidth - S.PointerX) / (S.IconWidth + S.ColumnGap));
-    int row = std::min(6, (S.PointerY - S.RowGap) / (S.IconHeight + S.RowGap));
-    const int target = col * 7 + row + 1;
+    // The drop has its own reading of the pointer: the column and row that the picture's corner
+    // is nearest, never past the last ones.
+    int col = std::min(kGridColumns - 1,
+                       (S.MaxX - S.IconWidth - S.PointerX) / (S.IconWidth + S.ColumnGap));
+    int row = std::min(kGridRows - 1, (S.PointerY - S.RowGap) / (S.IconHeight + S.RowGap));
+    const int target = SlotAt(col, row);
     graph::putImage(S.PointerX, S.PointerY, S.DragBackground, graph::kCopyPut);
     S.DragBackground.clear();
 
@@ -111,7 +108,7 @@ void DropIcon() {
     const bool moved = intoSubMenu && MoveIntoSubMenu(target);
     if (moved) {
         // The icon has left the page; the sub-menu icon under it stays as it is.
-    } else if (intoSubMenu || target > kSlots || Occupied(target) || UnderClock(target)) {
+    } else if (intoSubMenu || target > kSlots || Occupied(target) || zb::underClock(target)) {
         // Refused: the picture goes back into its own cell (also from a sub-menu that could
         // not take it, where the icon stays on this page).
         col = S.HitColumn;
@@ -127,8 +124,8 @@ void DropIcon() {
         SavePage();
     }
 
-    S.PointerX = S.MaxX - S.IconWidth - S.ColumnGap - 3 - (S.IconWidth + S.ColumnGap) * col;
-    S.PointerY = CornerY(row);
+    S.PointerX = CornerX(col);
+    S.PointerY = CellTop(row);
     SetMousePosition();
     S.Dragging = false;
     S.PointerMaxY = S.MaxY - 5;
@@ -146,7 +143,7 @@ void DropIcon() {
 bool MoveIntoSubMenu(int target) {
     const int from = S.HitSlot;
     const std::string page = S.IconTable[target].substr(1, 2);
-    const std::string pageFile = zb::pageFileName(zb::codeNumber(page));
+    const std::string pageFile = zb::pageFileName(page);
     // A sub-menu whose page file is not there (a damaged page, or one another session deleted)
     // takes nothing: saving would make a page that the slot table does not know.
     if (!dos::exists(pageFile)) return false;

@@ -6,6 +6,7 @@
 #include "platform/dos/dos.h"
 #include "shell/builds/build.h"
 #include "shell/editing.h"
+#include "shell/grid.h"
 #include "shell/overlaid/overlaid.h"
 #include "shell/shell.h"
 
@@ -67,11 +68,9 @@ void AppearanceCommand() {
         S.PageDirty = true;
         CloseMenu();
         Deselect();
-        const int slot = S.PictureSlot, col = (slot - 1) / 7, row = (slot - 1) % 7;
+        const int slot = S.PictureSlot;
         const bool madeNow = !dos::exists(picture) && !wasCustom;
-        if (madeNow)
-            SaveCellPicture(S.MaxX - (S.IconWidth + S.ColumnGap) * (col + 1),
-                            (S.IconHeight + S.RowGap) * row + S.GridTop);
+        if (madeNow) SaveCellPicture(CellLeft(SlotColumn(slot)), CellTop(SlotRow(slot)));
         if (dos::exec(kEditor, S.DisplayLetter + " " + id).error != dos::kOk) {
             // Without the editor nothing changes: the entry, the page and the files stay.
             S.IconTable[slot][3] = wasCustom ? 'C' : 'S';

@@ -10,6 +10,7 @@
 #include "shell/builds/build.h"
 #include "shell/database_change.h"
 #include "shell/editing.h"
+#include "shell/grid.h"
 #include "shell/overlaid/overlaid.h"
 #include "shell/registration.h"
 #include "shell/shell.h"
@@ -32,14 +33,10 @@ bool Confirmed() {
 
 // The empty cell as the deselection is to put it back.
 void KeepEmptyCell(int slot) {
-    const int col = (slot - 1) / 7, row = (slot - 1) % 7;
-    int left = S.MaxX - (S.IconWidth + S.ColumnGap) * (col + 1);
-    const int top = S.GridTop + (S.IconHeight + S.RowGap) * row;
-    if (kBuild.colours.ditherBackground && kBuild.labelLines == 3 &&
-        graph::getPixel(left, top) != 0)
-        ++left;
-    graph::getImage(left, top, left + S.IconWidth + S.ColumnGap - S.ColumnGap, top + S.IconHeight,
-                    S.IconBuffer);
+    int left = CellLeft(SlotColumn(slot));
+    const int top = CellTop(SlotRow(slot));
+    if (kBuild.keptCellShifts && graph::getPixel(left, top) != 0) ++left;
+    graph::getImage(left, top, left + S.IconWidth, top + S.IconHeight, S.IconBuffer);
 }
 
 }  // namespace
@@ -78,7 +75,7 @@ bool DeleteIcon(bool fromMenu) {
     // icon stays on its page, which then still agrees with the files. ZBDEL and the saved page
     // are one change (from the menu; an icon added again is saved by the change that adds it).
     std::vector<std::string> files = IconChangeFiles();
-    if (id[0] == 'S') files.push_back(zb::pageFileName(zb::codeNumber(id.substr(1))));
+    if (id[0] == 'S') files.push_back(zb::pageFileName(id.substr(1)));
     std::optional<DatabaseChange> change(std::in_place, files);
     if (!change->held()) return false;
     dos::ExecResult result{dos::kFileNotFound};

@@ -14,6 +14,7 @@
 #include "shell/builds/build.h"
 #include "shell/database_change.h"
 #include "shell/editing.h"
+#include "shell/grid.h"
 #include "shell/overlaid/overlaid.h"
 #include "shell/registration.h"
 #include "shell/shell.h"
@@ -131,8 +132,7 @@ void DrawIconAt(int slot) {
     graph::setTextJustify(graph::kCenterText, graph::kCenterText);
     graph::setTextStyle(graph::kSmallFont, graph::kHorizDir, 4);
     graph::setColor(0);
-    const int col = (slot - 1) / 7, row = (slot - 1) % 7;
-    DrawIcon(S.GridRight - col * S.ColumnPitch, S.GridTop + row * S.RowPitch, slot);
+    DrawIcon(CellX(SlotColumn(slot)), CellTop(SlotRow(slot)), slot);
 }
 
 std::string FirstLetter() {

@@ -7,6 +7,7 @@
 #include "common/picture.h"
 #include "platform/graphics/graph.h"
 #include "shell/builds/build.h"
+#include "shell/grid.h"
 #include "shell/overlaid/overlaid.h"
 #include "shell/shell.h"
 
@@ -14,12 +15,6 @@ namespace shell {
 namespace {
 
 constexpr uint8_t kDither[8] = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
-
-// Slots 39 to 42 lie under the clock. A page file never holds icons there; when a damaged
-// one does, they are kept in the page but not drawn over the clock.
-bool UnderClock(int slot) {
-    return slot >= 39 && slot <= 42;
-}
 
 // The custom picture of an entry into IconBuffer; false when its file cannot be opened. The
 // name comes from the page file, so it must be a plain name in the installation directory.
@@ -31,6 +26,14 @@ bool ReadCustomPicture(const zb::IconEntry& entry, size_t& bytesRead) {
     return zb::readImageFile(zb::iconFileName(id, S.DisplayLetter[0]),
                              static_cast<size_t>(S.IconBytes), std::span<uint8_t>(S.IconBuffer),
                              bytesRead);
+}
+
+// The cell of slot n, with the three pixels around it that a picture's block covers, in the
+// background.
+void EraseCell(int n) {
+    SetBackgroundFill();
+    const int x = CellX(SlotColumn(n)), y = CellTop(SlotRow(n));
+    graph::bar(x - 3, y, x + S.IconWidth + 3, y + S.IconHeight + 3);
 }
 
 }  // namespace
@@ -87,34 +90,16 @@ void DrawPageIcons(int after) {
     graph::setTextJustify(graph::kCenterText, graph::kCenterText);
     graph::setTextStyle(graph::kSmallFont, graph::kHorizDir, 4);
     graph::setColor(0);
-    int col = 0, row = 0;
-    for (int n = 1; n <= S.IconCount; ++n) {
-        if (Occupied(n) && n > after && !UnderClock(n))
-            DrawIcon(S.GridRight - col * S.ColumnPitch, S.GridTop + row * S.RowPitch, n);
-        if (row == 6) {
-            row = 0;
-            ++col;
-        } else {
-            ++row;
-        }
-    }
+    // A damaged page's icons under the clock are kept but not drawn (quirk clock-slots-kept).
+    for (int n = after + 1; n <= S.IconCount; ++n)
+        if (Occupied(n) && !zb::underClock(n))
+            DrawIcon(CellX(SlotColumn(n)), CellTop(SlotRow(n)), n);
 }
 
 void EraseIcons(int from, int downTo) {
     SetBackgroundFill();
-    int col = (from - 1) / 7, row = (from - 1) % 7;
-    for (int n = from; n >= downTo; --n) {
-        if (S.IconTable[n] != zb::kEmptyPosition && !UnderClock(n))
-            graph::bar(S.GridRight - 3 - col * S.ColumnPitch, S.GridTop + row * S.RowPitch,
-                       S.GridRight + S.IconWidth + 3 - col * S.ColumnPitch,
-                       S.GridTop + S.IconHeight + 3 + row * S.RowPitch);
-        if (row == 0) {
-            row = 6;
-            --col;
-        } else {
-            --row;
-        }
-    }
+    for (int n = from; n >= downTo; --n)
+        if (S.IconTable[n] != zb::kEmptyPosition && !zb::underClock(n)) EraseCell(n);
 }
 
 void ShowPageAsItStands() {
@@ -132,14 +117,9 @@ void ShowPageAsItStands() {
     graph::setTextStyle(graph::kSmallFont, graph::kHorizDir, 4);
     graph::setColor(0);
     for (const int n : cells) {
-        if (UnderClock(n)) continue;
-        const int col = (n - 1) / 7, row = (n - 1) % 7;
-        SetBackgroundFill();
-        graph::bar(S.GridRight - 3 - col * S.ColumnPitch, S.GridTop + row * S.RowPitch,
-                   S.GridRight + S.IconWidth + 3 - col * S.ColumnPitch,
-                   S.GridTop + S.IconHeight + 3 + row * S.RowPitch);
-        if (Occupied(n))
-            DrawIcon(S.GridRight - col * S.ColumnPitch, S.GridTop + row * S.RowPitch, n);
+        if (zb::underClock(n)) continue;
+        EraseCell(n);
+        if (Occupied(n)) DrawIcon(CellX(SlotColumn(n)), CellTop(SlotRow(n)), n);
     }
     ShowPointer();
 }

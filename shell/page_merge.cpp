@@ -8,10 +8,6 @@ namespace {
 
 using Slots = std::vector<zb::PagePosition>;
 
-bool UnderClock(int slot) {
-    return slot >= 39 && slot <= 42;
-}
-
 std::string IdOf(const zb::PagePosition& position) {
     return position.empty() ? "" : position.entry.substr(0, 3);
 }
@@ -42,7 +38,7 @@ int SlotOf(const Slots& slots, const std::string& id) {
 // The first free slot, as FindFreeSlot gives it; 0 when there is none.
 int FirstFree(const Slots& slots) {
     for (int n = 1; n <= zb::kMaxPositions; ++n)
-        if (!UnderClock(n) && slots[n].empty()) return n;
+        if (!zb::underClock(n) && slots[n].empty()) return n;
     return 0;
 }
 
@@ -82,7 +78,7 @@ bool MergePage(const zb::PageFile& base, const zb::PageFile& ours, const zb::Pag
         const zb::PagePosition &before = b[was->second], &after = o[to];
         if (after.entry != before.entry) r[now].entry = after.entry;
         if (after.labels != before.labels) r[now].labels = after.labels;
-        if (to != was->second && r[to].empty() && !UnderClock(to)) {
+        if (to != was->second && r[to].empty() && !zb::underClock(to)) {
             r[to] = r[now];
             r[now] = zb::PagePosition{};
         }
@@ -93,7 +89,7 @@ bool MergePage(const zb::PageFile& base, const zb::PageFile& ours, const zb::Pag
         if (id.empty() || baseIds.contains(id)) continue;
         if (const int now = SlotOf(r, id)) {
             r[now] = o[n];
-        } else if (r[n].empty() && !UnderClock(n)) {
+        } else if (r[n].empty() && !zb::underClock(n)) {
             r[n] = o[n];
         } else if (const int free = FirstFree(r)) {
             r[free] = o[n];

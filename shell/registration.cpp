@@ -2,6 +2,7 @@
 
 #include "common/batch_file.h"
 #include "common/icon_code.h"
+#include "common/page_file.h"
 #include "common/sections.h"
 #include "common/slot_table.h"
 #include "common/text_lines.h"
@@ -28,10 +29,6 @@ bool HasBatchLabel(const std::string& code) {
     for (const std::string& line : lines)
         if (zb::isBatchLabel(line) && zb::labelHasCode(line, code)) return true;
     return false;
-}
-
-std::string PageFileOf(const std::string& code) {
-    return "ZB" + code + ".DAT";
 }
 
 }  // namespace
@@ -63,7 +60,7 @@ bool CodeInUse(char type, int number) {
 
 bool IconRegistered(const std::string& id) {
     const std::string code = id.substr(1, 2);
-    if (id[0] == 'S') return dos::exists(PageFileOf(code));
+    if (id[0] == 'S') return dos::exists(zb::pageFileName(code));
     if (!HasSection(zb::kUserCommandsFile, id)) return false;
     return zb::isResidentType(id[0]) ? HasSection(zb::kResidentCommandsFile, id)
                                      : HasBatchLabel(code);
@@ -71,7 +68,7 @@ bool IconRegistered(const std::string& id) {
 
 bool IconUnregistered(const std::string& id) {
     const std::string code = id.substr(1, 2);
-    if (id[0] == 'S') return !dos::exists(PageFileOf(code));
+    if (id[0] == 'S') return !dos::exists(zb::pageFileName(code));
     if (HasSection(zb::kUserCommandsFile, id)) return false;
     return zb::isResidentType(id[0]) ? !HasSection(zb::kResidentCommandsFile, id)
                                      : !HasBatchLabel(code);

@@ -3,6 +3,7 @@
 #include "platform/graphics/graph.h"
 #include "platform/speaker/speaker.h"
 #include "shell/editing.h"
+#include "shell/grid.h"
 #include "shell/shell.h"
 
 namespace shell {
@@ -13,17 +14,9 @@ constexpr int kClickHz = 50;
 // here that is no time at all, so the tone is held this long to be heard.
 constexpr int kClickMs = 5;
 
-int CellLeft(int col) {
-    return S.MaxX - (S.IconWidth + S.ColumnGap) * (col + 1);
-}
-int CellTop(int row) {
-    return S.GridTop + (S.IconHeight + S.RowGap) * row;
-}
-
 // The cell's normal look into IconBuffer.
 void SaveCell(int col, int row) {
-    graph::getImage(CellLeft(col), CellTop(row),
-                    S.MaxX - S.ColumnGap - (S.IconWidth + S.ColumnGap) * col,
+    graph::getImage(CellLeft(col), CellTop(row), CellLeft(col) + S.IconWidth,
                     CellTop(row) + S.IconHeight, S.IconBuffer);
 }
 
@@ -48,17 +41,10 @@ void Highlight(int col, int row) {
 
 void IconPress() {
     if (S.MenuOpen || S.ClickLatch || S.Dragging) return;
-    const int pitchX = S.IconWidth + S.ColumnGap, pitchY = S.IconHeight + S.RowGap;
-    const int fromRight = S.MaxX - S.ColumnGap - S.PointerX;
-    const int col = fromRight / pitchX, row = (S.PointerY - S.GridTop) / pitchY;
-    // Below the last row the row number would run on into the next column's slots.
-    const bool miss =
-        col * 7 + row >= kSlots || row > 6 || S.PointerY <= S.GridTop ||
-        (S.PointerY > S.ClockY - S.IconHeight && S.PointerX < S.ClockX + S.IconWidth) ||
-        fromRight % pitchX >= S.IconWidth + 6 ||
-        (S.PointerY - S.GridTop) % pitchY >= S.IconHeight || !Occupied(col * 7 + row + 1);
-    if (miss) return Deselect();
-    S.HitSlot = col * 7 + row + 1;
+    int col = 0, row = 0;
+    const int slot = SlotAtPoint(S, S.MaxX, S.PointerX, S.PointerY, col, row);
+    if (slot == 0 || !Occupied(slot)) return Deselect();
+    S.HitSlot = slot;
     S.HitColumn = col;
     S.HitRow = row;
     if (S.MouseButtons == 2) {

@@ -34,16 +34,22 @@ int FullYear(int year) {
     return year >= 80 ? 1900 + year : 2000 + year;
 }
 
+// The time or date dialog beside row `row` of the clock's pull-down, its format as the prompt;
+// true when an answer was given.
+bool AskClock(const char* format, int row) {
+    S.DialogInput.clear();
+    S.DialogLines[1] = format;
+    S.DialogLines[2].clear();
+    DialogBeside(3, row, 2, S.ColumnGap / 2);
+    return Answered();
+}
+
 }  // namespace
 
 // "HH:MM:SS": the hours before the first colon, the minutes in the two characters after it,
 // the seconds in the last two characters of an answer longer than 6 characters (else 0).
 void SetTimeDialog() {
-    S.DialogInput.clear();
-    S.DialogLines[1] = "(HH:MM:SS)";
-    S.DialogLines[2].clear();
-    DialogBeside(3, 2, 2, S.ColumnGap / 2);
-    if (Answered()) {
+    if (AskClock("(HH:MM:SS)", 2)) {
         const std::string& answer = S.DialogInput;
         const size_t colon = answer.find(':');
         int hours = 0, minutes = 0, seconds = 0;
@@ -66,11 +72,7 @@ void SetTimeDialog() {
 // "MM/DD/YY": month in characters 1-2, day in 4-5, year in 7-8; what stands between them is
 // not looked at.
 void SetDateDialog() {
-    S.DialogInput.clear();
-    S.DialogLines[1] = "(MM/DD/YY)";
-    S.DialogLines[2].clear();
-    DialogBeside(3, 3, 2, S.ColumnGap / 2);
-    if (Answered()) {
+    if (AskClock("(MM/DD/YY)", 3)) {
         const std::string& answer = S.DialogInput;
         const auto field = [&answer](size_t from) {
             return from < answer.size() ? answer.substr(from, 2) : std::string();

@@ -11,6 +11,7 @@
 #include "common/page_file.h"
 #include "common/text_lines.h"
 #include "platform/bios/idle_poll.h"
+#include "shell/builds/build.h"
 
 namespace shell {
 
@@ -35,7 +36,10 @@ struct SavedWindow {
     ImageBuffer area;
 };
 
-struct ShellStateRecord {
+// The layout of the display in use is held once, as the record's base: IconWidth, the gaps,
+// GridTop, the character and line sizes, the menu's and the clock's places and sizes are its
+// fields (InitShellOverlay puts the display's row there).
+struct ShellStateRecord : DisplayLayout {
     // ---- Start-up and the two loops ----
     std::string DisplayLetter;
     std::string ShellDir;
@@ -76,14 +80,10 @@ struct ShellStateRecord {
     // Cells whose icon another session changed, drawn anew when no menu or window covers them.
     std::vector<int> CellsToRedraw;
 
-    // ---- Layout ----
-    int IconWidth = 0, IconHeight = 0;
-    int ColumnGap = 0, RowGap = 0;
+    // ---- Layout (the display's row of the build's table is the record's base; these follow
+    // from it and from the screen graphics started in) ----
     int ColumnPitch = 0, RowPitch = 0;
-    int GridRight = 0, GridTop = 0;
-    int LabelLineHeight = 0;
-    int CharWidth = 0, CharHeight = 0;
-    int LineHeight = 0;
+    int GridRight = 0;
     int LabelOffset = 0;
     int MaxX = 0, MaxY = 0;
     int IconBytes = 0;  // bytes read from a custom picture file
@@ -135,7 +135,6 @@ struct ShellStateRecord {
     int MenuColumn = 0;
     int MenuItem = 0;
     int MenuHighlightY = 0;
-    int MenuWidth = 0, MenuLeft = 0, MenuTop = 0;
     ImageBuffer MenuBackground, MenuBarSave, MenuMark;
 
     // ---- Clock ----
@@ -144,12 +143,7 @@ struct ShellStateRecord {
     int HourPos = 0;
     int ClockSecond = -1, ClockMinute = -1, ClockHourPos = -1;
     bool ClockRefreshLatch = false;
-    int ClockX = 0, ClockY = 0;
-    int ClockHalfWidth = 0, ClockHalfHeight = 0;
-    int DialRX = 0, DialRY = 0;
-    int SecondHandRX = 0, SecondHandRY = 0;
-    int MinuteHandRX = 0, MinuteHandRY = 0;
-    int HourHandRX = 0, HourHandRY = 0;
+    // ClockX and ClockY are the layout's, moved by the blanker while the screen is blank.
     std::string DateText;
 
     // ---- Dialogs ----

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <functional>
 
 #include "install/tests/zbinst_fixture.h"
 
@@ -14,66 +16,6 @@ using zbtest::joinDosLines;
 using zbtest::splitLines;
 
 const std::string kArrow = std::string(1, static_cast<char>(196)) + ">";
-
-void Lines(const fs::path& path, const std::vector<std::string>& lines) {
-    WriteHost(path, joinDosLines(lines));
-}
-std::vector<std::string> Lines(const fs::path& path) {
-    return splitLines(ReadHost(path));
-}
-
-// `width` slot characters, "X" at the codes given.
-std::string Slots(std::initializer_list<int> used, int width) {
-    std::string line(static_cast<size_t>(width), '0');
-    for (int code : used) line[static_cast<size_t>(code - 1)] = 'X';
-    return line;
-}
-
-// A 2.1 installation in C:\ZB for EGA: root page with a sub-menu (page 10, which holds page
-// 16), batch icons 12 and 16 (in page 10), the logo editor 01, resident R01 and P12.
-void Write21(const Drives& drives, bool damaged = false) {
-    const fs::path zb = drives.zb();
-    fs::create_directories(zb);
-    Lines(zb / "ZBFREE.DAT", {Slots({1, 12}, 99), Slots({1, 12, 16}, 99),
-                              damaged ? Slots({1, 5, 10, 16}, 99) : Slots({1, 10, 16}, 99)});
-    Lines(zb / "ZB01.DAT", {"AT100N", "S10S", "Tools", "",     "",     "B01S", "Logo", "editor",
-                            "",       "B12S", "Dir",   "",     "",     "0",    "",     "R01S",
-                            "Quit",   "",     "",      "P12S", "Echo", "",     ""});
-    Lines(zb / "ZB10.DAT",
-          {"S01S", "Go to", "previous", "menu", "S16S", "More", "", "", "B16S", "Version", "", ""});
-    Lines(zb / "ZB16.DAT", {"S10S", "Go to", "previous", "menu"});
-    Lines(zb / "ZB.CMD", {":R01", "&quit", ":P12", "&echo %1", ":"});
-    std::vector<std::string> usr = {":B01", "editlogo", ":B12", "dir",     ":B16", "ver",
-                                    ":R01", "quit",     ":P12", "echo %1", ":"};
-    if (damaged) usr.insert(usr.begin() + 4, {":B12", "dir /w"});
-    Lines(zb / "ZB.USR", usr);
-    std::vector<std::string> bat = {":top",
-                                    "echo off",
-                                    "cls",
-                                    "cd \\zb",
-                                    "zb_c E",
-                                    "if errorlevel 99 goto ZB99",
-                                    "if errorlevel 16 goto ZB16:",
-                                    "if errorlevel 12 goto ZB12",
-                                    "if errorlevel 1 goto ZB01",
-                                    "goto ZB99",
-                                    ":ZB01",
-                                    "cd \\zb",
-                                    "editlogo",
-                                    "goto top",
-                                    ":ZB12",
-                                    "dir",
-                                    "goto top",
-                                    ":ZB16",
-                                    "ver",
-                                    "goto top",
-                                    ":ZB99",
-                                    "cd \\"};
-    if (damaged) bat.erase(bat.begin() + 9);  // no "goto ZB99"
-    Lines(drives.c() / "ZB.BAT", bat);
-    for (const char* picture : {"B12E.ICN", "S10E.ICN", "S16E.ICN", "R01E.ICN", "P12E.ICN"})
-        WriteHost(zb / picture, picture);
-}
 
 // The 2.1 ZB.BAT of Write21 converted.
 const std::vector<std::string> kConverted21Batch = {":top",
@@ -178,7 +120,7 @@ TEST(Update21, DamagedInstallationsLoseNothing) {
     for (const char* line : {"goto ZBFF", ":ZB01", ":ZB0C", ":ZB10", ":ZBFF", "ver"})
         EXPECT_NE(std::find(bat.begin(), bat.end(), line), bat.end()) << line;
     EXPECT_TRUE(fs::exists(drives.zb() / "ZB10.DAT"));
-    const auto check = drives.run({}, {}, (drives.zb() / "CHKZB.EXE").string(), drives.zb());
+    const auto check = drives.run({}, {"/C", "CHKZB"}, (kBin / "zbcmd").string(), drives.zb());
     EXPECT_NE(check.out.find("Duplicate B0C found in ZB.USR"), std::string::npos) << check.out;
 }
 
@@ -254,6 +196,78 @@ TEST(Update21, ReinstallationConvertsOnlyTheRootBatchFile) {
     EXPECT_TRUE(fs::exists(drives.zb() / "ZB16.DAT"));
     EXPECT_EQ(Lines(drives.zb() / "ZB.USR")[1], "editlogo");
 }
+
+// An older installation, and the lines that begin its update's conversions, in order.
+struct OldInstallation {
+    const char* what;
+    char display;
+    std::function<void(const Drives&)> write;
+    std::vector<std::string> steps;
+};
+const OldInstallation kOldInstallations[] = {
+    {"2.1",
+     'E',
+     [](const Drives& d) { Write21(d); },
+     {"Updating ZB01.DAT...", "Updating ZB10.DAT...", "Updating ZB16.DAT...", "Updating ZB.CMD...",
+      "Updating ZB.USR...", "Updating ZB.BAT", "Renaming icons...", "ZBFREE.DAT updated..."}},
+    {"2.2",
+     'V',
+     [](const Drives& d) { Write22(d, 'V'); },
+     {"Updating ZB01.DAT...", "Updating ZB02.DAT..."}},
+};
+
+void PrintTo(const OldInstallation& old, std::ostream* os) {
+    *os << old.what;
+}
+
+// An update killed at the start of each of its conversions, and at steps all through its end,
+// where the installation is changed: option 3 run again ends with exactly the files, bytes and
+// DOS attributes that one uninterrupted update leaves, in the installation and in the drive's
+// root, and CHKZB finds nothing wrong.
+class UpdateInterrupted : public ::testing::TestWithParam<OldInstallation> {};
+
+TEST_P(UpdateInterrupted, RunAgainItEndsAsAnUninterruptedUpdate) {
+    const OldInstallation& old = GetParam();
+    const std::vector<std::string> answers = {"", "", "N", "", "3"};
+    const std::vector<std::string> args = {std::string(1, old.display)};
+    Drives whole;
+    old.write(whole);
+    // Where the last conversion's line comes, and how many calls the update makes after it.
+    const test_support::Traced uninterrupted =
+        whole.runKilled(answers, args, {0, old.steps.back(), 1L << 40});
+    ASSERT_EQ(uninterrupted.exitCode, 0) << whole.out();
+    ASSERT_GT(uninterrupted.writtenAt, 0) << whole.out();
+    const Tree want = ReadTree(whole.zb()), wantRoot = ReadTree(whole.c());
+
+    std::vector<std::pair<std::string, long>> kills;
+    for (const std::string& step : old.steps) kills.emplace_back(step, 0);
+    const long end = uninterrupted.calls - uninterrupted.writtenAt;
+    for (long after = 1; after < end; after += std::max(1L, end / 10))
+        kills.emplace_back(old.steps.back(), after);
+    for (const auto& [step, after] : kills) {
+        SCOPED_TRACE("killed " + std::to_string(after) + " calls after \"" + step + "\"");
+        Drives drives;
+        old.write(drives);
+        ASSERT_TRUE(drives.runKilled(answers, args, {0, step, after}).killed) << drives.out();
+        const auto again = drives.run(answers, args);
+        EXPECT_EQ(again.exitCode, 0);
+        // Killed once everything was done, the next run finds 2.3 and says so.
+        EXPECT_TRUE(InOrder(again.out, {"ZENOBAR updated."}) ||
+                    InOrder(again.out, {"Installed version is 2.3 already, nothing to update."}))
+            << again.out;
+        const Tree got = ReadTree(drives.zb()), gotRoot = ReadTree(drives.c());
+        EXPECT_TRUE(got == want) << TreeDifference(got, want) << "\n" << again.out;
+        EXPECT_TRUE(gotRoot == wantRoot) << TreeDifference(gotRoot, wantRoot);
+        EXPECT_EQ(drives.checkerVerdict(drives.zb()), "No errors found.");
+        if (::testing::Test::HasFailure()) return;
+    }
+    std::printf("%s: %zu kills of %ld calls\n", old.what, kills.size(), uninterrupted.calls);
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, UpdateInterrupted, ::testing::ValuesIn(kOldInstallations),
+                         [](const auto& info) {
+                             return info.param.display == 'E' ? "V21" : "V22";
+                         });
 
 // Option 3 on a 2.2 installation of every display (the 2.3 set with 2.2's pages): the whole
 // tree afterwards is the complete installation with each page entry given its one-key place.

@@ -1,12 +1,18 @@
 #include "platform/archiver/extract.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
 
 #include "platform/archiver/zip_archive.h"
 #include "platform/bios/bios.h"
@@ -51,10 +57,43 @@ std::string hostFolder(const std::string& hostFile) {
     return slash == std::string::npos ? "." : hostFile.substr(0, slash);
 }
 
-// One member into place: a hidden temporary (a dot name is no DOS entry) in the target's own
-// folder, flushed, then renamed over the target in one step. Returns an exit code.
+// The temporaries of members being written: ".pkunzip-<pid>-XXXXXX", a dot name (no DOS
+// entry) that tells which PKUNZIP made it.
+constexpr const char* kTempPrefix = ".pkunzip-";
+
+// Whether process `pid` still runs: it is there and not a zombie (a killed one may wait a while
+// to be reaped).
+bool running(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return ::kill(pid, 0) == 0 || errno != ESRCH;
+    const size_t name_end = line.rfind(')');
+    return name_end == std::string::npos || name_end + 2 >= line.size() ||
+           (line[name_end + 2] != 'Z' && line[name_end + 2] != 'X');
+}
+
+// Temporaries that a PKUNZIP killed while it wrote left in `folder` go: their maker no longer
+// runs (quirk pkunzip-leftovers).
+void sweepLeftovers(const std::string& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return;
+    const size_t prefix = std::strlen(kTempPrefix);
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name.compare(0, prefix, kTempPrefix) != 0) continue;
+        char* end = nullptr;
+        const long pid = std::strtol(name.c_str() + prefix, &end, 10);
+        if (pid <= 0 || end == nullptr || *end != '-') continue;
+        if (!running(static_cast<pid_t>(pid))) ::unlinkat(::dirfd(dir), name.c_str(), 0);
+    }
+    ::closedir(dir);
+}
+
+// One member into place: a hidden temporary in the target's own folder, flushed, then renamed
+// over the target in one step. Returns an exit code.
 int writeMember(const ZipArchive& zip, const Member& m, const std::string& target) {
-    std::string temp = hostFolder(target) + "/.pkunzip-XXXXXX";
+    std::string temp = hostFolder(target) + "/" + kTempPrefix +
+                       std::to_string(static_cast<long>(::getpid())) + "-XXXXXX";
     const int fd = mkstemp(temp.data());
     if (fd < 0) {
         problem("Cannot create " + m.name);
@@ -113,6 +152,8 @@ int extractArchive(const std::string& given, bool overwrite) {
     }
     const std::string dir = dos::currentDir();
     const std::string prefix = dir.back() == '\\' ? dir : dir + "\\";
+    std::string hostDir;
+    if (dos::hostPath(dir, hostDir) == dos::kOk) sweepLeftovers(hostDir);
     int code = kDone;
     for (const Member& m : zip.members()) {
         if (m.refusal != Refusal::kNone) {

@@ -81,6 +81,7 @@ void startBatch(const std::string& path, std::vector<std::string> args, bool cal
     if (g_state.batches.size() >= kMaxCallDepth) return outLine("Insufficient memory");
     const bool outermost = !inBatch();
     const bool sessionEcho = g_state.echoOn;
+    // As the system had it (quirk batch-echo).
     if (outermost) g_state.echoOn = true;  // every batch run starts with echo on
     const size_t depth = g_state.batches.size();
     g_state.batches.push_back(std::move(batch));

@@ -121,6 +121,7 @@ void cmdSet(const std::string& args) {
     const size_t eq = text.find('=');
     if (eq == std::string::npos || eq == 0) return outLine("Syntax error");
     if (dos::setEnv(dos::upperCase(text.substr(0, eq)), text.substr(eq + 1)) != dos::kOk)
+        // Our choice (quirk environment-32k).
         outLine("Out of environment space");
 }
 

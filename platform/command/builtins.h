@@ -42,6 +42,7 @@ void cmdVol(const std::string& args);
 void cmdStart(const std::string& args);  // start.cpp
 
 // What ver and the prompt's $V show.
+// Our choice (quirk cls-dir-ver).
 constexpr const char* kVersion = "ZBCMD Version 2.3";
 
 // Helpers shared by the commands.

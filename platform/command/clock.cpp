@@ -102,6 +102,7 @@ std::string timeText24() {
 
 void cmdDate(const std::string& args) {
     if (skipBlanks(args).empty()) outLine("Current date is " + dateText());
+    // Our choice (quirk date-time-commands).
     setOrAsk(args, "Enter new date (mm-dd-yy): ", "Invalid date", setDateText);
 }
 

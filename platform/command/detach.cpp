@@ -186,6 +186,66 @@ Detached startDetached(const std::string& program, const std::vector<std::string
     return result;
 }
 
+namespace {
+
+// zbstartup, beside this program.
+std::string startupHelper() {
+    char self[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return "";
+    std::string path(self, static_cast<size_t>(n));
+    path = path.substr(0, path.rfind('/') + 1) + "zbstartup";
+    return ::access(path.c_str(), X_OK) == 0 ? path : "";
+}
+
+// Runs the helper with `args`; the first line it prints, "" when it failed.
+std::string runHelper(const std::vector<std::string>& args) {
+    const std::string helper = startupHelper();
+    const char* display = std::getenv("DISPLAY");
+    if (helper.empty() || display == nullptr || *display == 0) return "";
+    std::vector<std::string> argv{helper};
+    argv.insert(argv.end(), args.begin(), args.end());
+    const std::vector<char*> av = pointers(argv);
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0) return "";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int null = ::open("/dev/null", O_RDWR);
+        ::dup2(null, 0);
+        ::dup2(out[1], 1);
+        ::dup2(null, 2);
+        ::execv(helper.c_str(), av.data());
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    std::string text;
+    char buffer[512];
+    for (ssize_t n; pid > 0 && (n = ::read(out[0], buffer, sizeof buffer)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(out[0]);
+    int status = 0;
+    while (pid > 0 && ::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (pid <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return "";
+    return text.substr(0, text.find('\n'));
+}
+
+}  // namespace
+
+std::string announceStart(const std::string& name, const std::string& program,
+                          const std::string& wmClass) {
+    std::vector<std::string> args{"new", name, program};
+    if (!wmClass.empty()) args.push_back(wmClass);
+    return runHelper(args);
+}
+
+void withdrawStart(const std::string& id) {
+    if (!id.empty()) (void)runHelper({"remove", id});
+}
+
 int openProgramLog(std::string& path) {
     const char* state = std::getenv("XDG_STATE_HOME");
     const char* home = std::getenv("HOME");

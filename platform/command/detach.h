@@ -33,4 +33,12 @@ Detached startDetached(const std::string& program, const std::vector<std::string
 // `path` still set when it cannot be opened.
 int openProgramLog(std::string& path);
 
+// A start announced to the X desktop (the startup notification rules) by zbstartup beside this
+// program, named `name`, of the host file `program`, whose window will have the class `wmClass`
+// where that is given: the start's id for DESKTOP_STARTUP_ID, or "" when there is no X display
+// or no helper. withdrawStart takes back the announcement of a program that did not start.
+std::string announceStart(const std::string& name, const std::string& program,
+                          const std::string& wmClass);
+void withdrawStart(const std::string& id);
+
 }  // namespace command::host

@@ -59,6 +59,7 @@ void reportStartError(dos::Error err, const std::string& program) {
     else if (err == dos::kAccessDenied)
         outLine("Access denied");
     else
+        // As the system had it (quirk errorlevel-programs-only).
         outLine("Bad command or file name");
 }
 

@@ -42,6 +42,7 @@ void cmdDel(const std::string& args) {
     const bool eachAsked = switches.find('P') != std::string::npos;
     if (matchesAll(name) && !eachAsked) {
         outLine("All files in directory will be deleted!");
+        // As the system had it (quirk wildcards-skip-hidden).
         if (!askYes("Are you sure (Y/N)?")) return;
     }
     const std::vector<std::string> found = matches(pattern);

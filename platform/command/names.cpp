@@ -68,6 +68,7 @@ Device deviceOf(const std::string& path) {
     std::string dir, name;
     splitPath(path, dir, name);
     const std::string base = dos::upperCase(name.substr(0, name.find('.')));
+    // Our choice (quirk pipes-through-temporaries).
     if (base == "CON") return Device::kCon;
     if (base == "NUL") return Device::kNul;
     return Device::kNone;

@@ -46,6 +46,7 @@ bool splitPipeline(const std::string& line, std::vector<Stage>& stages) {
     while (i < line.size()) {
         const char c = line[i];
         Stage& stage = stages.back();
+        // Our choice (quirk double-quotes).
         if (c == '"') quoted = !quoted;
         if (quoted || (c != '<' && c != '>' && c != '|')) {
             stage.text += c;

@@ -35,6 +35,7 @@ std::string codeText(char code) {
             return std::string(1, dos::currentDrive());
         case 'D':
             return dateText();
+        // Our choice (quirk prompt-time-date).
         case 'T':
             return timeText24();
         case 'V':
@@ -50,6 +51,7 @@ void onOff(const std::string& args, const std::string& name, bool& state) {
     if (words.empty()) return outLine(name + " is " + (state ? "on" : "off"));
     const std::string word = dos::upperCase(words[0]);
     if (words.size() > 1 || (word != "ON" && word != "OFF"))
+        // As the system had it (quirk break-verify-state).
         return outLine("Must specify ON or OFF");
     state = word == "ON";
 }

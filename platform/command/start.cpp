@@ -1,8 +1,9 @@
-// start [/D FOLDER] PROGRAM [ARGUMENTS]: a host program started beside the menu, as later
-// command processors of the DOS family spell it. The processor goes on at once; a program that
-// cannot start, or ends with a failure within its first half second, leaves its reason on the
+// start [/D FOLDER] [/N[:CLASS]] PROGRAM [ARGUMENTS]: a host program started beside the menu, as
+// later command processors of the DOS family spell it. The processor goes on at once; a program
+// that cannot start, or ends with a failure within its first half second, leaves its reason on the
 // text screen until a key is pressed, since whoever chose it would otherwise see nothing.
-// Our choice (quirk start-beside-the-menu).
+// With /N the desktop is told of the start, so that it shows the program as starting. Our
+// choice (quirk start-beside-the-menu).
 #include <unistd.h>
 
 #include <cstring>
@@ -66,34 +67,77 @@ void refuse(const std::vector<std::string>& lines, int errorLevel) {
 }
 
 // The host's environment without the menu's own settings and state (ZB_SESSION, ZB_DRIVE_C,
-// ...): the program runs beside the menu, not in its session.
+// ...): the program runs beside the menu, not in its session. Nor does it inherit the start
+// id or activation token the menu itself was started with.
 std::vector<std::string> programEnvironment() {
     std::vector<std::string> env;
     for (std::string& e : dos::hostEnvironment())
-        if (!e.starts_with("ZB_") && !e.starts_with("ZBENV_")) env.push_back(std::move(e));
+        if (!e.starts_with("ZB_") && !e.starts_with("ZBENV_") &&
+            !e.starts_with("DESKTOP_STARTUP_ID=") && !e.starts_with("XDG_ACTIVATION_TOKEN="))
+            env.push_back(std::move(e));
     return env;
+}
+
+// The switches before the program.
+struct Switches {
+    bool folder = false;     // /D FOLDER: where the program starts
+    std::string folderName;  // as given: a host folder, or a DOS path
+    bool announce = false;   // /N or /N:CLASS: the desktop is told of the start
+    std::string windowClass;
+};
+
+// Takes the switches off the front of `argv`: /D and the folder after it (a DOS path may
+// follow at once, as in /DC:\WORK), /N, /N:CLASS. A word written in quotes is no switch, nor
+// is a host path such as /data/run or /nix/store/...; false, the word left first, for a word
+// that is neither a switch nor a program.
+bool takeStartSwitches(std::vector<std::string>& argv, std::vector<bool>& quoted, Switches& given) {
+    while (!argv.empty() && !quoted[0] && argv[0].size() >= 2 && argv[0][0] == '/') {
+        const std::string word = argv[0];
+        const std::string upper = dos::upperCase(word);
+        auto take = [&] {
+            argv.erase(argv.begin());
+            quoted.erase(quoted.begin());
+        };
+        if (upper == "/D") {
+            take();
+            given.folder = true;
+            if (!argv.empty()) {
+                given.folderName = argv[0];
+                take();
+            }
+        } else if (upper[1] == 'D' && (word[2] == '\\' || (word.size() > 3 && word[3] == ':'))) {
+            given.folder = true;
+            given.folderName = word.substr(2);
+            take();
+        } else if (upper == "/N" || upper.starts_with("/N:")) {
+            given.announce = true;
+            given.windowClass = word.size() > 3 ? word.substr(3) : "";
+            take();
+        } else if (word.find('/', 1) == std::string::npos) {
+            return false;  // "/X": an unknown switch
+        } else {
+            break;  // a host path: the program
+        }
+    }
+    return true;
+}
+
+std::string baseName(const std::string& path) {
+    return path.substr(path.rfind('/') + 1);
 }
 
 }  // namespace
 
 void cmdStart(const std::string& args) {
-    // Arguments as the host gets them: nothing here is a shell. A first word in quotes is no
-    // switch ("/Data/run" is a program).
-    std::vector<std::string> argv = dos::hostArguments(args);
-    const bool quoted = skipBlanks(args).starts_with('"');
+    // Arguments as the host gets them: nothing here is a shell.
+    std::vector<bool> quoted;
+    std::vector<std::string> argv = dos::hostArguments(args, &quoted);
+    Switches given;
+    if (!takeStartSwitches(argv, quoted, given)) return refuse({"Invalid switch - " + argv[0]}, 1);
     std::string folder;
-    if (!argv.empty() && !quoted && dos::upperCase(argv[0]).starts_with("/D")) {
-        std::string given = argv[0].substr(2);
-        argv.erase(argv.begin());
-        if (given.empty() && !argv.empty()) {
-            given = argv[0];
-            argv.erase(argv.begin());
-        }
-        if (given.empty() || !hostFolder(given, folder))
-            return refuse({"Invalid directory - " + given}, 1);
-    } else if (dos::hostPath(dos::currentDir(), folder) != dos::kOk) {
-        folder = "/";
-    }
+    if (given.folder && (given.folderName.empty() || !hostFolder(given.folderName, folder)))
+        return refuse({"Invalid directory - " + given.folderName}, 1);
+    if (!given.folder && dos::hostPath(dos::currentDir(), folder) != dos::kOk) folder = "/";
     if (argv.empty()) return refuse({"Required parameter missing"}, 1);
     const std::string program = findProgram(argv[0]);
     if (program.empty()) return refuse({"Cannot start " + argv[0] + ": no such program"}, 1);
@@ -101,9 +145,13 @@ void cmdStart(const std::string& args) {
     std::string logPath;
     const int log = host::openProgramLog(logPath);
     if (log >= 0) logStart(log, argv, folder);
-    const host::Detached run =
-        host::startDetached(program, argv, programEnvironment(), folder, log, kWatch_ms);
+    std::vector<std::string> env = programEnvironment();
+    const std::string startupId =
+        given.announce ? host::announceStart(baseName(argv[0]), program, given.windowClass) : "";
+    if (!startupId.empty()) env.push_back("DESKTOP_STARTUP_ID=" + startupId);
+    const host::Detached run = host::startDetached(program, argv, env, folder, log, kWatch_ms);
     host::closeFd(log);
+    if (run.outcome != host::Detached::Outcome::kRunning) host::withdrawStart(startupId);
     const std::string seeLog = log >= 0 ? "Its messages are in " + logPath : "";
     switch (run.outcome) {
         case host::Detached::Outcome::kRunning:

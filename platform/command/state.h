@@ -10,6 +10,7 @@ namespace command {
 
 // DOS kept at most 127 characters of a command line, typed or read from a batch file; the rest
 // of a longer line is dropped.
+// As the system had it (quirk command-line-127).
 constexpr size_t kLineBound = 127;
 
 // A running batch file. Like DOS we keep only its name and the byte offset of the next line:

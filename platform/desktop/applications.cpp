@@ -185,6 +185,9 @@ Verdict readEntryText(const std::string& text, const std::vector<std::string>& d
             else
                 verdict = Verdict::kShown;
             entry.terminal = boolKey(file, "Terminal");
+            entry.startupNotify = boolKey(file, "StartupNotify");
+            if (!stringKey(file, "StartupWMClass", false, entry.startupWMClass, problem))
+                verdict = Verdict::kProblem;
         }
     }
     if (err) g_error_free(err);

@@ -13,10 +13,12 @@ struct Entry {
     std::string id;    // the desktop file id: "org.gnome.Terminal.desktop", "kde4-kate.desktop"
     std::string file;  // the host file it was read from
     std::string name;  // Name, in the user's language where the entry has it (UTF-8)
-    std::string genericName;  // GenericName, likewise ("Web Browser"); may be ""
-    std::string exec;         // Exec, after the string escapes (\s, \n, \t, \r, \\)
-    std::string icon;         // Icon: a theme icon name or an absolute file
-    std::string path;         // Path: the folder the program starts in, or ""
+    std::string genericName;     // GenericName, likewise ("Web Browser"); may be ""
+    std::string exec;            // Exec, after the string escapes (\s, \n, \t, \r, \\)
+    std::string icon;            // Icon: a theme icon name or an absolute file
+    std::string path;            // Path: the folder the program starts in, or ""
+    bool startupNotify = false;  // StartupNotify: it ends the desktop's startup notification
+    std::string startupWMClass;  // StartupWMClass: the class its window will have, or ""
     bool terminal = false;
 };
 

@@ -310,8 +310,10 @@ ExecResult execHost(const std::string& command, const std::string& args);
 std::string findHostCommand(const std::string& command);
 std::vector<std::string> hostEnvironment();
 // The arguments execHost hands on for an argument text: split at blanks and tabs, double
-// quotes grouping (and going); every other sign is part of an argument.
-std::vector<std::string> hostArguments(const std::string& args);
+// quotes grouping (and going); every other sign is part of an argument. `quoted`, when given,
+// tells for each whether it held a double quote.
+std::vector<std::string> hostArguments(const std::string& args,
+                                       std::vector<bool>* quoted = nullptr);
 // Called with true just before a child program starts and with false when it has ended (the
 // keyboard layer gives the terminal back to the child meanwhile).
 void addExecHook(void (*hook)(bool starting));

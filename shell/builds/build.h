@@ -60,6 +60,8 @@ struct BuildConstants {
     int labelRaise;                // label y: y - labelRaise + LabelOffset + k * LabelLineHeight
     int menuItemsColumn0;          // items of pull-down column 0 (no "Set Colors" on two colours)
     bool ditherShifts;             // pictures and pointer keep in phase with the dither pattern
+    bool keptCellShifts;           // the empty cell a deletion keeps is taken one pixel further
+                                   // right where the cell's first pixel is set (ZB_H)
     bool pointerStartAboveRowGap;  // the pointer starts a further RowGap higher
     bool rowPlacementRaised;       // dialog pointer rows sit one CharHeight higher
     int digitBoxChars;             // digit cell height in CharHeight units above the baseline

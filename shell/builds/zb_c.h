@@ -30,7 +30,7 @@ inline constexpr BuildConstants kZbC = {
     .pageRule = PageRule::kByScreenHeight,
     .colours = kSixteenColours,
     .labelLines = 3, .labelRaise = 2, .menuItemsColumn0 = 5,
-    .ditherShifts = false, .pointerStartAboveRowGap = false, .rowPlacementRaised = false,
+    .ditherShifts = false, .keptCellShifts = false, .pointerStartAboveRowGap = false, .rowPlacementRaised = false,
     .digitBoxChars = 7, .digitRowGapShift = 0, .dateRowGaps = 1, .numeral12Raise = 0,
     .clockSaveExtraWidth = 6, .dialogOffsetLess = 0, .colourSchemes = 5,
 };

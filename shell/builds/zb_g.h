@@ -23,7 +23,7 @@ inline constexpr BuildConstants kZbG = {
     .pageRule = PageRule::kOnePage,
     .colours = kTwoColours,
     .labelLines = 2, .labelRaise = 3, .menuItemsColumn0 = 4,
-    .ditherShifts = true, .pointerStartAboveRowGap = true, .rowPlacementRaised = true,
+    .ditherShifts = true, .keptCellShifts = false, .pointerStartAboveRowGap = true, .rowPlacementRaised = true,
     .digitBoxChars = 14, .digitRowGapShift = 1, .dateRowGaps = 2, .numeral12Raise = 2,
     .clockSaveExtraWidth = 9, .dialogOffsetLess = 0, .colourSchemes = 1,
 };

@@ -23,7 +23,7 @@ inline constexpr BuildConstants kZbH = {
     .pageRule = PageRule::kTwoPages,
     .colours = kTwoColours,
     .labelLines = 3, .labelRaise = 2, .menuItemsColumn0 = 4,
-    .ditherShifts = true, .pointerStartAboveRowGap = false, .rowPlacementRaised = false,
+    .ditherShifts = true, .keptCellShifts = true, .pointerStartAboveRowGap = false, .rowPlacementRaised = false,
     .digitBoxChars = 9, .digitRowGapShift = 0, .dateRowGaps = 1, .numeral12Raise = 0,
     .clockSaveExtraWidth = 6, .dialogOffsetLess = 1, .colourSchemes = 1,
 };

@@ -22,33 +22,10 @@ const DisplayLayout& LayoutInUse() {
 }
 
 void ApplyLayout(const DisplayLayout& l) {
-    S.IconWidth = l.IconWidth;
-    S.IconHeight = l.IconHeight;
-    S.ColumnGap = l.ColumnGap;
-    S.RowGap = l.RowGap;
+    static_cast<DisplayLayout&>(S) = l;
     S.ColumnPitch = l.IconWidth + l.ColumnGap;
     S.RowPitch = l.IconHeight + l.RowGap;
     S.GridRight = S.MaxX - S.ColumnPitch + 3;
-    S.GridTop = l.GridTop;
-    S.LabelLineHeight = l.LabelLineHeight;
-    S.CharWidth = l.CharWidth;
-    S.CharHeight = l.CharHeight;
-    S.LineHeight = l.LineHeight;
-    S.MenuWidth = l.MenuWidth;
-    S.MenuLeft = l.MenuLeft;
-    S.MenuTop = l.MenuTop;
-    S.ClockX = l.ClockX;
-    S.ClockY = l.ClockY;
-    S.ClockHalfWidth = l.ClockHalfWidth;
-    S.ClockHalfHeight = l.ClockHalfHeight;
-    S.DialRX = l.DialRX;
-    S.DialRY = l.DialRY;
-    S.SecondHandRX = l.SecondHandRX;
-    S.SecondHandRY = l.SecondHandRY;
-    S.MinuteHandRX = l.MinuteHandRX;
-    S.MinuteHandRY = l.MinuteHandRY;
-    S.HourHandRX = l.HourHandRX;
-    S.HourHandRY = l.HourHandRY;
 }
 
 std::string RootHeaderSettings() {

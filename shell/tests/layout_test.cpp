@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "common/display.h"
+#include "common/page_file.h"
 #include "common/picture.h"
 #include "shell/builds/zb_c.h"
 #include "shell/builds/zb_g.h"
 #include "shell/builds/zb_h.h"
+#include "shell/grid.h"
 
 namespace shell {
 namespace {
@@ -42,36 +44,28 @@ int Pitch(const DisplayLayout& l) {
 int RowPitch(const DisplayLayout& l) {
     return l.IconHeight + l.RowGap;
 }
+
 int GridRight(const DisplayLayout& l) {
     return l.maxX - Pitch(l) + 3;
 }
 
-// The picture of slot n as the page draws it (before any shift on the dither).
+// The picture of slot n as the page draws it (before any shift on the dither): its block starts
+// three pixels left of the cell's reference point, at the cell's left edge.
 Rect SlotPicture(const DisplayLayout& l, int n) {
-    const int col = (n - 1) / 7, row = (n - 1) % 7;
-    const int x = GridRight(l) - col * Pitch(l) - 3, y = l.GridTop + row * RowPitch(l);
+    const int x = CellLeft(l, l.maxX, SlotColumn(n)), y = CellTop(l, SlotRow(n));
     return {x, y, x + l.IconWidth, y + l.IconHeight};
 }
 
-// The slot a press at (x, y) hits, as the grid sees it, or 0 for a miss (occupancy aside).
+// The slot a press at (x, y) hits, as the shell's grid sees it, or 0 for a miss.
 int HitSlot(const DisplayLayout& l, int x, int y) {
-    const int fromRight = l.maxX - l.ColumnGap - x;
-    const int col = fromRight / Pitch(l), row = (y - l.GridTop) / RowPitch(l);
-    if (col * 7 + row >= 45 || row > 6 || y <= l.GridTop) return 0;
-    if (y > l.ClockY - l.IconHeight && x < l.ClockX + l.IconWidth) return 0;
-    if (fromRight % Pitch(l) >= l.IconWidth + 6) return 0;
-    if ((y - l.GridTop) % RowPitch(l) >= l.IconHeight) return 0;
-    return col * 7 + row + 1;
+    int col = 0, row = 0;
+    return SlotAtPoint(l, l.maxX, x, y, col, row);
 }
 
 Rect ClockPanel(const BuildConstants& b, const DisplayLayout& l) {
     const int left = l.ClockX - l.ClockHalfWidth - 3, top = l.ClockY - l.ClockHalfHeight - 2;
     return {left, top, left + 2 * l.ClockHalfWidth + b.clockSaveExtraWidth,
             top + 2 * l.ClockHalfHeight + 5};
-}
-
-bool UnderClock(int n) {
-    return n >= 39 && n <= 42;
 }
 
 TEST(Layout, PicturesFitTheirCellsAndTheScreen) {
@@ -112,7 +106,7 @@ TEST(Layout, ColumnLettersAndRowDigitsReachEverySlot) {
                 const int y = digit * RowPitch(l);
                 EXPECT_LT(y, l.maxY - 5);
                 const int slot = ('G' - letter) * 7 + digit;
-                const int expected = slot > 45 || UnderClock(slot) ? 0 : slot;
+                const int expected = slot > 45 || zb::underClock(slot) ? 0 : slot;
                 EXPECT_EQ(HitSlot(l, x, y), expected) << letter << digit;
             }
         }
@@ -128,13 +122,13 @@ TEST(Layout, ClockCornerHoldsTheClockAndNothingElse) {
         EXPECT_TRUE(panel.inside({0, l.RowGap + 1, l.maxX, l.maxY - 1}));
         for (int n = 1; n <= 45; ++n) {
             const Rect p = SlotPicture(l, n);
-            if (UnderClock(n)) continue;
+            if (zb::underClock(n)) continue;
             EXPECT_FALSE(panel.overlaps(p)) << "slot " << n;
             // Presses on the pictures of the other slots are not taken for the clock corner.
             EXPECT_EQ(HitSlot(l, p.left + l.IconWidth / 2, p.top + l.IconHeight / 2), n);
         }
         // Presses in the cells under the clock miss.
-        for (int n = 39; n <= 42; ++n) {
+        for (int n = zb::kFirstUnderClock; n <= zb::kLastUnderClock; ++n) {
             const Rect p = SlotPicture(l, n);
             EXPECT_EQ(HitSlot(l, p.left + l.IconWidth / 2, p.top + l.IconHeight / 2), 0);
         }
@@ -181,7 +175,7 @@ TEST(Layout, LogosStayClearOfIconsAndClock) {
             EXPECT_TRUE(logo.inside({1, l.RowGap + 1, l.maxX - 1, l.maxY - 1}));
             EXPECT_FALSE(logo.overlaps(panel));
             for (int n = 1; n <= 45; ++n) {
-                if (UnderClock(n)) continue;
+                if (zb::underClock(n)) continue;
                 EXPECT_FALSE(logo.overlaps(SlotPicture(l, n))) << n;
             }
         }

@@ -32,7 +32,9 @@ code_in() {
       -not -path '*/tests/*' -not -path '*/test/*' -not -name '*_test.cpp' | sort
 }
 
-mapfile -t files < <(code_in "${programs[@]}")
+# The launcher (desktop/launcher) is a host program like the window host: it starts the DOS
+# machine's session from the host and is the one program of desktop/ that calls the host.
+mapfile -t files < <(code_in "${programs[@]}" | grep -v '^desktop/launcher/')
 host_headers='unistd|fcntl|dirent|poll|signal|termios|spawn|dlfcn|pthread|pwd|glob|sys/[a-z_/]+'
 report '#\s*include\s*[<"](SDL|X11/|alsa/|wayland-)' "window or sound library header outside platform/console/window"
 report "#\\s*include\\s*<(($host_headers)\\.h|filesystem|csignal|thread)>" "host system header outside platform/"
@@ -61,10 +63,16 @@ if [ -n "$hits" ]; then
   echo "$hits"
   status=1
 fi
-# Each quirk the code cites as "(quirk NAME)" is an entry of docs/QUIRKS.md ("- **NAME**: ..."),
-# and no two entries share a name.
+# Every entry of docs/QUIRKS.md has a short name ("- **NAME**: ..."), no two the same, and each
+# quirk the code cites as "(quirk NAME)" is one of them.
 if [ -f docs/QUIRKS.md ]; then
   names=$(sed -n 's/^- \*\*\([a-z0-9-]*\)\*\*:.*/\1/p' docs/QUIRKS.md | sort)
+  unnamed=$(grep -n '^- ' docs/QUIRKS.md | grep -v -E '^[0-9]+:- \*\*[a-z0-9-]+\*\*: ' || true)
+  if [ -n "$unnamed" ]; then
+    echo "entries of docs/QUIRKS.md without a short name (- **name**: ...):"
+    echo "$unnamed"
+    status=1
+  fi
   twice=$(uniq -d <<<"$names")
   if [ -n "$twice" ]; then
     echo "quirk names given twice in docs/QUIRKS.md:"

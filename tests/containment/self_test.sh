@@ -59,6 +59,14 @@ tests/bad.txt|${part}s 4.1 and 4.3
 shell/bad.cpp|// Kept as the system had it ($quirk no-such-quirk).
 EOF
 
+# A quirk without its name, and one named twice.
+for entry in '- An entry without its name.' "$(sed -n 's/^\(- \*\*[a-z0-9-]*\*\*: \).*/\1again/p' "$tree/docs/QUIRKS.md" | head -n 1)"; do
+    cp "$tree/docs/QUIRKS.md" "$tmp/quirks"
+    printf '%s\n' "$entry" >>"$tree/docs/QUIRKS.md"
+    if "$check" "$tree" >"$tmp/out"; then echo "not caught in docs/QUIRKS.md: $entry"; fail=1; fi
+    cp "$tmp/quirks" "$tree/docs/QUIRKS.md"
+done
+
 # Test code may call the host; a comment may name a call; member calls are no host calls.
 mkdir -p "$tree/shell/tests"
 printf '%s\n' 'const char* v = getenv("HOME");' '#include <unistd.h>' >"$tree/shell/tests/x_test.cpp"

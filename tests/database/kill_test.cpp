@@ -6,7 +6,11 @@
 // everything else (or, for a sub-menu, before its page goes), so a code is never marked without its
 // icon's files; and the tools run again finish the job exactly as one uninterrupted run does.
 //
-// 50 kills per writer here; ZB_KILL_ROUNDS=1000 (scripts/kill_test.sh) runs the long version.
+// ZBINST too, killed at random system calls of its own and of its children, then the same
+// option run again: the result is that of one uninterrupted run.
+//
+// 50 kills per writer and 6 per ZBINST run here; ZB_KILL_ROUNDS=1000 and
+// ZB_INSTALL_KILL_ROUNDS=100 (scripts/kill_test.sh) run the long version.
 #include <signal.h>
 #include <unistd.h>
 
@@ -26,6 +30,7 @@
 #include <vector>
 
 #include "editor/tests/editor_run.h"
+#include "install/tests/zbinst_fixture.h"
 #include "shell/tests/menu_keys.h"
 #include "tests/support/installation.h"
 #include "tests/support/sample_database.h"
@@ -273,5 +278,84 @@ TEST(Kill, EveryWriterLeavesEveryFileOldOrNewAndTheDatabaseWhole) {
         std::printf("\n");
     }
 }
+
+// ---- ZBINST -------------------------------------------------------------------------------
+
+// Rounds per ZBINST run below: ZB_INSTALL_KILL_ROUNDS, else 6 (each round installs twice).
+int installRounds() {
+    const char* text = std::getenv("ZB_INSTALL_KILL_ROUNDS");
+    return text != nullptr && std::atoi(text) > 0 ? std::atoi(text) : 6;
+}
+
+// A run of ZBINST from the disk: what the drives hold first, the answers, the display.
+struct InstallRun {
+    const char* what;
+    std::function<void(const zbinst_test::Drives&)> prepare;
+    std::string option;
+    char display;
+};
+void PrintTo(const InstallRun& run, std::ostream* os) {
+    *os << run.what;
+}
+
+const InstallRun kInstallRuns[] = {
+    {"option 1 on an empty drive", [](const zbinst_test::Drives&) {}, "1", 'E'},
+    {"option 2 on 2.1", [](const zbinst_test::Drives& d) { zbinst_test::Write21(d); }, "2", 'E'},
+    {"option 3 on 2.1", [](const zbinst_test::Drives& d) { zbinst_test::Write21(d); }, "3", 'E'},
+    {"option 3 on 2.2", [](const zbinst_test::Drives& d) { zbinst_test::Write22(d, 'V'); }, "3",
+     'V'},
+};
+
+// ZBINST killed at random system calls of its own and of its children (PKUNZIP, the command
+// processor's COPY, ZBHIDDEN), all at once, then the same option run again: the installation
+// and the drive's root hold exactly what one uninterrupted run leaves (names, bytes, DOS
+// attributes), and CHKZB says of it what it says of that one. (The answer with the option
+// comes last: a first run on an empty drive makes the directory and does not ask for it.)
+class InstallKill : public ::testing::TestWithParam<InstallRun> {};
+
+TEST_P(InstallKill, TheSameOptionRunAgainEndsAsOneUninterruptedRun) {
+    const InstallRun& run = GetParam();
+    const std::vector<std::string> answers = {"", "", "N", "", run.option};
+    const std::vector<std::string> args = {std::string(1, run.display)};
+    zbinst_test::Drives whole;
+    run.prepare(whole);
+    const test_support::Traced uninterrupted = whole.runKilled(answers, args, {});
+    ASSERT_EQ(uninterrupted.exitCode, 0) << whole.out();
+    const zbinst_test::Tree want = zbinst_test::ReadTree(whole.zb()),
+                            wantRoot = zbinst_test::ReadTree(whole.c());
+    const std::string verdict = whole.checkerVerdict(whole.zb());
+
+    std::mt19937 random(1994);
+    std::map<std::string, int> killedIn;  // kills per program
+    const int kills = installRounds();
+    for (int round = 0; round < kills; ++round) {
+        const long call = 1 + static_cast<long>(random() % uninterrupted.calls);
+        SCOPED_TRACE("killed at system call " + std::to_string(call));
+        zbinst_test::Drives drives;
+        run.prepare(drives);
+        const test_support::Traced killed = drives.runKilled(answers, args, {call});
+        ++killedIn[killed.killed ? killed.killedIn : "(ended first)"];
+        const auto again = drives.run(answers, args);
+        EXPECT_EQ(again.exitCode, 0);
+        const zbinst_test::Tree got = zbinst_test::ReadTree(drives.zb()),
+                                gotRoot = zbinst_test::ReadTree(drives.c());
+        EXPECT_TRUE(got == want) << zbinst_test::TreeDifference(got, want) << "\n" << again.out;
+        EXPECT_TRUE(gotRoot == wantRoot) << zbinst_test::TreeDifference(gotRoot, wantRoot);
+        EXPECT_EQ(drives.checkerVerdict(drives.zb()), verdict);
+        if (::testing::Test::HasFailure()) return;
+    }
+    std::string where;
+    for (const auto& [program, n] : killedIn) where += " " + program + " " + std::to_string(n);
+    std::printf("ZBINST %s: %d kills of %ld system calls:%s\n", run.what, kills,
+                uninterrupted.calls, where.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, InstallKill, ::testing::ValuesIn(kInstallRuns),
+                         [](const auto& info) {
+                             std::string name;
+                             for (const char c : std::string(info.param.what))
+                                 if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+                             return name;
+                         });
 
 }  // namespace

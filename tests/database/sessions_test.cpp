@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -36,7 +37,7 @@ using shell_test::Keys;
 using zbtest::Installation;
 
 constexpr int kSessions = 8;
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 constexpr int kPauseSlot = 5;  // the resident icon that waits for the others
 // Session i drags an icon to slot kTargets[i]: slots that no icon made meanwhile reaches, off
 // the top row (where the pointer of a column under the menu bar opens a pull-down).
@@ -438,6 +439,7 @@ TEST_F(EightSessions, EachSettingKeepsItsLastChangeAndASettingsSaveKeepsEveryIco
 
 TEST_F(EightSessions, EveryIconMadeIsOnItsPageOnceAndEverySessionShowsThePageAsItStands) {
     std::map<std::string, std::string> alive;
+    const auto start = std::chrono::steady_clock::now();
     for (int round = 0; round < kRounds && !HasFailure(); ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         Run(PlanRound(round, alive), true);
@@ -446,6 +448,10 @@ TEST_F(EightSessions, EveryIconMadeIsOnItsPageOnceAndEverySessionShowsThePageAsI
         EXPECT_TRUE(zbtest::soundDatabase(inst_, {}));
         ExpectLastSnapshotsShowThePage();
     }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%d sessions x %d rounds in %.1f s: %d icons made, %zu on their pages\n", kSessions,
+                kRounds, seconds, 2 * kSessions * kRounds, alive.size());
     if (!HasFailure()) ExpectEveryIconRunsItsCommands(alive);
 }
 

@@ -169,6 +169,14 @@ int Differing(const Rgb& a, const Rgb& b) {
     return n;
 }
 
+// A process's resident memory in kB, -1 when it cannot be read.
+long ResidentKb(int pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    return -1;
+}
+
 // The rectangle of the window that is not black.
 Rect Lit(const Rgb& shown) {
     int x0 = shown.width, y0 = shown.height, x1 = -1, y1 = -1;
@@ -314,6 +322,46 @@ TEST_F(WindowSizes, TheWindowAppearsWithItsPageUnderOpenbox) {
     Serve("1920x1080", true);
     if (IsSkipped()) return;
     AppearsWithItsPage();
+}
+
+// Resized to 1x1, to 8K and back as fast as xdotool can, the probe's window keeps showing its
+// page at the size it ends at, the host stays small, and the program still takes keys.
+TEST_F(WindowSizes, ResizedTo1x1AndTo8KManyTimesItStillShowsThePage) {
+    Serve("1920x1080");
+    if (IsSkipped()) return;
+    const auto p =
+        console_test::start({console_test::probePath(), "STORM"},
+                            {{"ZB_VIDEO", "window"}, {"DISPLAY", x_.display()}}, zb_.file(""));
+    ASSERT_TRUE(console_test::saw(p, "mouse -1 2"));
+    Xdotool({"search", "--sync", "--onlyvisible", "--name", "^ZENOBAR - STORM$"});
+    window_ = std::stoul(console_test::lines(out_).at(0));
+    Xdotool({"windowfocus", "--sync", std::to_string(window_)});
+    Xdotool({"key", "5"});  // the page magenta
+    ASSERT_TRUE(console_test::saw(p, "key 53 "));
+    std::vector<std::string> storm;
+    const std::string w = std::to_string(window_);
+    for (int i = 0; i < 40; ++i)
+        for (const char* size : {"1 1", "7680 4320", "333 77"}) {
+            const std::string s = size;
+            storm.insert(storm.end(),
+                         {"windowsize", w, s.substr(0, s.find(' ')), s.substr(s.find(' ') + 1)});
+            // The first few sizes are held long enough to be drawn at.
+            if (i < 5) storm.insert(storm.end(), {"sleep", "0.1"});
+        }
+    Xdotool(storm);
+    Resize(800, 600);
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(Eventually(5000, [&] {
+        Rgb shown;
+        return reader_.grab(window_, shown) && shown.at(400, 300) == 0xAA00AA &&
+               shown.at(0, 0) == 0xAA00AA && shown.at(799, 599) == 0xAA00AA;
+    })) << "the page at 800x600";
+    Xdotool({"getwindowpid", w});
+    const long host_kb = ResidentKb(std::stoi(out_));
+    EXPECT_GT(host_kb, 0);
+    EXPECT_LT(host_kb, 64 * 1024) << "the window host's resident memory";
+    Xdotool({"key", "q"});
+    EXPECT_EQ(shell_window::FinishWithin(p, 5000).code, 0);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ char upper(char c) {
 
 // "cd" or "CD" as the command word (alone, or followed by a blank, "." or "\"), with no batch
 // parameter in the line. A longer word that merely starts with "cd" (cdplayer) is a program.
+// A mended fault (quirk cd-whole-word).
 bool isDirectoryChange(const std::string& line) {
     if (line.rfind("cd", 0) != 0 && line.rfind("CD", 0) != 0) return false;
     if (line.find('%') != std::string::npos) return false;
@@ -84,6 +85,7 @@ std::string programExtension(const std::string& word) {
 bool isOwnBatchFile(const std::string& name) {
     std::string path, own;
     return dos::fullPath(name, path) == dos::kOk &&
+           // A mended fault (quirk own-zb-bat-not-inlined).
            dos::fullPath(installFile(zb::kBatchFile), own) == dos::kOk && path == own;
 }
 
@@ -120,6 +122,7 @@ void convertCommand(const std::string& line) {
 }  // namespace
 
 void convertLine(std::string line) {
+    // As the system had it (quirk empty-zb-tmp).
     if (line == "zb" || line == "ZB") return;  // the menu itself: it runs again anyway
     if (isDirectoryChange(line)) {
         convertDirectoryChange(line);

@@ -41,6 +41,7 @@ void copyToEndLine(const std::string& name, zb::FileRewrite& out, const std::str
     dos::check(in.openRead(installFile(name)));
     dos::check(out.begin(installFile(temp)));
     std::string line;
+    // A mended fault (quirk zbadd-drops-stale-sections).
     bool dropping = false;
     while (in.readLine(line, zb::bound::kTools) && !zb::isEndLine(line)) {
         if (zb::beginsWithColon(line)) dropping = staleSection(line);

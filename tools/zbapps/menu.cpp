@@ -29,8 +29,8 @@ struct State {
     std::vector<std::pair<std::string, std::string>> icons;  // icon id, desktop id
 };
 
-bool onPage(int position) {  // positions 39 to 42 lie under the clock
-    return position >= 1 && position <= zb::kMaxPositions && (position < 39 || position > 42);
+bool onPage(int position) {
+    return position >= 1 && position <= zb::kMaxPositions && !zb::underClock(position);
 }
 
 void readState(State& state) {

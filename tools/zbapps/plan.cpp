@@ -30,7 +30,11 @@ bool writeWord(const std::string& word, bool program, std::string& line, std::st
         reason = "a word of the command holds a double quote or a percent sign";
         return false;
     }
-    const bool switchLike = program && dos::upperCase(word).starts_with("/D");
+    // start takes /D..., /N... and a root-level name such as /app for switches.
+    const std::string upper = dos::upperCase(word);
+    const bool switchLike = program && word[0] == '/' &&
+                            (upper.starts_with("/D") || upper.starts_with("/N") ||
+                             word.find('/', 1) == std::string::npos);
     line += " " + (needsQuotes(word) || switchLike ? "\"" + word + "\"" : word);
     return true;
 }
@@ -95,16 +99,22 @@ std::array<std::string, 3> shortLabel(const std::string& name, const std::string
 }
 
 // Our choice (quirk desktop-entry-command).
-bool commandLine(const std::vector<std::string>& argv, const std::string& folder, std::string& line,
-                 std::string& reason) {
+bool commandLine(const std::vector<std::string>& argv, const StartOptions& options,
+                 std::string& line, std::string& reason) {
     line = kStart;
     if (argv.empty() || argv[0].empty()) {
         reason = "no program";
         return false;
     }
-    if (!folder.empty()) {
+    if (!options.folder.empty()) {
         line += " /D";
-        if (!writeWord(folder, false, line, reason)) return false;
+        if (!writeWord(options.folder, false, line, reason)) return false;
+    }
+    if (options.announce) {
+        // A switch is never quoted: a class the line cannot hold as it is goes unsaid.
+        const std::string& c = options.windowClass;
+        const bool plain = !c.empty() && c.find_first_of(" \t\"%<>|") == std::string::npos;
+        line += plain ? " /N:" + c : " /N";
     }
     for (size_t i = 0; i < argv.size(); ++i)
         if (!writeWord(argv[i], i == 0, line, reason)) return false;
@@ -138,7 +148,20 @@ Plan planIcons(const desktop::Applications& apps, int iconSize_px) {
         }
         HostIcon icon;
         icon.desktopId = entry.id;
-        if (!commandLine(argv, entry.path, icon.command, error)) {
+        // The desktop is told of the start where the program ends the notification itself or
+        // its window class is known; where the line has no room for that, it goes without.
+        StartOptions options{entry.path, entry.startupNotify || !entry.startupWMClass.empty(),
+                             entry.startupWMClass};
+        bool written = commandLine(argv, options, icon.command, error);
+        if (!written && !options.windowClass.empty()) {
+            options.windowClass.clear();
+            written = commandLine(argv, options, icon.command, error);
+        }
+        if (!written && options.announce) {
+            options.announce = false;
+            written = commandLine(argv, options, icon.command, error);
+        }
+        if (!written) {
             plan.leftOut.push_back({entry.id, error});
             continue;
         }

@@ -50,12 +50,20 @@ std::string withoutTail(const std::string& name);
 // the name (without the tail) with words cut.
 std::array<std::string, 3> shortLabel(const std::string& name, const std::string& genericName);
 
-// The command processor's line that starts an argument vector beside the menu, in `folder`
-// when it is not "": "start", "/D" and the folder, the program and its arguments, each in
-// double quotes when it holds a blank or the signs < > | (the program also when it would
-// read as a switch). False with `reason` when the vector cannot be written so: a double quote
-// or a percent sign in a word, or a line longer than kLongestCommand.
-bool commandLine(const std::vector<std::string>& argv, const std::string& folder, std::string& line,
-                 std::string& reason);
+// How start is to run a program: in `folder` when it is not "", with the desktop told of the
+// start when `announce` (and of the window class it is to look for, where given).
+struct StartOptions {
+    std::string folder;
+    bool announce = false;
+    std::string windowClass;
+};
+
+// The command processor's line that starts an argument vector beside the menu: "start", "/D"
+// and the folder, "/N" or "/N:CLASS", the program and its arguments, each in double quotes
+// when it holds a blank or the signs < > | (the program also when it would read as a switch).
+// False with `reason` when the vector cannot be written so: a double quote or a percent sign
+// in a word, or a line longer than kLongestCommand.
+bool commandLine(const std::vector<std::string>& argv, const StartOptions& options,
+                 std::string& line, std::string& reason);
 
 }  // namespace zbapps

@@ -118,7 +118,7 @@ int FreeIconSlot(const std::string& arg) {
     const std::string iconId = arg.substr(0, 3);
     const char type = iconId[0];
     const std::string code = iconId.substr(1);
-    const std::string pageName = "ZB" + code + ".DAT";
+    const std::string pageName = zb::pageFileName(code);
     if (type == 'S' && pageHoldsIcons(pageName)) return kSubMenuNotEmpty;
 
     zb::CodeKind kind;

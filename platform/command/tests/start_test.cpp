@@ -1,10 +1,16 @@
 // start: host programs started beside the processor (own session and process group, no
 // input, output into the programs' log, arguments literal), and the starts that fail, whose
-// reason waits on the screen for a key.
+// reason waits on the screen for a key; the desktop told of a start where the line asks.
+#include <poll.h>
+
 #include <chrono>
 #include <thread>
 
 #include "platform/command/tests/fixture.h"
+#include "platform/console/tests/x_server.h"
+
+// After the test headers: Xlib's macros (None, Bool, ...) would break them.
+#include <X11/Xlib.h>
 
 namespace zbtest {
 namespace {
@@ -21,7 +27,7 @@ class Start : public DosFixture {
                 "i=0; while [ ! -e \"$GO\" ] && [ $i -lt 1200 ]; do sleep 0.05; i=$((i+1)); done\n"
                 "i=$(readlink /proc/$$/fd/0); o=$(readlink /proc/$$/fd/1)\n"
                 "{ echo \"args:$*\"; ps -o pid=,pgid=,sid= -p $$; echo \"$i\"; echo \"$o\"; pwd; "
-                "env | grep -c '^ZB' ; } > \"$MARK.tmp\"\n"
+                "env | grep -c '^ZB' ; echo \"$DESKTOP_STARTUP_ID\"; } > \"$MARK.tmp\"\n"
                 "echo witness output; echo witness error >&2\n"
                 "mv \"$MARK.tmp\" \"$MARK\"\n");
         env_.push_back("GO=" + (base_ / "go").string());
@@ -51,7 +57,7 @@ TEST_F(Start, ReturnsAtOnceAndTheProgramRunsInASessionOfItsOwn) {
     EXPECT_EQ(started.out, "");
     EXPECT_FALSE(fs::exists(base_ / "mark")) << "start waited for the program";
     const std::vector<std::string> got = report();
-    ASSERT_EQ(got.size(), 6u) << read(base_ / "mark");
+    ASSERT_EQ(got.size(), 7u) << read(base_ / "mark");
     EXPECT_EQ(got[0], "args:one two words a|b x>y $HOME ; 'q'");
     std::istringstream ids(got[1]);
     long pid = 0, pgid = 0, sid = 0;
@@ -88,7 +94,7 @@ TEST_F(Start, StartsInTheFolderOfASwitch) {
         const Result r = run(line);
         ASSERT_EQ(r.code, 0) << line << "\n" << r.out;
         const std::vector<std::string> got = report();
-        ASSERT_EQ(got.size(), 6u) << line;
+        ASSERT_EQ(got.size(), 7u) << line;
         EXPECT_EQ(got[4], fs::canonical(k.folder).string()) << line;
     }
 }
@@ -136,6 +142,86 @@ TEST_F(Start, AFailedStartWaitsForAKey) {
     const Result left = run("/C start leaves", "k");
     EXPECT_EQ(left.code, 0);
     EXPECT_EQ(left.out, "");
+}
+
+// Messages of the startup notification rules that reach the root window, assembled from
+// their pieces, while `server` runs.
+class StartupListener {
+  public:
+    explicit StartupListener(const std::string& display) : display_(XOpenDisplay(display.c_str())) {
+        if (!display_) return;
+        XSelectInput(display_, DefaultRootWindow(display_), PropertyChangeMask);
+        begin_ = XInternAtom(display_, "_NET_STARTUP_INFO_BEGIN", False);
+        more_ = XInternAtom(display_, "_NET_STARTUP_INFO", False);
+        XSync(display_, False);
+    }
+    ~StartupListener() {
+        if (display_) XCloseDisplay(display_);
+    }
+    bool open() const { return display_ != nullptr; }
+
+    // The next whole message; "" when none comes within a minute.
+    std::string next() {
+        std::string message;
+        for (int waited_ms = 0; waited_ms < 60000;) {
+            if (XPending(display_) == 0) {
+                pollfd fd{ConnectionNumber(display_), POLLIN, 0};
+                ::poll(&fd, 1, 100);
+                waited_ms += 100;
+                continue;
+            }
+            XEvent event;
+            XNextEvent(display_, &event);
+            if (event.type != ClientMessage || event.xclient.format != 8) continue;
+            if (event.xclient.message_type == begin_)
+                message.clear();
+            else if (event.xclient.message_type != more_)
+                continue;
+            for (int i = 0; i < 20; ++i) {
+                if (event.xclient.data.b[i] == 0) return message;
+                message += event.xclient.data.b[i];
+            }
+        }
+        return "";
+    }
+
+  private:
+    Display* display_ = nullptr;
+    Atom begin_ = 0, more_ = 0;
+};
+
+// With /N the desktop hears of the start (its window class given) and the program gets the
+// start's id; a start that fails takes the announcement back; without /N nothing is said,
+// and an id the processor itself was given is not handed on.
+TEST_F(Start, AnnouncesTheStartToTheDesktop) {
+    console_test::XServer server;
+    if (const std::string why = console_test::startForWindowTest(server); !why.empty())
+        GTEST_SKIP() << why;
+    StartupListener listener(server.display());
+    ASSERT_TRUE(listener.open());
+    env_.push_back("DISPLAY=" + server.display());
+    env_.push_back("DESKTOP_STARTUP_ID=from-the-menus-own-start");
+
+    ASSERT_EQ(run("/C start /N:Witness.Class witness").code, 0);
+    const std::vector<std::string> got = report();
+    ASSERT_EQ(got.size(), 7u);
+    const std::string id = got[6];
+    EXPECT_TRUE(id.starts_with("zenobar/witness/") && id.find("_TIME") != std::string::npos) << id;
+    EXPECT_EQ(listener.next(),
+              "new: ID=" + id + " NAME=witness SCREEN=0 BIN=witness WMCLASS=Witness.Class");
+
+    program("fails", "exit 3\n");
+    EXPECT_EQ(run("/C start /N fails", "k").code, 3);
+    const std::string announced = listener.next();
+    ASSERT_TRUE(announced.starts_with("new: ID=zenobar/fails/")) << announced;
+    const std::string failedId = announced.substr(8, announced.find(' ', 8) - 8);
+    EXPECT_EQ(listener.next(), "remove: ID=" + failedId);
+
+    fs::remove(base_ / "mark");
+    ASSERT_EQ(run("/C start witness").code, 0);
+    const std::vector<std::string> plain = report();
+    ASSERT_EQ(plain.size(), 7u);
+    EXPECT_EQ(plain[6], "") << "no id of its own, none handed on";
 }
 
 }  // namespace

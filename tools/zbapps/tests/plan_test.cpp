@@ -69,28 +69,34 @@ TEST(ZbappsLabel, WritesLettersTheFontCanShow) {
 TEST(ZbappsCommand, QuotesForTheCommandProcessorOrRefuses) {
     struct Case {
         std::vector<std::string> argv;
-        std::string folder;
+        zbapps::StartOptions options;
         std::string line;  // "" : refused
     };
     const Case cases[] = {
-        {{"firefox"}, "", "start firefox"},
-        {{"sh", "-c", "echo a > /tmp/x; ls | wc"}, "", R"(start sh -c "echo a > /tmp/x; ls | wc")"},
-        {{"app", ""}, "", R"(start app "")"},
-        {{"app", "a&b", "$HOME", "`x`"}, "", "start app a&b $HOME `x`"},
-        {{"/opt/My App/run"}, "", R"(start "/opt/My App/run")"},
-        {{"/data/run", "/d"}, "", R"(start "/data/run" /d)"},  // a program, not a switch
-        {{"dir", "-l"}, "", "start dir -l"},                   // the host's, not the processor's
-        {{"app"}, "/srv/work", "start /D /srv/work app"},
-        {{"app"}, "/srv/my work", R"(start /D "/srv/my work" app)"},
-        {{"app"}, "/srv/100%", ""},
-        {{"app", R"(say "hi")"}, "", ""},
-        {{"app", "100%"}, "", ""},
-        {{"app", std::string(40, 'a')}, "", ""},  // 50 characters: one too many
-        {{"app", std::string(39, 'b')}, "", "start app " + std::string(39, 'b')},
+        {{"firefox"}, {}, "start firefox"},
+        {{"sh", "-c", "echo a > /tmp/x; ls | wc"}, {}, R"(start sh -c "echo a > /tmp/x; ls | wc")"},
+        {{"app", ""}, {}, R"(start app "")"},
+        {{"app", "a&b", "$HOME", "`x`"}, {}, "start app a&b $HOME `x`"},
+        {{"/opt/My App/run"}, {}, R"(start "/opt/My App/run")"},
+        {{"/data/run", "/d"}, {}, R"(start "/data/run" /d)"},  // a program, not a switch
+        {{"dir", "-l"}, {}, "start dir -l"},                   // the host's, not the processor's
+        {{"app"}, {"/srv/work"}, "start /D /srv/work app"},
+        {{"app"}, {"/srv/my work"}, R"(start /D "/srv/my work" app)"},
+        {{"app"}, {"/srv/100%"}, ""},
+        {{"app"}, {"", true}, "start /N app"},
+        {{"app"}, {"", true, "App-Window"}, "start /N:App-Window app"},
+        {{"app"}, {"/srv", true, "My Class"}, "start /D /srv /N app"},
+        {{"/nix/store/x/bin/app"}, {}, R"(start "/nix/store/x/bin/app")"},
+        {{"/app"}, {}, R"(start "/app")"},
+        {{"/usr/bin/app"}, {}, "start /usr/bin/app"},
+        {{"app", R"(say "hi")"}, {}, ""},
+        {{"app", "100%"}, {}, ""},
+        {{"app", std::string(40, 'a')}, {}, ""},  // 50 characters: one too many
+        {{"app", std::string(39, 'b')}, {}, "start app " + std::string(39, 'b')},
     };
     for (const Case& c : cases) {
         std::string line, reason;
-        const bool ok = zbapps::commandLine(c.argv, c.folder, line, reason);
+        const bool ok = zbapps::commandLine(c.argv, c.options, line, reason);
         EXPECT_EQ(ok, !c.line.empty()) << c.argv[0] << " ... : " << reason;
         if (ok) {
             EXPECT_EQ(line, c.line);

@@ -540,6 +540,24 @@ TEST_F(HostPrograms, AChosenProgramRunsBesideTheMenu) {
     EXPECT_TRUE(fs::exists(base() / "mark")) << "the program ran on after the session";
 }
 
+// The desktop is told of a start where the entry says the program ends the notification, or
+// names its window's class; the entry's folder comes first.
+TEST_F(HostPrograms, TellsTheDesktopOfTheStart) {
+    app("notify.desktop", "Notify", "notify", "StartupNotify=true\n");
+    app("class.desktop", "Class", "classy %U", "StartupWMClass=Classy-2.10\n");
+    app("both.desktop", "Both", "both", "StartupNotify=true\nStartupWMClass=Both\nPath=/srv\n");
+    app("plain.desktop", "Plain", "plain", "StartupNotify=false\n");
+    programs({"notify", "classy", "both", "plain"});
+    ASSERT_EQ(zbapps().exitCode, 0);
+    const std::map<std::string, std::string> want{
+        {"Notify", "&start /N notify"},
+        {"Class", "&start /N:Classy-2.10 classy"},
+        {"Both", "&start /D /srv /N:Both both"},
+        {"Plain", "&start plain"},
+    };
+    EXPECT_EQ(commands(), want);
+}
+
 TEST_F(HostPrograms, FollowsTheMachineAndKeepsTheUsersIcons) {
     programs({"alpha", "beta", "gamma", "delta"});
     app("a.desktop", "Alpha", "alpha");
