@@ -13,6 +13,7 @@
 # starts. A new installation is made on a staging drive beside it and moved into place in one
 # step, so an interrupted run never leaves a half-made menu that a later run would take for the
 # user's. A folder that holds menu files but no ZB.BAT is left alone.
+# Our choices (quirk make-install).
 set -euo pipefail
 
 # ZBINST gets a DOS state of its own: nothing handed down from a parent program (drives,

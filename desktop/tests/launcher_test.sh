@@ -66,7 +66,8 @@ zenobar ZB_SCRIPT="$tmp/quit" ZB_DRIVE_C="$tmp/envdrive" || fail "start with ZB_
 [ -f "$tmp/envdrive/ZB/ZB.BAT" ] || fail "ZB_DRIVE_C did not win over the config file"
 
 # A bad line: one line naming the file and the line, exit 2, nothing installed.
-for bad in 'colour = red' 'drive_c = relative/path' 'display = X' 'just words' 'video = tv'; do
+for bad in 'colour = red' 'drive_c = relative/path' 'display = X' 'just words' 'video = tv' \
+    'scale = blurry'; do
     printf 'video = headless\n%s\n' "$bad" >"$tmp/config/zenobar/zenobar.conf"
     rm -rf "$tmp/data"
     zenobar ZB_SCRIPT="$tmp/quit"
@@ -76,8 +77,8 @@ for bad in 'colour = red' 'drive_c = relative/path' 'display = X' 'just words' '
         fail "'$bad' gave: $(cat "$tmp/err")"
     [ -e "$tmp/data" ] && fail "'$bad' installed a menu"
 done
-# Both spellings of the window setting are good lines ("sdl" is the old one).
-for good in 'video = window' 'video = sdl'; do
+# Good lines: both spellings of the window setting ("sdl" is the old one), both scalings.
+for good in 'video = window' 'video = sdl' 'scale = sharp' 'scale = integer'; do
     printf '%s\n' "$good" >"$tmp/config/zenobar/zenobar.conf"
     zenobar ZB_SCRIPT="$tmp/quit" || fail "'$good' gave: $(cat "$tmp/err")"
 done
