@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -132,14 +133,51 @@ int runStep(const std::vector<std::string>& argv, const std::string& folder,
 }
 
 int runSession(const std::vector<std::string>& argv, const std::string& folder,
-               const std::vector<std::string>& env, int err_fd) {
+               const std::vector<std::string>& env, int err_fd, int copy_fd) {
+    int pipe[2] = {-1, -1};
+    if (copy_fd >= 0 && ::pipe2(pipe, O_CLOEXEC) != 0) copy_fd = -1;
     const pid_t pid = start(argv, folder, env, [&] {
-        if (err_fd >= 0) ::dup2(err_fd, 2);
+        if (copy_fd >= 0)
+            ::dup2(pipe[1], 2);
+        else if (err_fd >= 0)
+            ::dup2(err_fd, 2);
     });
-    if (pid < 0) return -1;
+    if (copy_fd >= 0) ::close(pipe[1]);
+    if (pid < 0) {
+        if (copy_fd >= 0) ::close(pipe[0]);
+        return -1;
+    }
     g_child = pid;
     if (g_stopped) ::kill(pid, SIGTERM);
-    return waitFor(pid, -1, [] { return false; });
+    if (copy_fd < 0) return waitFor(pid, -1, [] { return false; });
+    // What the session writes goes on to this program's standard error and to `copy_fd`
+    // until the session's first program ends (the window host, which has the pipe too, may
+    // outlive it for a moment: what is there then is passed on, nothing is waited for).
+    const auto pass = [&](bool wait) {
+        char buffer[4096];
+        for (;;) {
+            const ssize_t n = ::read(pipe[0], buffer, sizeof buffer);
+            if (n <= 0) return n == 0 || (errno != EINTR && errno != EAGAIN);
+            if (::write(2, buffer, static_cast<size_t>(n)) < 0 ||
+                ::write(copy_fd, buffer, static_cast<size_t>(n)) < 0) {
+            }
+            if (wait) return false;
+        }
+    };
+    const int ended = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    bool open = true;
+    while (ended >= 0 && !g_stopped) {
+        pollfd p[2] = {{open ? pipe[0] : -1, POLLIN, 0}, {ended, POLLIN, 0}};
+        if (::poll(p, 2, -1) < 0) continue;
+        if (p[1].revents != 0) break;
+        if (p[0].revents != 0 && pass(true)) open = false;
+    }
+    if (ended >= 0) ::close(ended);
+    const int status = waitFor(pid, -1, [] { return false; });
+    ::fcntl(pipe[0], F_SETFL, O_NONBLOCK);
+    if (open) pass(false);
+    ::close(pipe[0]);
+    return status;
 }
 
 }  // namespace launcher

@@ -21,9 +21,9 @@ std::vector<std::string> environmentWith(const std::vector<std::string>& without
 int runStep(const std::vector<std::string>& argv, const std::string& folder,
             const std::vector<std::string>& env, std::string& output);
 
-// Runs the session's first program with standard error on `err_fd` (or this one's when -1);
-// its exit status, as runStep's.
+// Runs the session's first program with standard error on `err_fd` (or this one's when -1),
+// or, with `copy_fd`, on this one's and a copy on `copy_fd`; its exit status, as runStep's.
 int runSession(const std::vector<std::string>& argv, const std::string& folder,
-               const std::vector<std::string>& env, int err_fd);
+               const std::vector<std::string>& env, int err_fd, int copy_fd = -1);
 
 }  // namespace launcher

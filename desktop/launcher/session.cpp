@@ -147,12 +147,15 @@ int runMenu(const std::string& drive_c, const Layout& layout, const std::string&
     if (env("ZB_WINDOW_HOST").empty() &&
         ::access((layout.programs + "/zbwindow").c_str(), X_OK) == 0)
         extra.push_back("ZB_WINDOW_HOST=" + layout.programs + "/zbwindow");
-    // Without a terminal nobody reads standard error: the session's goes to the log. With one,
-    // it stays there, and the launcher's own lines go to both.
-    const int log = ::isatty(2) ? -1 : logDescriptor();
+    // The session's standard error goes to the log as well; without a terminal nobody reads
+    // it but there, so it goes straight to the log (a program the menu started beside it,
+    // which may outlive the launcher, writes into a file then, never into a closed pipe).
+    const bool terminal = ::isatty(2);
+    const int log = logDescriptor();
     if (log >= 0) logLine("zenobar " ZB_VERSION ": the menu in " + drive_c + "/ZB starts");
-    const int status = runSession({layout.programs + "/zbcmd", "ZB.BAT"}, drive_c + "/ZB",
-                                  environmentWith({}, extra), log);
+    const int status =
+        runSession({layout.programs + "/zbcmd", "ZB.BAT"}, drive_c + "/ZB",
+                   environmentWith({}, extra), terminal ? -1 : log, terminal ? log : -1);
     if (log >= 0) ::close(log);
     std::ostringstream why;
     why << std::ifstream(failed).rdbuf();

@@ -29,6 +29,14 @@ for case in "none|" "unreachable|DISPLAY=:97"; do
     grep -qF "$log" "$tmp/notified" 2>/dev/null || fail "$name display: no notification naming the log"
 done
 grep -q "ZB_C: cannot open a window" "$log" || fail "the shell's error is not in the log: $(cat "$log")"
+# Started from a terminal (script gives it one), the session's errors go to the terminal and
+# to the log.
+rm -f "$log"
+script -qec "env -i PATH=/usr/bin:/bin TMPDIR='$tmp/t' HOME='$tmp/home' XDG_DATA_HOME='$tmp/data' \
+    XDG_CONFIG_HOME='$tmp/config' XDG_DATA_DIRS='$tmp/none' DISPLAY=:97 '$prefix/bin/zenobar'" \
+    /dev/null >"$tmp/terminal" 2>&1
+grep -q "ZB_C: cannot open a window" "$tmp/terminal" || fail "at a terminal: $(cat "$tmp/terminal")"
+grep -q "ZB_C: cannot open a window" "$log" || fail "at a terminal, not in the log: $(cat "$log")"
 [ -z "$(find "$tmp/t" -name 'zb-session-*')" ] || fail "the session's files were left: $(find "$tmp/t")"
 
 # A first start killed while it installs; the next start installs whole and leaves no

@@ -133,7 +133,8 @@ int Host::run(const std::string& path, int listening, int ready_fd) {
         const bool timed = speaker_.isOpen() || (!served_ && creator_fd_ < 0);
         // A first page held back until it is drawn is shown when its time is up.
         timespec picture{0, 10 * 1000 * 1000};
-        const bool holding = dirty_ && presenter_.isOpen() && !presenter_.shown();
+        const bool holding = dirty_ && presenter_.isOpen() && !presenter_.shown() &&
+                             NowMs() - opened_ms_ < kFirstPicture_ms;
         const int n = ::ppoll(fds.data(), fds.size(),
                               holding ? &picture
                               : timed ? &second
