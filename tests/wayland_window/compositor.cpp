@@ -66,8 +66,13 @@ std::string Weston::start(const Output& output, const std::string& x_display) {
     ::mkdir(runtime_.c_str(), 0700);
     static int serial = 0;
     socket_ = "zbtest-" + std::to_string(::getpid()) + "-" + std::to_string(++serial);
+    // Windows appear and go at once: no animation between a picture and the screen.
+    std::ofstream(dir_.file("weston.ini"))
+        << "[shell]\nanimation=none\nclose-animation=none\nstartup-animation=none\n"
+        << "focus-animation=none\n";
     std::vector<std::string> argv = {"/usr/bin/env",
                                      "weston",
+                                     "--config=" + dir_.file("weston.ini"),
                                      "--socket=" + socket_,
                                      "--idle-time=0",
                                      "--debug",

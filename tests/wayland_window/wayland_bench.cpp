@@ -131,9 +131,18 @@ int Run(int runs, int width, int height) {
         }
         if (NowMs() - t0 < 10000) spawn.push_back(NowMs() - t0);
         if (run == runs - 1) {
-            // The last session stays for the rest of the figures.
+            // The last session stays for the rest of the figures. weston's seat follows the X
+            // pointer into its window; its first keys may be lost while it sets up the
+            // keyboard: a few Shift presses, which the shell passes over, go first.
+            console_test::run({"/usr/bin/env", "xdotool", "mousemove", "--window",
+                               std::to_string(w), "200", "200"},
+                              {{"DISPLAY", server.display()}}, zb.file(""));
             x.focus(w);
-            SleepMs(1500);
+            for (int i = 0; i < 5; ++i) {
+                x.key(XK_Shift_L);
+                SleepMs(100);
+            }
+            SleepMs(1000);
             const pid_t host = HostOf(session.pid);
             host_rss = RssKb(host);
             pid_t shell = -1;

@@ -138,36 +138,51 @@ void present(Wl& wl) {
         wl.scaler.layout(wl.scaling, v.width_px, v.height_px, width, height);
         wl.layout_of = layout;
     }
-    const bool whole = !samePicture(b->page, v);
-    if (whole) {
-        std::fill(b->pixels, b->pixels + b->bytes / 4, kOpaque);
-        b->page = v;
-    }
     uint32_t lut[16];
     for (int i = 0; i < 16; ++i)
         lut[i] = kOpaque | (uint32_t{v.palette[i].r} << 16) | (uint32_t{v.palette[i].g} << 8) |
                  v.palette[i].b;
-    // The buffer lines of the rows that differ from what this buffer shows, in runs.
+    // The buffer lines of the page rows that differ between `v` and `page` (all of them when
+    // `page` is another picture), in runs.
     const size_t w = static_cast<size_t>(v.width_px);
-    std::vector<Span> runs;
-    for (int row = 0; row < v.height_px; ++row) {
-        const uint8_t* now = v.pixels.data() + row * w;
-        uint8_t* held = b->page.pixels.data() + row * w;
-        if (!whole && std::memcmp(now, held, w) == 0) continue;
-        std::memcpy(held, now, w);
-        const Span lines = wl.scaler.linesOf(Span{row, row + 1});
-        if (lines.empty()) continue;
-        if (!runs.empty() && lines.from <= runs.back().to)
-            runs.back().to = std::max(runs.back().to, lines.to);
-        else
-            runs.push_back(lines);
+    const auto differing = [&](const View& page, bool all) {
+        std::vector<Span> runs;
+        for (int row = 0; row < v.height_px; ++row) {
+            if (!all &&
+                std::memcmp(v.pixels.data() + row * w, page.pixels.data() + row * w, w) == 0)
+                continue;
+            const Span lines = wl.scaler.linesOf(Span{row, row + 1});
+            if (lines.empty()) continue;
+            if (!runs.empty() && lines.from <= runs.back().to)
+                runs.back().to = std::max(runs.back().to, lines.to);
+            else
+                runs.push_back(lines);
+        }
+        return runs;
+    };
+    // What the compositor is told has changed is what differs from the picture it shows; what
+    // is drawn is what differs from the picture this buffer held.
+    const std::array<int, 4> frame = {width, height, wl.width, wl.height};
+    const bool whole_damage = frame != wl.committed_frame || !samePicture(wl.committed, v);
+    const std::vector<Span> damage = differing(wl.committed, whole_damage);
+    if (damage.empty() && !wl.must_commit) {
+        wl.dirty = false;  // the compositor shows this picture already
+        return;
     }
+    const bool whole = !samePicture(b->page, v);
+    if (whole) std::fill(b->pixels, b->pixels + b->bytes / 4, kOpaque);
+    for (const Span& run : differing(b->page, whole))
+        wl.scaler.draw(v.pixels.data(), lut, run, b->pixels, static_cast<size_t>(width));
+    b->page = v;
     wl_surface_attach(wl.surface, b->buffer, 0, 0);
-    for (const Span& run : runs) {
-        wl.scaler.draw(b->page.pixels.data(), lut, run, b->pixels, static_cast<size_t>(width));
-        if (!whole) wl_surface_damage_buffer(wl.surface, 0, run.from, width, run.to - run.from);
-    }
-    if (whole) wl_surface_damage_buffer(wl.surface, 0, 0, width, height);
+    if (whole_damage || wl.must_commit)
+        wl_surface_damage_buffer(wl.surface, 0, 0, width, height);
+    else
+        for (const Span& run : damage)
+            wl_surface_damage_buffer(wl.surface, 0, run.from, width, run.to - run.from);
+    wl.committed = v;
+    wl.committed_frame = frame;
+    wl.must_commit = false;
     if (fractional)
         wp_viewport_set_destination(wl.viewport, wl.width, wl.height);
     else

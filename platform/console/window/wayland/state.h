@@ -88,8 +88,11 @@ struct Wl {
 
     // The pictures.
     std::vector<std::unique_ptr<Buffer>> buffers;
-    std::array<int, 4> layout_of = {};  // the page's and the buffer's sizes of the layout
-    View wanted;                        // the page to show
+    std::array<int, 4> layout_of = {};        // the page's and the buffer's sizes of the layout
+    View wanted;                              // the page to show
+    View committed;                           // the page the compositor has been given last
+    std::array<int, 4> committed_frame = {};  // its buffer's size and the surface's
+    bool must_commit = false;                 // a configuration to answer with a picture
     bool dirty = false;
     Rect place;  // where the page shows, in the surface's units
     Scaling scaling = Scaling::kSharp;

@@ -156,6 +156,7 @@ void configured(Wl& wl) {
     wl.fullscreen = wl.pending_fullscreen;
     wl.configured = true;
     wl.dirty = true;
+    wl.must_commit = true;
 }
 
 void xdgConfigure(void* data, xdg_surface* surface, uint32_t serial) {
@@ -397,6 +398,8 @@ void WlWindow::close() {
     wl.shown = false;
     wl.entered.clear();
     wl.wanted = View{};
+    wl.committed = View{};
+    wl.committed_frame = {};
     if (!wl.lost) wl_display_flush(wl.display);
 }
 
