@@ -13,6 +13,7 @@
 # starts. A new installation is made on a staging drive beside it and moved into place in one
 # step, so an interrupted run never leaves a half-made menu that a later run would take for the
 # user's. A folder that holds menu files but no ZB.BAT is left alone.
+# Our choices (quirk make-install).
 set -euo pipefail
 
 # ZBINST gets a DOS state of its own: nothing handed down from a parent program (drives,
@@ -39,8 +40,14 @@ entry() {
     echo "${found:-$1/$2}"
 }
 
+# The disk's programs are stubs that name the suite's programs, installed in $ZB_PROGRAM_DIR
+# (else the build's bin); ZBINST starts from there, and runs the disk's other stubs itself.
+programs=${ZB_PROGRAM_DIR:-$build/bin}
 zbinst=$(entry "$disk" ZBINST.EXE)
-[ -x "$zbinst" ] || die "no distribution disk with ZBINST.EXE in $disk (build first)"
+[ -f "$zbinst" ] || die "no distribution disk with ZBINST.EXE in $disk (build first)"
+named=$(sed -n '1s/^ZENOBAR PROGRAM \([a-z0-9_]*\)\r\?$/\1/p' "$zbinst")
+[ -z "$named" ] || zbinst=$programs/$named
+[ -x "$zbinst" ] || die "no installer $zbinst (build first)"
 
 # Runs ZBINST on drive C = $1 with the answers given one a line; its dialogue goes to $log.
 log=$(mktemp)

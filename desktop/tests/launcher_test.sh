@@ -4,34 +4,18 @@
 # checker) and quits; a second start keeps the menus; settings come from the config file
 # unless the environment sets them, and a bad line stops the start with one line.
 # Usage: launcher_test.sh BUILD_DIR
-set -u
-build=$1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+. "$(dirname "$0")/launcher_lib.sh" "$1"
 
-prefix=$tmp/prefix
-cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1 || {
-    cat "$tmp/install.log"
-    echo "FAIL: cmake --install"
-    exit 1
-}
-for f in bin/zenobar bin/zb_c bin/zbcmd bin/zbadd share/zenobar/disk/ZBHELP.DAT \
-    share/zenobar/disk/ICONS_E.ZIP share/zenobar/disk/ZBINST.EXE share/zenobar/make_install.sh; do
+for f in bin/zenobar bin/zbcmd bin/zbpic bin/zbapps lib/zenobar/zb_c lib/zenobar/zbcmd \
+    lib/zenobar/zbadd lib/zenobar/zbwindow lib/zenobar/disk/ZBHELP.DAT lib/zenobar/disk/ICONS_E.ZIP \
+    lib/zenobar/disk/ZBINST.EXE lib/zenobar/make_install.sh; do
     [ -e "$prefix/$f" ] || fail "$f is not installed"
 done
 
-# Runs the installed zenobar with a clean environment of our own; extra NAME=value arguments
-# go into it. Standard output and error land in $tmp/out and $tmp/err.
-zenobar() {
-    env -i PATH=/usr/bin:/bin HOME="$tmp/home" XDG_DATA_HOME="$tmp/data" \
-        XDG_CONFIG_HOME="$tmp/config" XDG_DATA_DIRS="$tmp/none" ZB_VIDEO=headless "$@" \
-        "$prefix/bin/zenobar" >"$tmp/out" 2>"$tmp/err"
-}
+# The desktop entry of a prefix whose bin/ is on no standard PATH names the launcher in full.
+grep -qx "Exec=$prefix/bin/zenobar" "$prefix/share/applications/zenobar.desktop" ||
+    fail "the desktop entry's Exec: $(grep Exec "$prefix/share/applications/zenobar.desktop")"
+
 # The checker through its batch icon (Alt+C), a key for its pause, then Quit (Alt+Q).
 printf 'wait 100\nkey Alt+C\nkey Enter\nwait 100\nkey Alt+Q\n' >"$tmp/script"
 
@@ -44,14 +28,32 @@ grep -q "No errors found." "$tmp/out" || fail "the checker's icon did not run: $
 grep -q "^start CHKZB" "$tmp/trace" || fail "no CHKZB in the trace"
 grep -q "^end ZB_C 255" "$tmp/trace" || fail "the shell did not end with 255"
 grep -q "ZBADD" "$tmp/trace" && fail "the installation's own steps are in the session's trace"
+# The menu's programs are stubs that name the suite's programs, which live once, in lib/zenobar:
+# a new installation is small.
+for name in ZBADD ZB_C ZBCMD CHKZB; do
+    host=$(printf '%s' "$name" | tr 'A-Z' 'a-z')
+    [ "$(cat "$menu/$name.EXE")" = "$(printf 'ZENOBAR PROGRAM %s\r\n' "$host")" ] ||
+        fail "$name.EXE is no stub of $host"
+done
+size=$(du -sk "$tmp/data/zenobar" | cut -f1)
+[ "$size" -le 2048 ] || fail "a new installation takes $size KB"
 
-# A second start refreshes the programs and keeps the menus.
+# A second start keeps the menus and, while the installation's programs are this suite's, runs
+# no installer: a changed program copy stays as it is. Once the suite changes (a new package
+# or build), the next start renews the programs, whole, and keeps the menus.
 cp "$menu/ZB01.DAT" "$tmp/page"
 printf 'x' >>"$menu/ZBADD.EXE"
 printf 'wait 100\nkey Alt+Q\n' >"$tmp/quit"
 zenobar ZB_SCRIPT="$tmp/quit" || fail "second start: $(cat "$tmp/err")"
 cmp -s "$menu/ZB01.DAT" "$tmp/page" || fail "the second start changed the root page"
-cmp -s "$menu/ZBADD.EXE" "$prefix/bin/zbadd" || fail "the second start did not refresh ZBADD.EXE"
+[ "$(cat "$menu/ZBADD.EXE")" = "$(printf 'ZENOBAR PROGRAM zbadd\r\n')" ] && fail "the second start ran the installer again"
+touch "$suite/disk/OVERLAYS.ZIP"
+zenobar ZB_SCRIPT="$tmp/quit" || fail "start after a new suite: $(cat "$tmp/err")"
+cmp -s "$menu/ZB01.DAT" "$tmp/page" || fail "the renewal changed the root page"
+[ "$(cat "$menu/ZBADD.EXE")" = "$(printf 'ZENOBAR PROGRAM zbadd\r\n')" ] ||
+    fail "a start after a new suite did not renew ZBADD.EXE"
+staging=$(find "$tmp/data/zenobar" -maxdepth 1 -name '.zb-*')
+[ -z "$staging" ] || fail "the renewal left $staging"
 
 # The config file: drive C and the display from it; the environment wins over it.
 mkdir -p "$tmp/config/zenobar"
@@ -64,7 +66,8 @@ zenobar ZB_SCRIPT="$tmp/quit" ZB_DRIVE_C="$tmp/envdrive" || fail "start with ZB_
 [ -f "$tmp/envdrive/ZB/ZB.BAT" ] || fail "ZB_DRIVE_C did not win over the config file"
 
 # A bad line: one line naming the file and the line, exit 2, nothing installed.
-for bad in 'colour = red' 'drive_c = relative/path' 'display = X' 'just words' 'video = tv'; do
+for bad in 'colour = red' 'drive_c = relative/path' 'display = X' 'just words' 'video = tv' \
+    'scale = blurry'; do
     printf 'video = headless\n%s\n' "$bad" >"$tmp/config/zenobar/zenobar.conf"
     rm -rf "$tmp/data"
     zenobar ZB_SCRIPT="$tmp/quit"
@@ -74,8 +77,8 @@ for bad in 'colour = red' 'drive_c = relative/path' 'display = X' 'just words' '
         fail "'$bad' gave: $(cat "$tmp/err")"
     [ -e "$tmp/data" ] && fail "'$bad' installed a menu"
 done
-# Both spellings of the window setting are good lines ("sdl" is the old one).
-for good in 'video = window' 'video = sdl'; do
+# Good lines: both spellings of the window setting ("sdl" is the old one), both scalings.
+for good in 'video = window' 'video = sdl' 'scale = sharp' 'scale = integer'; do
     printf '%s\n' "$good" >"$tmp/config/zenobar/zenobar.conf"
     zenobar ZB_SCRIPT="$tmp/quit" || fail "'$good' gave: $(cat "$tmp/err")"
 done
@@ -92,13 +95,13 @@ done
 for i in 1 2 3; do
     env -i PATH="$tmp/bin:/usr/bin:/bin" HOME="$tmp/home" XDG_DATA_HOME="$tmp/together" \
         XDG_CONFIG_HOME="$tmp/config" XDG_DATA_DIRS="$tmp/apps" ZB_VIDEO=headless \
-        ZB_SCRIPT="$tmp/quit" "$prefix/bin/zenobar" >/dev/null 2>&1 &
+        ZB_SCRIPT="$tmp/quit" "$prefix/bin/zenobar" --new-session >/dev/null 2>&1 &
 done
 wait
 together=$tmp/together/zenobar/ZB
 [ "$(grep -c desktop "$together/ZBAPPS.DAT" 2>/dev/null)" = 3 ] ||
     fail "three starts at once: $(cat "$together/ZBAPPS.DAT" 2>&1)"
-(cd "$together" && ZB_DRIVE_C="$tmp/together/zenobar" ZB_VIDEO=headless "$prefix/bin/chkzb") |
+(cd "$together" && ZB_DRIVE_C="$tmp/together/zenobar" ZB_VIDEO=headless "$suite/chkzb") |
     grep -q "No errors found." || fail "three starts at once left the menu unsound"
 
 # Without a display and without ZB_VIDEO it says so and starts nothing.
@@ -120,5 +123,4 @@ done
 # zbcmd's DOS command line is its own: /C runs a line.
 "$prefix/bin/zbcmd" /C echo --help | grep -q -- '--help' || fail "zbcmd /C echo"
 
-[ "$failures" -eq 0 ] && echo "launcher: all passed"
-exit $((failures > 0))
+finish launcher

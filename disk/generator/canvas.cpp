@@ -13,6 +13,7 @@ void StartDisplay(const DiskDisplay& display) {
 }
 
 void Background(const DiskDisplay& display, int left, int top, int right, int bottom) {
+    // Our choice (quirk dither-background).
     static constexpr uint8_t kDither[8] = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
     graph::setBkColor(0);
     if (display.dither)

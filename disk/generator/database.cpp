@@ -29,6 +29,7 @@ struct Icon {
 
 // The root page's header: analog clock, labels on, colour scheme 1, no screen blanking, normal
 // mouse speed, version 2.3.
+// Our choice (quirk default-menu).
 constexpr const char* kRootHeader = "AT100N230";
 const std::vector<Icon> kRootPage = {
     {"S02SP", {"Programs", "", ""}, {"Programs", "", ""}},

@@ -93,6 +93,7 @@ void DrawPointer(const DiskDisplay& d, int width, int height) {
             // follow the dither instead, so the inside comes out solid black and the outline
             // solid white where the pointer starts (at an odd x + y), and the reverse one
             // pixel off; on a white plate the arrow shows grey.
+            // Our choice (quirk xor-pointer).
             const bool odd = (x + y) % 2 != 0;
             graph::putPixel(x, y, (c == '#') == odd ? 1 : 0);
         }

@@ -128,6 +128,7 @@ void Globe(const DiskDisplay& d, int w, int h) {
 }  // namespace
 
 const LibraryIcon kLibraryIcons[6] = {
+    // Our choice (quirk icon-library).
     {"TRM", Terminal}, {"DOC", Document}, {"DSK", Floppy},
     {"CLK", Clock},    {"CAL", Calendar}, {"NET", Globe},
 };

@@ -9,6 +9,7 @@ namespace disk {
 namespace {
 
 constexpr const char* kName = "ZENOBAR";
+// Our choice (quirk wide-logo).
 constexpr const char* kSubtitle = "icon menu 2.3";
 constexpr int kGap = 6;        // between the emblem and the name
 constexpr int kTileWidth = 9;  // a tile of the emblem

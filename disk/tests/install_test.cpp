@@ -78,7 +78,7 @@ TEST_P(DefaultInstallation, IsASoundMenuDatabaseForItsDisplay) {
     for (const std::string& name :
          {shell, std::string("ZBADD.EXE"), std::string("ZBDEL.EXE"), std::string("CHKZB.EXE"),
           std::string("ZBHIDDEN.EXE"), std::string("ZBCMD.EXE")})
-        EXPECT_EQ(access((inst.dir() / name).c_str(), X_OK), 0) << name;
+        EXPECT_EQ(inst.readBytes(name).rfind("ZENOBAR PROGRAM ", 0), 0u) << name;
     for (const char* other : {"ZB_C.EXE", "ZB_G.EXE", "ZB_H.EXE"})
         if (other != shell) {
             EXPECT_FALSE(inst.exists(other)) << other;
@@ -146,8 +146,7 @@ TEST(DefaultInstallationRefresh, RenewsProgramsAndKeepsTheUsersData) {
     EXPECT_EQ(inst.readBytes("ZB_V.APP"), "my own picture");
     EXPECT_EQ(inst.readBytes("ZB_V.CUR"), zbtest::readHostFile(kBuildDir + "/disk-stage/ZB_V.CUR"));
     EXPECT_FALSE(inst.exists("ZB_E.CUR"));
-    EXPECT_EQ(inst.readBytes("ZBADD.EXE"),
-              zbtest::readHostFile(std::string(ZB_BIN_DIR) + "/zbadd"));
+    EXPECT_EQ(inst.readBytes("ZBADD.EXE"), test_support::programStub("zbadd"));
 }
 
 TEST(DefaultInstallationRefusal, LeavesMenuFilesWithoutABatchFileAndBadDisplaysAlone) {

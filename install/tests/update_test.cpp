@@ -120,7 +120,7 @@ TEST(Update21, DamagedInstallationsLoseNothing) {
     for (const char* line : {"goto ZBFF", ":ZB01", ":ZB0C", ":ZB10", ":ZBFF", "ver"})
         EXPECT_NE(std::find(bat.begin(), bat.end(), line), bat.end()) << line;
     EXPECT_TRUE(fs::exists(drives.zb() / "ZB10.DAT"));
-    const auto check = drives.run({}, {}, (drives.zb() / "CHKZB.EXE").string(), drives.zb());
+    const auto check = drives.run({}, {"/C", "CHKZB"}, (kBin / "zbcmd").string(), drives.zb());
     EXPECT_NE(check.out.find("Duplicate B0C found in ZB.USR"), std::string::npos) << check.out;
 }
 

@@ -103,13 +103,13 @@ inline std::string Shell(char display) {
     return display == 'G' ? "ZB_G" : display == 'H' ? "ZB_H" : "ZB_C";
 }
 
-// What a complete installation for `display` holds: the programs as built, the pictures and
+// What a complete installation for `display` holds: the programs' stubs, the pictures and
 // data files as the disk generator wrote them, and the installer's ZB.BAT.
 inline Tree ExpectedTree(char display,
                          const std::string& drive = "C:", const std::string& dir = "\\ZB") {
     Tree t;
     auto program = [&](const std::string& built, const std::string& name) {
-        if (fs::exists(kBin / built)) t[name] = {ReadHost(kBin / built), "0x20"};
+        if (fs::exists(kBin / built)) t[name] = {test_support::programStub(built), "0x20"};
     };
     std::string shell = Shell(display);
     std::transform(shell.begin(), shell.end(), shell.begin(), ::tolower);
@@ -151,12 +151,13 @@ class Drives {
     fs::path d() const { return base_ / "D"; }
     fs::path zb() const { return c() / "ZB"; }
 
-    // Runs `program` (a host path; default the disk's ZBINST.EXE) with `args`, the answers on
-    // standard input one a line, drive C's root as the working directory, A: the disk.
+    // Runs `program` (a host path; default ZBINST, the program the disk's ZBINST.EXE names) with
+    // `args`, the answers on standard input one a line, drive C's root as the working directory, A:
+    // the disk.
     RunResult run(const std::vector<std::string>& answers,
                   const std::vector<std::string>& args = {},
-                  const std::string& program = (kDisk / "ZBINST.EXE").string(),
-                  const fs::path& cwd = {}, const std::string& diskDir = kDisk.string()) const {
+                  const std::string& program = (kBin / "zbinst").string(), const fs::path& cwd = {},
+                  const std::string& diskDir = kDisk.string()) const {
         std::vector<std::string> argStrings{program};
         argStrings.insert(argStrings.end(), args.begin(), args.end());
         const pid_t pid =
@@ -171,7 +172,7 @@ class Drives {
     test_support::Traced runKilled(const std::vector<std::string>& answers,
                                    const std::vector<std::string>& args,
                                    const test_support::KillAt& at) const {
-        std::vector<std::string> argStrings{(kDisk / "ZBINST.EXE").string()};
+        std::vector<std::string> argStrings{(kBin / "zbinst").string()};
         argStrings.insert(argStrings.end(), args.begin(), args.end());
         return test_support::RunKilled(argStrings, environment(answers, kDisk.string()), c(),
                                        base_ / "answers.txt", base_ / "stdout.txt",
@@ -188,13 +189,14 @@ class Drives {
     // CHKZB's verdict on the installation in `dir`, and whether its shell starts and ends
     // (255) on it through ZB.BAT.
     std::string checkerVerdict(const fs::path& dir) const {
-        const auto lines = zbtest::splitLines(run({}, {}, (dir / "CHKZB.EXE").string(), dir).out);
+        const auto lines =
+            zbtest::splitLines(run({}, {"/C", "CHKZB"}, (kBin / "zbcmd").string(), dir).out);
         return lines.empty() ? "" : lines.back();
     }
     bool shellStartsAndEnds(const fs::path& dir, const std::string& shellTrace) const {
         WriteHost(base_ / "script.txt", "wait 100\nkey Alt+Q\n");
         fs::remove(base_ / "trace.txt");
-        run({}, {"ZB.BAT"}, (dir / "ZBCMD.EXE").string(), dir);
+        run({}, {"/C", "ZBCMD", "ZB.BAT"}, (kBin / "zbcmd").string(), dir);
         fs::remove(base_ / "script.txt");
         const std::string trace = ReadHost(base_ / "trace.txt");
         return trace.find("start " + shellTrace) != std::string::npos &&

@@ -282,7 +282,7 @@ TEST(BadInput, AHostileArchiveOnTheDiskWritesNothingOutsideTheInstallation) {
                                             {"/tmp/EVIL.TXT", "evil"},
                                             {"ZB_C.EXE", "not the shell"}}));
     const auto result =
-        drives.run({"", "", "N", ""}, {"E"}, (disk / "ZBINST.EXE").string(), {}, disk.string());
+        drives.run({"", "", "N", ""}, {"E"}, (kBin / "zbinst").string(), {}, disk.string());
     EXPECT_EQ(result.exitCode, 0) << result.out;
     EXPECT_NE(result.out.find("Skipped \"../EVIL.TXT\""), std::string::npos) << result.out;
     std::vector<std::string> onC;

@@ -264,7 +264,7 @@ int openProgramLog(std::string& path) {
     path = folder + "/programs.log";
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0 && st.st_size > kLogLimit_bytes)
-        ::rename(path.c_str(), (path + ".old").c_str());
+        ::rename(path.c_str(), (path + ".1").c_str());
     return ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY, 0600);
 }
 

@@ -29,7 +29,7 @@ Detached startDetached(const std::string& program, const std::vector<std::string
                        int watch_ms);
 
 // The programs' log, `${XDG_STATE_HOME:-~/.local/state}/zenobar/programs.log` (folders made as
-// needed, a log beyond 1 MB moved to programs.log.old first), opened to append; -1 with
+// needed, a log beyond 1 MB moved to programs.log.1 first), opened to append; -1 with
 // `path` still set when it cannot be opened.
 int openProgramLog(std::string& path);
 

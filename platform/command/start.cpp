@@ -1,8 +1,8 @@
-// start [/D FOLDER] [/N[:CLASS]] PROGRAM [ARGUMENTS]: a host program started beside the menu, as
-// later command processors of the DOS family spell it. The processor goes on at once; a program
-// that cannot start, or ends with a failure within its first half second, leaves its reason on the
-// text screen until a key is pressed, since whoever chose it would otherwise see nothing.
-// With /N the desktop is told of the start, so that it shows the program as starting. Our
+// start [/D FOLDER] [/N[:CLASS]] PROGRAM [ARGUMENTS] | start ID.desktop: a host program started
+// beside the menu, as later command processors of the DOS family spell it. The processor goes on at
+// once; a program that cannot start, or ends with a failure within its first half second, leaves
+// its reason on the text screen until a key is pressed, since whoever chose it would otherwise see
+// nothing. With /N the desktop is told of the start, so that it shows the program as starting. Our
 // choice (quirk start-beside-the-menu).
 #include <unistd.h>
 
@@ -17,6 +17,7 @@
 #include "platform/command/output.h"
 #include "platform/command/parse.h"
 #include "platform/command/state.h"
+#include "platform/desktop/desktop.h"
 #include "platform/dos/dos.h"
 
 namespace command {
@@ -122,6 +123,13 @@ bool takeStartSwitches(std::vector<std::string>& argv, std::vector<bool>& quoted
     return true;
 }
 
+// A desktop file id alone ("org.gimp.GIMP.desktop"), as zbapps writes it for an application
+// whose command the menu's line cannot hold.
+bool isEntryId(const std::vector<std::string>& argv) {
+    return argv.size() == 1 && argv[0].size() > 8 && argv[0].ends_with(".desktop") &&
+           argv[0].find('/') == std::string::npos && dos::findHostCommand(argv[0]).empty();
+}
+
 std::string baseName(const std::string& path) {
     return path.substr(path.rfind('/') + 1);
 }
@@ -139,6 +147,18 @@ void cmdStart(const std::string& args) {
         return refuse({"Invalid directory - " + given.folderName}, 1);
     if (!given.folder && dos::hostPath(dos::currentDir(), folder) != dos::kOk) folder = "/";
     if (argv.empty()) return refuse({"Required parameter missing"}, 1);
+    if (isEntryId(argv)) {
+        // An application by its desktop entry: its Exec, terminal, folder and notification.
+        const std::string id = argv[0];
+        desktop::Entry entry;
+        std::string problem;
+        if (!desktop::findEntry(id, entry, problem) ||
+            !desktop::startArguments(entry, argv, problem))
+            return refuse({"Cannot start " + id + ": " + problem}, 1);
+        if (!entry.path.empty() && !given.folder) folder = entry.path;
+        given.announce = given.announce || entry.startupNotify || !entry.startupWMClass.empty();
+        if (given.windowClass.empty()) given.windowClass = entry.startupWMClass;
+    }
     const std::string program = findProgram(argv[0]);
     if (program.empty()) return refuse({"Cannot start " + argv[0] + ": no such program"}, 1);
 

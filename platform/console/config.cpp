@@ -38,7 +38,13 @@ std::string findWindowHost(const std::string& named) {
         dir.resize(dir.rfind('/') + 1);
         if (executable(dir + "zbwindow")) return dir + "zbwindow";
     }
-    for (const char* candidate : {ZB_INSTALLED_WINDOW_HOST, ZB_BUILT_WINDOW_HOST})
+    // A program of the build tree (a test's probe, say) takes the build's host: an installed
+    // host may come from another build and speak another version of the channel.
+    const bool in_build =
+        n > 0 && std::string(self, static_cast<size_t>(n)).rfind(ZB_BUILD_DIR "/", 0) == 0;
+    const char* first = in_build ? ZB_BUILT_WINDOW_HOST : ZB_INSTALLED_WINDOW_HOST;
+    const char* second = in_build ? ZB_INSTALLED_WINDOW_HOST : ZB_BUILT_WINDOW_HOST;
+    for (const char* candidate : {first, second})
         if (executable(candidate)) return candidate;
     return "";
 }

@@ -146,5 +146,19 @@ void atExit(void (*hook)());
 // Ends the program as a power-off would (window closed, script exhausted): a line on standard
 // error and exit code 255, which every caller reads as "nothing done, leave".
 [[noreturn]] void powerOff(const std::string& why);
+// The session could not show its screen (no window could be opened): powered off as above,
+// with the reason written into the session's file "failed" where the launcher has made it
+// (it tells this from a user's Quit).
+[[noreturn]] void failedToShow(const std::string& why);
+
+// SIGTERM and SIGHUP (and SIGINT where no terminal sends it) end the program as closing the
+// window does, from catchStops() on: a program waiting for a child passes the signal on to
+// it, and powers off as soon as it looks again (stopRequested). The window console catches
+// them for good, a program for the time it waits for a child; otherwise they end the program
+// as the host's default does (a text program's terminal is given back by the keyboard).
+void catchStops();
+bool stopRequested();
+// The child this program waits for (0: none); a stop signal is passed on to it.
+void childRunning(int pid);
 
 }  // namespace console

@@ -82,13 +82,21 @@ void screenSize(int& width_px, int& height_px) {
     height_px = d.graphics ? d.page.height_px : TextScreen::kHeight_px;
 }
 
+// A stop signal powers the program off the next time it looks for input.
+void stopCheck() {
+    if (stopRequested()) powerOff("stopped by a signal");
+}
+
 bool keyWaiting() {
+    stopCheck();
     return backend::current().keyWaiting();
 }
 Key readKey() {
+    stopCheck();
     return backend::current().readKey();
 }
 MouseState mouseState() {
+    stopCheck();
     return backend::current().mouseState();
 }
 bool mousePresent() {
@@ -98,6 +106,7 @@ void takeMotion(int& dx, int& dy) {
     backend::current().takeMotion(dx, dy);
 }
 void waitEvent(int timeout_ms) {
+    stopCheck();
     backend::current().waitEvent(timeout_ms);
 }
 

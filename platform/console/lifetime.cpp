@@ -1,4 +1,7 @@
 // Program lifetime and the trace: the one place where a program of the suite ends.
+#include <signal.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -14,7 +17,28 @@ namespace {
 std::string g_program = "?";
 std::vector<void (*)()> g_hooks;
 bool g_ending = false;
+
+volatile sig_atomic_t g_stop = 0;
+volatile pid_t g_child = 0;
+
+void onStop(int) {
+    g_stop = 1;
+    const pid_t child = g_child;
+    if (child > 0) ::kill(child, SIGTERM);
+}
+
 }  // namespace
+
+void catchStops() {
+    struct sigaction sa {
+    }, before{};
+    sa.sa_handler = onStop;  // no SA_RESTART: a wait is broken off
+    sigemptyset(&sa.sa_mask);
+    for (const int s : {SIGTERM, SIGHUP}) ::sigaction(s, &sa, nullptr);
+    // At a terminal Ctrl-C is the DOS key that ends the running child, not the session.
+    if (!::isatty(0) && ::sigaction(SIGINT, nullptr, &before) == 0 && before.sa_handler == SIG_DFL)
+        ::sigaction(SIGINT, &sa, nullptr);
+}
 
 namespace backend {
 const std::string& programName() {
@@ -60,6 +84,26 @@ void endProgram(int code) {
     }
     std::fflush(stdout);
     std::exit(code & 0xFF);
+}
+
+bool stopRequested() {
+    return g_stop != 0;
+}
+
+void childRunning(int pid) {
+    g_child = pid;
+    if (pid > 0 && g_stop) ::kill(pid, SIGTERM);
+}
+
+void failedToShow(const std::string& why) {
+    // Only where the launcher of the session has made the file and waits to read it.
+    std::string error;
+    const std::string failed = session::filePath("failed", error);
+    if (FILE* f = failed.empty() ? nullptr : std::fopen(failed.c_str(), "r+")) {
+        std::fprintf(f, "%s\n", why.c_str());
+        std::fclose(f);
+    }
+    powerOff(why);
 }
 
 void powerOff(const std::string& why) {

@@ -217,6 +217,45 @@ void collect(const fs::path& folder, const std::string& prefix, int depth,
 
 }  // namespace
 
+bool findEntry(const std::string& id, Entry& entry, std::string& problem) {
+    const std::vector<std::string> desktops = splitList(environment("XDG_CURRENT_DESKTOP"), ':');
+    for (const std::string& data : dataFolders()) {
+        std::vector<std::pair<std::string, std::string>> found;
+        collect(fs::path(data) / "applications", "", 0, found);
+        for (const auto& [foundId, path] : found) {
+            if (foundId != id) continue;
+            std::string text;
+            if (!readableEntry(path, text, problem)) return false;
+            const Verdict verdict = readEntryText(text, desktops, entry, problem);
+            if (verdict == Verdict::kProblem) return false;
+            if (verdict == Verdict::kNotShown) {
+                problem = "not an application to be shown here";
+                return false;
+            }
+            entry.id = id;
+            entry.file = path;
+            return true;
+        }
+    }
+    problem = "no such application";
+    return false;
+}
+
+bool startArguments(const Entry& entry, std::vector<std::string>& argv, std::string& reason) {
+    if (!execArguments(entry, argv, reason)) return false;
+    // As desktops do, an entry whose program is not there is not started.
+    if (findProgram(argv[0]).empty()) {
+        reason = "the program " + argv[0] + " is not there";
+        return false;
+    }
+    // A terminal program gets a terminal of its own: the menu's text screen is none.
+    if (entry.terminal && !inTerminal(argv)) {
+        reason = "no terminal to run it in";
+        return false;
+    }
+    return true;
+}
+
 Applications findApplications() {
     Applications apps;
     const std::vector<std::string> desktops = splitList(environment("XDG_CURRENT_DESKTOP"), ':');

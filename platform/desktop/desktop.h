@@ -54,6 +54,16 @@ Verdict readEntryText(const std::string& text, const std::vector<std::string>& d
 // code, no program).
 bool execArguments(const Entry& entry, std::vector<std::string>& argv, std::string& error);
 
+// The entry of a desktop file id ("org.gnome.Terminal.desktop") as findApplications finds
+// and reads it, whether or not it is to be shown; false with `problem` said when there is no
+// such entry or it cannot be used.
+bool findEntry(const std::string& id, Entry& entry, std::string& problem);
+
+// The argument vector that starts an entry: its Exec (execArguments), in a terminal where it
+// asks for one (inTerminal). False with `reason` when its program is not there, there is no
+// terminal for it, or the Exec breaks the rules.
+bool startArguments(const Entry& entry, std::vector<std::string>& argv, std::string& reason);
+
 // The host file of a program: `name` itself when it holds a slash, else the first executable
 // file of that name on PATH; "" when there is none.
 std::string findProgram(const std::string& name);

@@ -1,7 +1,8 @@
 // Running program files. A DOS program name resolves like DOS (given extension, else .COM,
-// .EXE, .BAT); our programs are host executables installed under their DOS names and get the
-// DOS state in their environment; a .BAT runs through COMSPEC; a real DOS binary is reported
-// as not startable. Host commands (the command processor's last resort) run from the host PATH.
+// .EXE, .BAT); our programs are host executables, or program stubs that name one of them, under
+// their DOS names, and get the DOS state in their environment; a .BAT runs through COMSPEC; a real
+// DOS binary is reported as not startable. Host commands (the command processor's last resort) run
+// from the host PATH.
 //
 // A start has three steps: the keyboard signals are set aside for the time the child runs
 // (`ChildSignals`), the child is launched (`launch`), and its end is awaited (`waitFor`).
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/console/console.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/internal.h"
 
@@ -148,6 +150,9 @@ class ChildSignals {
   public:
     ChildSignals() {
         for (int i = 0; i < 2; ++i) ::sigaction(kKeySignals[i], nullptr, &before_[i]);
+        for (int i = 0; i < 3; ++i) ::sigaction(kStopSignals[i], nullptr, &stops_before_[i]);
+        // A stop signal meanwhile is passed on to the child, and ends this program after it.
+        console::catchStops();
         for (auto hook : g_hooks) hook(true);
         struct sigaction now {
         }, ignore{};
@@ -159,6 +164,7 @@ class ChildSignals {
     ~ChildSignals() {
         for (int i = 0; i < 2; ++i)
             if (ignored_[i]) ::signal(kKeySignals[i], SIG_DFL);
+        for (int i = 0; i < 3; ++i) ::sigaction(kStopSignals[i], &stops_before_[i], nullptr);
         for (auto it = g_hooks.rbegin(); it != g_hooks.rend(); ++it) (*it)(false);
         // A child program may have set the clock.
         internal::forgetClockOffset();
@@ -170,11 +176,15 @@ class ChildSignals {
     void restoreInChild() const {
         for (int i = 0; i < 2; ++i)
             if (before_[i].sa_handler != SIG_IGN) ::signal(kKeySignals[i], SIG_DFL);
+        for (int i = 0; i < 3; ++i)
+            ::signal(kStopSignals[i], stops_before_[i].sa_handler == SIG_IGN ? SIG_IGN : SIG_DFL);
     }
 
   private:
     static constexpr int kKeySignals[] = {SIGINT, SIGQUIT};
+    static constexpr int kStopSignals[] = {SIGTERM, SIGHUP, SIGINT};
     struct sigaction before_[2]{};
+    struct sigaction stops_before_[3]{};
     bool ignored_[2] = {};
 };
 
@@ -218,34 +228,87 @@ Error launch(const std::string& host, const std::vector<std::string>& argv,
     return childErr == ENOEXEC ? kInvalidFormat : errnoToDos(childErr, kFileNotFound);
 }
 
-// The child's exit code; a child that dies of a signal counts as 255.
+// A child told to stop (our programs power off at once) that has not ended this long after is
+// killed.
+constexpr int kStopGrace_ms = 2000;
+
+// The child's exit code; a child that dies of a signal counts as 255. A stop signal that comes
+// meanwhile is passed on to the child.
 int waitFor(pid_t pid) {
+    console::childRunning(pid);
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    for (int waited_ms = 0;;) {
+        const pid_t r = ::waitpid(pid, &status, console::stopRequested() ? WNOHANG : 0);
+        if (r == pid || (r < 0 && errno != EINTR)) break;
+        if (!console::stopRequested()) continue;
+        if (waited_ms >= kStopGrace_ms) ::kill(pid, SIGKILL);
+        ::usleep(10000);
+        waited_ms += 10;
     }
+    console::childRunning(0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 255;
 }
 
+// A stop signal that came while the child ran ends this program too, once the child has gone.
 ExecResult spawn(const std::string& host, const std::vector<std::string>& argv,
                  const std::vector<std::string>& env, const std::vector<int>& lent,
                  const std::string& folder) {
-    const ChildSignals signals;
-    pid_t pid = -1;
-    if (const Error err = launch(host, argv, env, lent, folder, signals, pid); err != kOk)
-        return {err};
-    return {kOk, waitFor(pid)};
+    ExecResult result;
+    {
+        const ChildSignals signals;
+        pid_t pid = -1;
+        if (const Error err = launch(host, argv, env, lent, folder, signals, pid); err != kOk)
+            return {err};
+        result = {kOk, waitFor(pid)};
+    }
+    if (console::stopRequested()) console::powerOff("stopped by a signal");
+    return result;
 }
 
-enum class Kind { kHost, kDosBinary };
+// An executable regular file of the host.
+bool hostProgram(const std::string& candidate) {
+    struct stat st {};
+    return ::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           ::access(candidate.c_str(), X_OK) == 0;
+}
 
-Kind kindOf(const std::string& host) {
-    char head[4] = {};
+enum class Kind { kHost, kStub, kDosBinary };
+
+// A program stub (quirk program-stubs): a DOS file whose one line "ZENOBAR PROGRAM name" stands
+// for the suite's program `name`, installed once beside the running program's own executable.
+constexpr char kStubMagic[] = "ZENOBAR PROGRAM ";
+
+// The installed program a stub's text names, or "" when it names none.
+std::string stubProgram(const char* text, size_t size) {
+    const size_t magic = sizeof kStubMagic - 1;
+    if (size <= magic || std::memcmp(text, kStubMagic, magic) != 0) return "";
+    std::string name;
+    for (size_t i = magic; i < size && text[i] != '\r' && text[i] != '\n'; ++i) {
+        const char c = text[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_') || name.size() >= 16)
+            return "";
+        name += c;
+    }
+    if (name.empty()) return "";
+    char self[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return "";
+    std::string folder(self, static_cast<size_t>(n));
+    folder.resize(folder.rfind('/') + 1);
+    return folder + name;
+}
+
+// What `host` is; for a stub, `program` gets the installed program it names.
+Kind kindOf(const std::string& host, std::string& program) {
+    char head[64] = {};
     const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
     ssize_t n = 0;
     if (fd >= 0) {
         n = ::read(fd, head, sizeof head);
         ::close(fd);
     }
+    program = n > 0 ? stubProgram(head, static_cast<size_t>(n)) : "";
+    if (!program.empty()) return Kind::kStub;
     if (n >= 4 && std::memcmp(head,
                               "\x7f"
                               "ELF",
@@ -271,20 +334,20 @@ ExecResult execFile(const std::string& program, const std::string& args, bool vi
         if (comspec.empty()) return {kFileNotFound};
         return execFile(comspec, "/C " + dosPath + (args.empty() ? "" : " " + args), true);
     }
-    if (kindOf(host) != Kind::kHost) return {kInvalidFormat};
+    std::string stubbed;
+    const Kind kind = kindOf(host, stubbed);
+    if (kind == Kind::kDosBinary) return {kInvalidFormat};
+    if (kind == Kind::kStub) {
+        // A stub whose program this suite does not have is no program either.
+        if (!hostProgram(stubbed)) return {kInvalidFormat};
+        host = stubbed;
+    }
     if (::access(host.c_str(), X_OK) != 0) return {kAccessDenied};
     std::vector<std::string> argv{host};
     for (const auto& a : splitArgs(args, false)) argv.push_back(a);
     std::vector<int> lent;
     const std::vector<std::string> env = childEnvironment(true, args, &lent);
     return spawn(host, argv, env, lent, hostCurrentFolder());
-}
-
-// An executable regular file of the host.
-bool hostProgram(const std::string& candidate) {
-    struct stat st {};
-    return ::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-           ::access(candidate.c_str(), X_OK) == 0;
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 #   directly for files, time, environment, commands or process exit (test code is exempt);
 # - no file of platform/ includes one of a program folder (the arrow runs one way, down);
 # - no source or doc file cites a numbered part of a design document ("Part" and a number);
-# - every quirk the code names is an entry of docs/QUIRKS.md.
+# - every quirk the code names is an entry of docs/QUIRKS.md;
+# - every test's name begins with its program's prefix (ctest -R '^Editor\.').
 # Usage: check.sh [TOP]   (TOP: the source tree, by default the one this script is in)
 set -u
 top=${1:-$(dirname "$0")/../..}
@@ -32,7 +33,9 @@ code_in() {
       -not -path '*/tests/*' -not -path '*/test/*' -not -name '*_test.cpp' | sort
 }
 
-mapfile -t files < <(code_in "${programs[@]}")
+# The launcher (desktop/launcher) is a host program like the window host: it starts the DOS
+# machine's session from the host and is the one program of desktop/ that calls the host.
+mapfile -t files < <(code_in "${programs[@]}" | grep -v '^desktop/launcher/')
 host_headers='unistd|fcntl|dirent|poll|signal|termios|spawn|dlfcn|pthread|pwd|glob|sys/[a-z_/]+'
 report '#\s*include\s*[<"](SDL|X11/|alsa/|wayland-)' "window or sound library header outside platform/console/window"
 report "#\\s*include\\s*<(($host_headers)\\.h|filesystem|csignal|thread)>" "host system header outside platform/"
@@ -51,6 +54,14 @@ files=()
 [ -d platform ] && mapfile -t files < <(find platform -type f \( -name '*.cpp' -o -name '*.h' \) | sort)
 program_pattern=$(IFS='|'; echo "${programs[*]}")
 report "#\\s*include\\s*[<\"]($program_pattern)/" "platform/ includes a program folder"
+
+# Every test is made through zb_add_test or zb_add_script_test (the top CMakeLists.txt), so that
+# its name carries the prefix of the program it tests.
+files=()
+mapfile -t files < <(find . \( -name .git -o -name 'build' -o -name 'build-*' \) -prune -o -type f \
+                     \( -name CMakeLists.txt -o -name '*.cmake' \) -not -path ./CMakeLists.txt -print | sort)
+report '^\s*(add_test|gtest_discover_tests|gtest_add_tests)\s*\(' \
+    "a test made without its program's prefix (use zb_add_test or zb_add_script_test)"
 
 # Every text file of the tree (not the build's, not git's): no numbered part of a design text.
 mapfile -t files < <(find . \( -name .git -o -name 'build' -o -name 'build-*' \) -prune -o -type f -print |

@@ -57,6 +57,8 @@ docs/bad.md|As $part 1.6 says, the page is saved.
 shell/bad.cpp|// The icon's picture ($part 1.12).
 tests/bad.txt|${part}s 4.1 and 4.3
 shell/bad.cpp|// Kept as the system had it ($quirk no-such-quirk).
+editor/tests/bare.cmake|add_test(NAME bare COMMAND true)
+tools/zbpic/tests/extra.cmake|  gtest_discover_tests(zbpic_test)
 EOF
 
 # A quirk without its name, and one named twice.

@@ -12,7 +12,9 @@
 // holds its invariants (no code without its icon), no temporary is left, CHKZB finds no errors,
 // and every session's last snapshot shows the root page as its file now says. At the end every
 // icon is launched and writes its own marker.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +26,7 @@
 #include <set>
 #include <thread>
 
+#include "common/database_lock.h"
 #include "platform/console/tests/run_helpers.h"
 #include "shell/tests/menu_keys.h"
 #include "tests/database/invariants.h"
@@ -412,6 +415,27 @@ TEST_F(EightSessions, APageMadeUnreadableMeanwhileTakesNoIconAndKeepsNoRegistrat
     EXPECT_GE(ErrorTones(), 1);
     EXPECT_TRUE(fs::is_directory(inst_.dir() / "ZB01.DAT"));
     EXPECT_TRUE(fs::is_empty(inst_.dir() / "ZB01.DAT"));
+    for (const auto& [name, bytes] : files) EXPECT_EQ(Read(name), bytes) << name;
+    ExpectNoTemporary();
+}
+
+// Another program keeps the menu files past the lock's wait: the shell's Create Icon gives the
+// error signal and the tools' message, ZBADD never runs and no file changes.
+TEST_F(EightSessions, AnIconMadeWhileTheMenuFilesStayBusyChangesNothing) {
+    std::map<std::string, std::string> files;
+    for (const char* name : {"ZB01.DAT", "ZBFREE.DAT", "ZB.USR", "ZB.CMD", "ZB.BAT", "ZB.TMP"})
+        files[name] = Read(name);
+    const int holder = ::open(inst_.dir().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    fs::remove(base() / "trace0.txt");
+    // The script ends in the page after the refusal: nothing else is saved.
+    Run({shell_test::Create("", "n", {"Busy", "", ""}, {"echo busy"})}, false);
+    ::close(holder);
+    const std::string trace = zbtest::readHostFile(base() / "trace0.txt");
+    EXPECT_EQ(zbtest::countLinesStartingWith(trace, "start ZBADD"), 0) << trace;
+    EXPECT_EQ(ErrorTones(), 1) << trace;
+    EXPECT_NE(zbtest::readHostFile(base() / "out0.txt").find(zb::kDatabaseBusy), std::string::npos);
     for (const auto& [name, bytes] : files) EXPECT_EQ(Read(name), bytes) << name;
     ExpectNoTemporary();
 }

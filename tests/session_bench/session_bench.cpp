@@ -1,8 +1,10 @@
 // The session's window beside two peers under one virtual X server (1920x1080, or the screen
 // given), all figures taken from outside as a user sees them (window pixels read back, real X
 // input, /proc):
-//   - spawn to the first presented content: `zbcmd ZB.BAT` on the default installation to
-//     the shell's page in its window; dmenu and rofi (-dmenu) to their drawn windows;
+//   - spawn to the first presented content: `zenobar` as the desktop entry starts it (the
+//     launcher, its installation and host programs current) and `zbcmd ZB.BAT` on the default
+//     installation, to the shell's page in its window; dmenu and rofi (-dmenu) to their drawn
+//     windows;
 //   - a batch icon's round trip: the second Enter on an icon whose ZB.BAT section is one line,
 //     to the shell's page presented again, and what the window showed in between;
 //   - key to presented frame (the pointer moved by an arrow key);
@@ -71,11 +73,23 @@ class Session {
     ~Session() { end(); }
 
     // Started to its page in the window: the milliseconds it took, -1 when it never came.
-    double start() {
+    // `launcher`: through zenobar, as the desktop entry starts it, on this installation's
+    // drive C (its log, settings and host programs in folders of the installation's own).
+    double start(bool launcher = false) {
+        const std::string home = zb_.file("home");
         const double t0 = NowMs();
-        process_ =
-            console_test::start({ZB_BIN_DIR "/zbcmd", "ZB.BAT"},
-                                zb_.environment("window", {{"DISPLAY", display_}}), zb_.zbDir());
+        process_ = launcher ? console_test::start(
+                                  {ZB_BIN_DIR "/zenobar"},
+                                  zb_.environment("window", {{"DISPLAY", display_},
+                                                             {"ZB_DRIVE_C", zb_.drive()},
+                                                             {"HOME", home},
+                                                             {"XDG_CONFIG_HOME", home + "/config"},
+                                                             {"XDG_STATE_HOME", home + "/state"},
+                                                             {"XDG_DATA_DIRS", home + "/none"}}),
+                                  zb_.file(""))
+                            : console_test::start(
+                                  {ZB_BIN_DIR "/zbcmd", "ZB.BAT"},
+                                  zb_.environment("window", {{"DISPLAY", display_}}), zb_.zbDir());
         running_ = true;
         while (NowMs() - t0 < 10000) {
             window_ = reader_.findWindow(kTitle);
@@ -260,26 +274,42 @@ int Run(int runs, const std::string& screen) {
     const char* scale = std::getenv("ZB_SCALE");
     std::printf("session_bench on Xvfb %s, scale %s, %d runs each\n", screen.c_str(),
                 scale != nullptr && *scale != 0 ? scale : "sharp", runs);
-    std::vector<double> dmenu, rofi, ours;
+    std::vector<double> dmenu, rofi, ours, launched;
     long rofi_rss = -1;
+    {
+        // The launcher's first start on the installation renews its programs and host programs
+        // and writes their stamps; the starts measured find both current.
+        Session warm(zb, server.display(), x, reader);
+        if (warm.start(true) < 0) std::printf("zenobar's first start showed no page\n");
+    }
     for (int run = 0; run < runs; ++run) {
         const Peer d = Show({"/usr/bin/dmenu"}, server.display(), x, folder);
         const Peer r = Show({"/usr/bin/rofi", "-dmenu"}, server.display(), x, folder);
         if (d.show_ms >= 0) dmenu.push_back(d.show_ms);
         if (r.show_ms >= 0) rofi.push_back(r.show_ms);
         rofi_rss = std::max(rofi_rss, r.rss_kb);
+        {
+            Session s(zb, server.display(), x, reader);
+            const double t = s.start();
+            if (t >= 0) ours.push_back(t);
+        }
         Session s(zb, server.display(), x, reader);
-        const double t = s.start();
-        if (t >= 0) ours.push_back(t);
+        const double t = s.start(true);
+        if (t >= 0) launched.push_back(t);
     }
     const Stats d = Summarize(dmenu), r = Summarize(rofi), o = Summarize(ours);
+    const Stats z = Summarize(launched);
     std::printf("spawn to first presented content:\n");
+    std::printf("  zenobar (the desktop entry's start)  %s\n", Describe(z).c_str());
     std::printf("  session (zbcmd ZB.BAT to the page)  %s\n", Describe(o).c_str());
     std::printf("  dmenu                               %s\n", Describe(d).c_str());
     std::printf("  rofi -dmenu                         %s\n", Describe(r).c_str());
     if (d.count > 0 && r.count > 0 && o.count > 0)
         std::printf("  ratio session/dmenu %.2f (target at most 1), session/rofi %.2f\n",
                     o.median / d.median, o.median / r.median);
+    if (d.count > 0 && z.count > 0)
+        std::printf("  ratio zenobar/dmenu %.2f (target at most 1.3), zenobar/rofi %.2f\n",
+                    z.median / d.median, r.count > 0 ? z.median / r.median : 0.0);
 
     Session s(zb, server.display(), x, reader);
     if (s.start() < 0) {

@@ -16,6 +16,12 @@ inline std::string makeInstallCommand(const std::filesystem::path& drive, const 
            "/disk/make_install.sh' '" + drive.string() + "' " + args;
 }
 
+// The program stub under which the suite's program `program` (its build name, "zbadd") is
+// on the disk and in an installation.
+inline std::string programStub(const std::string& program) {
+    return "ZENOBAR PROGRAM " + program + "\r\n";
+}
+
 // The shell build's command line for display `display` in ZB.BAT: "zb_g G", "zb_h H", "zb_c E".
 inline std::string shellCommand(char display) {
     return std::string(display == 'G' ? "zb_g " : display == 'H' ? "zb_h " : "zb_c ") + display;

@@ -131,19 +131,8 @@ Plan planIcons(const desktop::Applications& apps, int iconSize_px) {
         if (entry.id == kOwnEntry) continue;
         std::vector<std::string> argv;
         std::string error;
-        if (!desktop::execArguments(entry, argv, error)) {
+        if (!desktop::startArguments(entry, argv, error)) {
             plan.leftOut.push_back({entry.id, error});
-            continue;
-        }
-        // As desktops do, an entry whose program is not there is not shown: its icon would
-        // start nothing.
-        if (desktop::findProgram(argv[0]).empty()) {
-            plan.leftOut.push_back({entry.id, "the program " + argv[0] + " is not there"});
-            continue;
-        }
-        // A terminal program gets a terminal of its own: the menu's text screen is none.
-        if (entry.terminal && !desktop::inTerminal(argv)) {
-            plan.leftOut.push_back({entry.id, "no terminal to run it in"});
             continue;
         }
         HostIcon icon;
@@ -152,17 +141,19 @@ Plan planIcons(const desktop::Applications& apps, int iconSize_px) {
         // its window class is known; where the line has no room for that, it goes without.
         StartOptions options{entry.path, entry.startupNotify || !entry.startupWMClass.empty(),
                              entry.startupWMClass};
-        bool written = commandLine(argv, options, icon.command, error);
+        std::string reason;
+        bool written = commandLine(argv, options, icon.command, reason);
         if (!written && !options.windowClass.empty()) {
             options.windowClass.clear();
-            written = commandLine(argv, options, icon.command, error);
+            written = commandLine(argv, options, icon.command, reason);
         }
         if (!written && options.announce) {
             options.announce = false;
-            written = commandLine(argv, options, icon.command, error);
+            written = commandLine(argv, options, icon.command, reason);
         }
-        if (!written) {
-            plan.leftOut.push_back({entry.id, error});
+        // A command the line cannot hold starts through the entry itself, which start reads.
+        if (!written && !commandLine({entry.id}, {}, icon.command, error)) {
+            plan.leftOut.push_back({entry.id, reason});
             continue;
         }
         const std::string name = desktop::toCodePage(entry.name, labelGlyph);

@@ -19,20 +19,6 @@ namespace {
 
 constexpr int kWelcome_ms = 5000;
 
-// A connected socket to `where`, or -1 with errno.
-int connectTo(const std::string& where) {
-    const int s = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
-    if (s < 0) return -1;
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    std::strncpy(addr.sun_path, where.c_str(), sizeof addr.sun_path - 1);
-    if (::connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) return s;
-    const int e = errno;
-    ::close(s);
-    errno = e;
-    return -1;
-}
-
 // Makes the host's socket and starts the host on it, in a process session of its own (no
 // terminal's signals reach it), with the listening socket as its descriptor 4. The program
 // need not wait for the host: a connection waits in the socket's queue until the host takes

@@ -2,7 +2,7 @@
 // host (zbwindow, see protocol.h); this program attaches to it at its start and from then on
 // hands it its frames and tones and takes keys, motion and buttons from it. Until a program of
 // the session shows a page there is no window: text goes to standard output only and a text
-// program reads the terminal. SIGTERM powers the program off as closing the window does.
+// program reads the terminal. A stop signal powers the program off as closing the window does.
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
@@ -35,11 +35,6 @@ constexpr size_t kKeyBuffer = 32;
 constexpr int kByeWait_ms = 1000;
 constexpr int kWindowWait_ms = 10000;
 
-volatile sig_atomic_t g_terminated = 0;
-void onTerminate(int) {
-    g_terminated = 1;
-}
-
 int64_t nowMs() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
@@ -54,9 +49,7 @@ class WindowClient final : public Backend {
             why_ = error;
             return;
         }
-        struct sigaction sa {};
-        sa.sa_handler = onTerminate;
-        ::sigaction(SIGTERM, &sa, nullptr);
+        catchStops();
         takeHandedText();
         send(Message::kFrame);
     }
@@ -64,7 +57,7 @@ class WindowClient final : public Backend {
     // The first page of the session opens the window; the program goes on once it is open,
     // as a mode change returned with the screen ready.
     void pageShown() override {
-        if (link_.frame == nullptr) powerOff("cannot open a window: " + why_);
+        if (link_.frame == nullptr) failedToShow("cannot open a window: " + why_);
         changed(true);
         if (windowOpen()) return;
         flush();
@@ -74,7 +67,7 @@ class WindowClient final : public Backend {
             ::poll(&p, 1, static_cast<int>(until - nowMs()));
             pump();
         }
-        if (!windowOpen()) powerOff("cannot open a window: the window host does not answer");
+        if (!windowOpen()) failedToShow("cannot open a window: the window host does not answer");
     }
     void pageChanged() override { changed(false); }
     void textShown() override { changed(true); }
@@ -255,7 +248,7 @@ class WindowClient final : public Backend {
     }
 
     void pump() {
-        if (g_terminated && !ending_) powerOff("stopped by a signal");
+        if (stopRequested() && !ending_) powerOff("stopped by a signal");
         if (link_.socket < 0 || ending_) return;
         Message m;
         for (;;) {
@@ -279,6 +272,7 @@ class WindowClient final : public Backend {
                     clicked_ |= m.b;
                     break;
                 case Message::kPowerOff:
+                    if (m.a == 1) failedToShow(channel::text(m.session));
                     powerOff(channel::text(m.session));
                 default:
                     break;

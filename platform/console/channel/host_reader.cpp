@@ -13,9 +13,11 @@ namespace {
 // sealed-frame).
 constexpr int kFrameSeals = F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL;
 
-// Kinds a program sends; the others are the host's own.
+// Kinds a program sends (and kRaise, which a second start of the launcher sends alone on a
+// connection of its own); the others are the host's own.
 bool fromProgram(uint32_t type) {
     switch (type) {
+        case Message::kRaise:
         case Message::kHello:
         case Message::kFrame:
         case Message::kTone:
@@ -40,9 +42,11 @@ Heard hear(int socket, bool attached) {
     const uint32_t type = h.message.type;
     if (!fromProgram(type)) {
         h.why = "a message of kind " + std::to_string(type) + ", which no program sends";
+    } else if (type == Message::kRaise && attached) {
+        h.why = "a raise from a program of the session";
     } else if (type == Message::kHello && attached) {
         h.why = "a second hello";
-    } else if (type != Message::kHello && !attached) {
+    } else if (type != Message::kHello && type != Message::kRaise && !attached) {
         h.why = "a message before its hello";
     } else if (type == Message::kHello && h.fd < 0) {
         h.why = "a hello without its frame";

@@ -34,6 +34,19 @@ std::string path(const std::string& id, std::string& error) {
     return full;
 }
 
+int connectTo(const std::string& where) {
+    const int s = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    if (s < 0) return -1;
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strncpy(addr.sun_path, where.c_str(), sizeof addr.sun_path - 1);
+    if (::connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) return s;
+    const int e = errno;
+    ::close(s);
+    errno = e;
+    return -1;
+}
+
 bool send(int socket, const Message& m, int fd) {
     iovec io{const_cast<Message*>(&m), sizeof m};
     msghdr h{};

@@ -25,6 +25,10 @@
 // The host writes only the host's part. Input comes as kKey, kMotion and kButton; kPowerOff
 // ends the program (window closed). A closed socket means the host has gone: the program is
 // powered off.
+//
+// Raising. A second start of the launcher on a menu whose session runs connects to that
+// session's host and sends kRaise alone (no kHello): the host brings its window to the front
+// and gives it the focus, through the window system's own request.
 #pragma once
 
 #include <atomic>
@@ -77,8 +81,9 @@ struct Message {
         kKey,         // host: a = code, b = scan
         kMotion,      // host: a = dx, b = dy (page pixels)
         kButton,      // host: a = buttons held, b = buttons pressed since the last one
-        kPowerOff,    // host: session = why
+        kPowerOff,    // host: session = why; a = 1 when the window could not be opened
         kWindowOpen,  // host: the window is open (the answer to the first page)
+        kRaise,       // launcher, on a connection of its own: session; the window to the front
     };
     uint32_t type = 0;
     int32_t a = 0, b = 0;
@@ -102,6 +107,10 @@ std::string text(const char (&from)[N]) {
 // The host's socket for session `id`, in the session's folder; empty with `error` when there
 // is none to be had.
 std::string path(const std::string& id, std::string& error);
+
+// A connection to the host socket `where` (a host's, or nobody's: -1 with errno
+// ECONNREFUSED when none listens there any more).
+int connectTo(const std::string& where);
 
 // One message on a socket, with a file descriptor when `fd` >= 0. Never raises SIGPIPE.
 bool send(int socket, const Message& m, int fd = -1);

@@ -49,7 +49,7 @@ TEST_F(Window, KeysPointerAndSnapshotThroughRealXEvents) {
                              {"ZB_SNAPDIR", dir.path().string()},
                              {"ZB_TRACE", dir.file("trace.txt")}},
                             dir.path().string());
-    ASSERT_TRUE(saw(p, "mouse -1 2"));
+    ASSERT_TRUE(saw(p, "mouse -1 2")) << slurp(p.err);
     xdotool({"search", "--sync", "--onlyvisible", "--name", "ZENOBAR - SMOKE"});
     const std::string window = lines(last).at(0);
     xdotool({"windowfocus", "--sync", window});
@@ -115,7 +115,7 @@ TEST_F(Window, ClosingTheWindowPowersTheProgramOff) {
             {probePath(), "CLOSE"},
             {{"ZB_VIDEO", video}, {"DISPLAY", x.display()}, {"ZB_TRACE", dir.file("trace.txt")}},
             dir.path().string());
-        ASSERT_TRUE(saw(p, "mouse -1 2"));
+        ASSERT_TRUE(saw(p, "mouse -1 2")) << slurp(p.err);
         xdotool({"search", "--sync", "--onlyvisible", "--name", "ZENOBAR - CLOSE"});
         const Outcome close =
             run({std::string(ZB_TEST_BIN_DIR) + "/console_xclose", lines(last).at(0)},

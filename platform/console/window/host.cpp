@@ -133,7 +133,8 @@ int Host::run(const std::string& path, int listening, int ready_fd) {
         const bool timed = speaker_.isOpen() || (!served_ && creator_fd_ < 0);
         // A first page held back until it is drawn is shown when its time is up.
         timespec picture{0, 10 * 1000 * 1000};
-        const bool holding = dirty_ && presenter_.isOpen() && !presenter_.shown();
+        const bool holding = dirty_ && presenter_.isOpen() && !presenter_.shown() &&
+                             NowMs() - opened_ms_ < kFirstPicture_ms;
         const int n = ::ppoll(fds.data(), fds.size(),
                               holding ? &picture
                               : timed ? &second
@@ -189,7 +190,6 @@ void Host::serve(const std::vector<pollfd>& fds) {
                 ::close(s);
                 break;
             }
-            heard(s, h.message, h.fd);
         }
     }
 }
@@ -231,6 +231,10 @@ void Host::sendTo(const Program& p, Message::Type type, int a, int b) {
 
 std::string Host::heard(int socket, const Message& m, int fd) {
     if (m.type == Message::kHello) return hello(socket, m, fd);
+    if (m.type == Message::kRaise) {
+        raise(m);
+        return "";
+    }
     Program* p = find(socket);
     switch (m.type) {
         case Message::kFrame:
@@ -318,6 +322,12 @@ void Host::powerOffAll(const std::string& why) {
     for (const Program& p : stack_) channel::send(p.socket, m);
 }
 
+// A second start of the launcher on this session's menu: the window comes to the front with
+// the focus. Only a word for this session is heard (the socket's folder is the user's alone).
+void Host::raise(const Message& m) {
+    if (channel::text(m.session) == session_) presenter_.raise();
+}
+
 // Whether the top program has a page for the window to show (and the display is needed).
 bool Host::needDisplay() const {
     return dirty_ && !stack_.empty() && stack_.back().frame->graphics != 0;
@@ -385,6 +395,7 @@ void Host::present() {
                              error)) {
             Message m;
             m.type = Message::kPowerOff;
+            m.a = 1;  // the window could not be opened
             channel::setText(m.session, "cannot open a window: " + error);
             channel::send(t.socket, m);
             return;

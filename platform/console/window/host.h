@@ -47,6 +47,7 @@ class Host {
     Program* find(int socket);
     void sendTo(const Program& p, channel::Message::Type type, int a = 0, int b = 0);
     void powerOffAll(const std::string& why);
+    void raise(const channel::Message& m);
     bool finished() const;
 
     // The window.

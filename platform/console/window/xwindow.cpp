@@ -332,6 +332,37 @@ void XWindow::show(const View& view) {
     }
 }
 
+void XWindow::raise() {
+    if (window_ == 0) return;
+    Display* d = D(display_);
+    const Window root = DefaultRootWindow(d);
+    // The window manager is asked to activate the window (source 2: on the user's behalf, as
+    // a pager asks, which focus-stealing prevention lets through); without one the window is
+    // raised and given the focus directly.
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = window_;
+    e.xclient.message_type = XInternAtom(d, "_NET_ACTIVE_WINDOW", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = 2;
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XMapRaised(d, window_);
+    Window wm = 0;
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, left = 0;
+    unsigned char* data = nullptr;
+    const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+    if (XGetWindowProperty(d, root, check, 0, 1, False, XA_WINDOW, &type, &format, &items, &left,
+                           &data) == Success &&
+        items == 1)
+        wm = *reinterpret_cast<Window*>(data);
+    if (data != nullptr) XFree(data);
+    if (wm == 0) XSetInputFocus(d, window_, RevertToParent, CurrentTime);
+    XFlush(d);
+}
+
 void XWindow::toggleFullScreen() {
     if (window_ == 0) return;
     Display* d = D(display_);

@@ -62,6 +62,8 @@ class XWindow {
     void show(const View& view);
     void invalidate() { whole_ = true; }
     void toggleFullScreen();
+    // To the front, with the focus.
+    void raise();
     // Holds the pointer (hidden, confined, relative motion) or lets it go; whether it is held.
     bool capture(bool on);
     // The next event that is already there; false when there is none.

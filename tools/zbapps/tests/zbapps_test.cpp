@@ -245,18 +245,17 @@ TEST_F(HostPrograms, ShowsTheMachinesApplicationsAndASecondRunChangesNothing) {
 
     const zbtest::RunResult first = zbapps();
     ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
-    for (const char* message :
-         {"noexec.desktop: no Exec", "badutf.desktop: Name is not UTF-8", "dir.desktop: a folder",
-          "dangling.desktop: a link to nothing",
-          "quoted.desktop left out: a word of the command holds a double quote",
-          "gone.desktop left out: the program no-such-program-zb is not"})
+    for (const char* message : {"noexec.desktop: no Exec", "badutf.desktop: Name is not UTF-8",
+                                "dir.desktop: a folder", "dangling.desktop: a link to nothing",
+                                "gone.desktop left out: the program no-such-program-zb is not"})
         EXPECT_NE(first.out.find(message), std::string::npos) << message << "\n" << first.out;
-    EXPECT_NE(first.out.find("Host programs: 7 added, 0 removed, 0 kept, 2 left out."),
+    EXPECT_NE(first.out.find("Host programs: 8 added, 0 removed, 0 kept, 1 left out."),
               std::string::npos)
         << first.out;
 
     const std::map<std::string, std::string> want{
         {"Nested", "&start nested-app"},
+        {"Quoted", "&start quoted.desktop"},  // its Exec the line cannot hold
         {std::string(10, 'N'), "&start longname"},
         {"Shell", R"(&start sh -c "echo a > /tmp/x; ls | wc")"},
         {"System App", "&start sysapp --flag"},
@@ -290,7 +289,7 @@ TEST_F(HostPrograms, ShowsTheMachinesApplicationsAndASecondRunChangesNothing) {
     const auto before = files();
     const zbtest::RunResult second = zbapps();
     ASSERT_EQ(second.exitCode, 0) << second.out << second.err;
-    EXPECT_NE(second.out.find("0 added, 0 removed, 7 kept"), std::string::npos) << second.out;
+    EXPECT_NE(second.out.find("0 added, 0 removed, 8 kept"), std::string::npos) << second.out;
     EXPECT_EQ(files(), before);
 }
 
@@ -556,6 +555,34 @@ TEST_F(HostPrograms, TellsTheDesktopOfTheStart) {
         {"Plain", "&start plain"},
     };
     EXPECT_EQ(commands(), want);
+}
+
+// An application whose command the menu's line cannot hold (too long, quotes, a percent sign)
+// starts through its entry, which start reads: its Exec, folder and terminal as the entry says.
+TEST_F(HostPrograms, StartsThroughTheEntryWhatTheLineCannotHold) {
+    const fs::path work = base() / "work";
+    fs::create_directories(work);
+    std::ofstream(bin() / "recorder")
+        << "#!/bin/sh\n{ printf '%s|' \"$@\"; echo; pwd; } > '"
+        << (base() / "recorded.tmp").string() << "'\nmv '" << (base() / "recorded.tmp").string()
+        << "' '" << (base() / "recorded").string() << "'\n";
+    fs::permissions(bin() / "recorder", fs::perms::owner_all);
+    app("long.desktop", "Long",
+        R"(recorder --a-rather-long-option=with-a-value "two words" 100%% %U)",
+        "Path=" + work.string() + "\nStartupNotify=true\n");
+    ASSERT_EQ(zbapps().exitCode, 0);
+    const std::string line = commands().at("Long");
+    ASSERT_EQ(line, "&start long.desktop");
+    const std::string run = "cd '" + inst.dir().string() + "' && env -i PATH='" + bin().string() +
+                            ":/usr/bin:/bin' HOME='" + (base() / "home").string() +
+                            "' XDG_DATA_HOME='" + home().string() + "' XDG_DATA_DIRS='" +
+                            system().string() + "' XDG_STATE_HOME='" + (base() / "state").string() +
+                            "' ZB_DRIVE_C='" + inst.drive().string() + "' ZB_VIDEO=headless '" +
+                            ZB_BIN_DIR + "/zbcmd' /C '" + line.substr(1) + "' </dev/null";
+    ASSERT_EQ(std::system(run.c_str()), 0);
+    for (int i = 0; i < 600 && !fs::exists(base() / "recorded"); ++i) ::usleep(50000);
+    EXPECT_EQ(inst.readBytes((base() / "recorded").string()),
+              "--a-rather-long-option=with-a-value|two words|100%|\n" + work.string() + "\n");
 }
 
 TEST_F(HostPrograms, FollowsTheMachineAndKeepsTheUsersIcons) {
