@@ -53,6 +53,18 @@ bool readRgb(const std::string& path, shell_window::Rgb& out) {
     return true;
 }
 
+// Ends a compositor: asked, then told after 5 s.
+void end(pid_t& pid) {
+    if (pid <= 0) return;
+    ::kill(pid, SIGTERM);
+    for (int i = 0; i < 250 && ::waitpid(pid, nullptr, WNOHANG) == 0; ++i) sleepMs(20);
+    if (::waitpid(pid, nullptr, WNOHANG) == 0) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    }
+    pid = -1;
+}
+
 }  // namespace
 
 Weston::~Weston() {
@@ -106,14 +118,7 @@ std::string Weston::start(const Output& output, const std::string& x_display) {
 }
 
 void Weston::stop() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGTERM);
-    for (int i = 0; i < 250 && ::waitpid(pid_, nullptr, WNOHANG) == 0; ++i) sleepMs(20);
-    if (::waitpid(pid_, nullptr, WNOHANG) == 0) {
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-    }
-    pid_ = -1;
+    end(pid_);
 }
 
 std::map<std::string, std::string> Weston::environment() const {
@@ -181,14 +186,7 @@ std::string Sway::start(int width, int height) {
 }
 
 void Sway::stop() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGTERM);
-    for (int i = 0; i < 250 && ::waitpid(pid_, nullptr, WNOHANG) == 0; ++i) sleepMs(20);
-    if (::waitpid(pid_, nullptr, WNOHANG) == 0) {
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-    }
-    pid_ = -1;
+    end(pid_);
 }
 
 std::map<std::string, std::string> Sway::environment() const {

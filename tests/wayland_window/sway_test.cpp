@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "tests/shell_window/window_fixture.h"
 #include "tests/wayland_window/compositor.h"
@@ -58,8 +60,15 @@ TEST(WaylandSway, TheCompositorsFrameAResizeStormAndAScaleChange) {
         sway.message({"[app_id=zenobar]", "resize", "set", "1", "px", "1", "px"});
         sway.message({"[app_id=zenobar]", "resize", "set", "7680", "px", "4320", "px"});
     }
-    ASSERT_TRUE(sway.message({"[app_id=zenobar]", "resize", "set", "800", "px", "600", "px"}));
-    ASSERT_TRUE(sway.message({"[app_id=zenobar]", "move", "position", "40", "40"}));
+    // The storm's last sizes may still be on their way: 800x600 is asked until it holds.
+    ASSERT_TRUE(Eventually(20000, [&] {
+        sway.message({"[app_id=zenobar]", "resize", "set", "800", "px", "600", "px"});
+        sway.message({"[app_id=zenobar]", "move", "position", "40", "40"});
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        return sway.message({"-t", "get_tree"}, &tree) &&
+               field(tree, "window_rect", "width") <= 800 &&
+               field(tree, "window_rect", "height") <= 600;
+    })) << "the window did not come back to 800x600";
     ASSERT_TRUE(sway.type("3"));
     EXPECT_TRUE(console_test::saw(p, "key 51 0", 1500)) << "the session answers after the storm";
 
