@@ -60,6 +60,10 @@ std::map<std::string, std::string> readFile(const std::string& file) {
         } else if (key == "scale") {
             if (value != "sharp" && value != "integer")
                 badSetting(file, number, "scale must be sharp or integer");
+        } else if (key == "window") {
+            value = lower(value);
+            if (value != "auto" && value != "wayland" && value != "x11")
+                badSetting(file, number, "window must be auto, wayland or x11");
         } else if (key == "host_programs") {
             value = lower(value);
             if (value != "yes" && value != "no")
@@ -118,6 +122,8 @@ Settings readSettings() {
     if (!s.video.empty()) ::setenv("ZB_VIDEO", s.video.c_str(), 1);
     const std::string scale = pick("ZB_SCALE", "scale", "");
     if (!scale.empty()) ::setenv("ZB_SCALE", scale.c_str(), 1);
+    const std::string window = lower(pick("ZB_WINDOW", "window", ""));
+    if (!window.empty()) ::setenv("ZB_WINDOW", window.c_str(), 1);
     s.host_programs = lower(pick("ZB_HOST_PROGRAMS", "host_programs", "yes")) != "no";
     return s;
 }

@@ -58,6 +58,29 @@ zenobar ZB_SCRIPT="$tmp/quit" || fail "the start after a killed one: $(cat "$tmp
     fail "the start after a killed one did not install"
 [ -z "$(staging)" ] || fail "staging left after a killed start: $(staging)"
 
+# A first start told to stop (SIGTERM) while it installs: it ends with 1 and leaves no menu
+# and no staging folder behind.
+rm -rf "$tmp/data"
+env -i PATH=/usr/bin:/bin HOME="$tmp/home" XDG_DATA_HOME="$tmp/data" XDG_CONFIG_HOME="$tmp/config" \
+    XDG_DATA_DIRS="$tmp/none" ZB_VIDEO=headless ZB_SCRIPT="$tmp/quit" "$prefix/bin/zenobar" \
+    >/dev/null 2>"$tmp/err" &
+first=$!
+for _ in $(seq 1 500); do
+    [ -n "$(find "$tmp/data/zenobar" -path '*/.zb-stage.*' -name '*.EXE' 2>/dev/null)" ] && break
+    sleep 0.01
+done
+kill -TERM "$first"
+wait "$first"
+status=$?
+if [ -e "$tmp/data/zenobar/ZB/ZB.BAT" ]; then
+    echo "note: the start had installed before it was told to stop"
+else
+    [ "$status" -eq 1 ] && grep -q "stopped by a signal while installing" "$tmp/err" ||
+        fail "a start stopped while it installs: exit $status: $(cat "$tmp/err")"
+    [ ! -e "$tmp/data/zenobar/ZB" ] || fail "a stopped install left a menu"
+fi
+[ -z "$(staging)" ] || fail "a stopped install left staging: $(staging)"
+
 # A full disk, with a file size limit standing in: exit 1, the cause and what is missing
 # named, no menu and no staging left; the next start without the limit installs.
 rm -rf "$tmp/data"

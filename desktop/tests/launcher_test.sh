@@ -67,7 +67,7 @@ zenobar ZB_SCRIPT="$tmp/quit" ZB_DRIVE_C="$tmp/envdrive" || fail "start with ZB_
 
 # A bad line: one line naming the file and the line, exit 2, nothing installed.
 for bad in 'colour = red' 'drive_c = relative/path' 'display = X' 'just words' 'video = tv' \
-    'scale = blurry'; do
+    'scale = blurry' 'window = mir'; do
     printf 'video = headless\n%s\n' "$bad" >"$tmp/config/zenobar/zenobar.conf"
     rm -rf "$tmp/data"
     zenobar ZB_SCRIPT="$tmp/quit"

@@ -49,6 +49,15 @@ std::string findWindowHost(const std::string& named) {
     return "";
 }
 
+std::vector<std::string> windowsToTry(std::string& warning) {
+    const std::string named = env("ZB_WINDOW");
+    if (named == "wayland" || named == "x11") return {named};
+    if (!named.empty() && named != "auto")
+        warning = "ZB_WINDOW=" + named + " is no window system (auto, wayland or x11): auto it is";
+    if (env("WAYLAND_DISPLAY").empty()) return {"x11"};
+    return {"wayland", "x11"};
+}
+
 Config read() {
     Config c;
     c.video = env("ZB_VIDEO");
@@ -85,7 +94,10 @@ Config read() {
     if (c.temp_dir.empty()) c.temp_dir = "/tmp";
     c.runtime_dir = env("XDG_RUNTIME_DIR");
     c.session_dir = env("ZB_SESSION_DIR");
-    if (c.video == "window") c.window_host = findWindowHost(env("ZB_WINDOW_HOST"));
+    if (c.video == "window") {
+        c.window_host = findWindowHost(env("ZB_WINDOW_HOST"));
+        c.windows = windowsToTry(c.window_warning);
+    }
     return c;
 }
 

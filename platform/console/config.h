@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace console::config {
 
@@ -32,8 +33,12 @@ struct Config {
     // GDK_SCALE, else QT_SCALE_FACTOR: how many screen pixels the desktop makes of one of its
     // own, for the window's first size; 0 when neither is set.
     double desktop_scale = 0;
-    std::string temp_dir;     // TMPDIR, or /tmp
-    std::string runtime_dir;  // XDG_RUNTIME_DIR, or empty
+    // ZB_WINDOW=auto|wayland|x11: the display systems the window host tries, in order. auto
+    // (the default) is Wayland where WAYLAND_DISPLAY is set, then X11.
+    std::vector<std::string> windows;
+    std::string window_warning;  // what was wrong with ZB_WINDOW, for the window host to say
+    std::string temp_dir;        // TMPDIR, or /tmp
+    std::string runtime_dir;     // XDG_RUNTIME_DIR, or empty
     // ZB_SESSION_DIR as inherited: the folder the session's first program chose for the
     // session's files (session::folder).
     std::string session_dir;

@@ -5,6 +5,7 @@
 #include "platform/graphics/graph.h"
 #include "platform/speaker/speaker.h"
 #include "shell/builds/build.h"
+#include "shell/grid.h"
 #include "shell/overlaid/overlaid.h"
 #include "shell/shell.h"
 
@@ -58,11 +59,13 @@ void DrawLogo() {
     if (S.LogoPicture.size() < 4) return;
     const int w = (S.LogoPicture[0] | S.LogoPicture[1] << 8) + 1;
     const int h = (S.LogoPicture[2] | S.LogoPicture[3] << 8) + 1;
-    const int cornerRight = S.GridRight - 4 * S.ColumnPitch - 3 - 2;
+    // The erased area of column 4's bottom cell: the cell and the three pixels around it.
+    constexpr int kLogoColumn = 4;
+    const int eraseLeft = CellX(kLogoColumn) - 3;
+    const int eraseBottom = CellTop(kGridRows - 1) + S.IconHeight + 3;
+    const int cornerRight = eraseLeft - 2;
     int x = std::max(2, std::min(S.ClockX - w / 2, cornerRight - w));
     int y = S.MaxY - 1 - h;
-    const int eraseLeft = S.GridRight - 3 - 4 * S.ColumnPitch;
-    const int eraseBottom = S.GridTop + 6 * S.RowPitch + S.IconHeight + 3;
     if (x + w > eraseLeft && y <= eraseBottom && eraseBottom + h < S.MaxY) y = eraseBottom + 1;
     // On the dither the logo keeps the phase it was drawn in.
     if (kBuild.ditherShifts && (x + y) % 2) ++x;

@@ -37,7 +37,8 @@ code_in() {
 # machine's session from the host and is the one program of desktop/ that calls the host.
 mapfile -t files < <(code_in "${programs[@]}" | grep -v '^desktop/launcher/')
 host_headers='unistd|fcntl|dirent|poll|signal|termios|spawn|dlfcn|pthread|pwd|glob|sys/[a-z_/]+'
-report '#\s*include\s*[<"](SDL|X11/|alsa/|wayland-)' "window or sound library header outside platform/console/window"
+display_headers='SDL|X11/|alsa/|wayland-|xkbcommon/|libdecor'
+report "#\\s*include\\s*[<\"]($display_headers)" "window or sound library header outside platform/console/window"
 report "#\\s*include\\s*<(($host_headers)\\.h|filesystem|csignal|thread)>" "host system header outside platform/"
 report '\bstd::filesystem\b|\bstd::thread\b' "host file or thread library outside platform/"
 report '\b(std::)?fopen\s*\(|\bfreopen\s*\(|\bstd::(i|o)?fstream\b' "host file call outside platform/"
@@ -48,6 +49,12 @@ report '\bstd::time\s*\(|[^:_a-zA-Z]time\s*\(\s*(nullptr|NULL|0)\s*\)|\bgettimeo
 report '\b(std::)?getenv\s*\(|\bsetenv\s*\(|\bputenv\s*\(' "host environment call outside platform/"
 report '\b(std::)?system\s*\(|\bpopen\s*\(|\bexecv[pe]*\s*\(|\bfork\s*\(' "host command call outside platform/"
 report '\b(std::)?_?[eE]xit\s*\(|\bstd::quick_exit\s*\(|\babort\s*\(' "process exit outside the run-time error path (use dos::halt)"
+
+# Within the platform, only the window host talks to the display and the sound card.
+files=()
+[ -d platform ] && mapfile -t files < <(find platform -type f \( -name '*.cpp' -o -name '*.h' \) \
+                                        -not -path 'platform/console/window/*' -not -path '*/tests/*' | sort)
+report "#\\s*include\\s*[<\"]($display_headers)" "window or sound library header in platform/ outside platform/console/window"
 
 # platform/ knows no program: no include of a program folder, tests included.
 files=()

@@ -37,6 +37,11 @@ done <<EOF
 common/bad.cpp|#include <SDL2/SDL.h>
 common/bad.cpp|#include <X11/Xlib.h>
 common/bad.cpp|#include <alsa/asoundlib.h>
+common/bad.cpp|#include <wayland-client.h>
+shell/bad.cpp|#include <xkbcommon/xkbcommon.h>
+editor/bad.cpp|#include <libdecor.h>
+platform/dos/bad.cpp|#include <wayland-client.h>
+platform/console/bad.cpp|#include <xkbcommon/xkbcommon.h>
 common/bad.cpp|FILE* f = fopen("x", "r");
 common/bad.cpp|auto t = std::time(nullptr);
 common/bad.cpp|const char* v = getenv("HOME");

@@ -27,6 +27,7 @@
 #include <thread>
 
 #include "common/database_lock.h"
+#include "common/page_file.h"
 #include "platform/console/tests/run_helpers.h"
 #include "shell/tests/menu_keys.h"
 #include "tests/database/invariants.h"
@@ -437,6 +438,41 @@ TEST_F(EightSessions, AnIconMadeWhileTheMenuFilesStayBusyChangesNothing) {
     EXPECT_EQ(ErrorTones(), 1) << trace;
     EXPECT_NE(zbtest::readHostFile(base() / "out0.txt").find(zb::kDatabaseBusy), std::string::npos);
     for (const auto& [name, bytes] : files) EXPECT_EQ(Read(name), bytes) << name;
+    ExpectNoTemporary();
+}
+
+// One session makes an icon on a page whose last free slot another session filled meanwhile:
+// the icon is refused with the error signal and its registration undone; the other's stays.
+TEST_F(EightSessions, AnIconMadeOnAPageAnotherSessionFilledIsRefusedAndUndone) {
+    // Every slot of the root page but the last holds an icon registered by ZBADD.
+    std::vector<std::string> root = inst_.readLines("ZB01.DAT");
+    for (int slot = kPauseSlot + 1; slot < zb::kMaxPositions; ++slot) {
+        if (zb::underClock(slot)) {
+            root.push_back("0");
+            continue;
+        }
+        inst_.writeLines("ZB.TMP", {"echo filler"});
+        const int code = inst_.run("zbadd", {"B"}).exitCode;
+        ASSERT_GT(code, 0);
+        root.insert(root.end(), {"B" + zbtest::hex2(code) + "S", "Filler", "", ""});
+    }
+    inst_.writeLines("ZB01.DAT", root);
+    ASSERT_TRUE(zbtest::soundDatabase(inst_, {}));
+    // The first waits at the pause, then makes its icon; the second fills the last slot first.
+    const Keys late =
+        shell_test::Join({shell_test::Launch(kPauseSlot),
+                          shell_test::Create("", "n", {"Late", "", ""}, {"echo late"})});
+    const Keys early =
+        shell_test::Join({shell_test::Create("", "n", {"Early", "", ""}, {"echo early"}),
+                          shell_test::Launch(kPauseSlot)});
+    fs::remove(base() / "trace0.txt");
+    Run({late, early}, true);
+    EXPECT_EQ(SlotOf("01", "Early"), zb::kMaxPositions);
+    EXPECT_EQ(SlotOf("01", "Late"), 0);
+    EXPECT_EQ(ErrorTones(), 1);
+    const std::string trace = zbtest::readHostFile(base() / "trace0.txt");
+    EXPECT_EQ(zbtest::countLinesStartingWith(trace, "end ZBADD"), 1) << trace;
+    EXPECT_TRUE(zbtest::soundDatabase(inst_, {}));
     ExpectNoTemporary();
 }
 

@@ -7,7 +7,8 @@
 //     windows;
 //   - a batch icon's round trip: the second Enter on an icon whose ZB.BAT section is one line,
 //     to the shell's page presented again, and what the window showed in between;
-//   - key to presented frame (the pointer moved by an arrow key);
+//   - key to presented frame (the pointer moved by an arrow key), in the window and at full
+//     screen;
 //   - idle CPU with the clock ticking, at 2x scale and at full screen;
 //   - resident memory of the window host, zbcmd, the shell and CHKZB, against rofi's.
 // Prints figures, targets and ratios; asserts nothing.
@@ -183,6 +184,7 @@ void RoundTrip(Session& s, X& x, shell_window::XReader& reader, const std::strin
 void KeyToFrame(Session& s, X& x, shell_window::XReader& reader, int runs) {
     int width = 0, height = 0;
     reader.size(s.window(), width, height);
+    const std::string where = std::to_string(width) + "x" + std::to_string(height);
     // Column D, row 3: an empty part of the page; the pointer's box is where Right changes it.
     x.key(XK_d);
     x.key(XK_3);
@@ -200,7 +202,8 @@ void KeyToFrame(Session& s, X& x, shell_window::XReader& reader, int runs) {
                 x0 = std::min(x0, c), y0 = std::min(y0, y), x1 = std::max(x1, c),
                 y1 = std::max(y1, y);
     if (x1 < 0) {
-        std::printf("key to presented frame: the pointer did not move on Right\n");
+        std::printf("key to presented frame at %s: the pointer did not move on Right\n",
+                    where.c_str());
         return;
     }
     const int bx = left + std::max(0, x0 - 2), by = std::max(0, y0 - 2);
@@ -219,7 +222,7 @@ void KeyToFrame(Session& s, X& x, shell_window::XReader& reader, int runs) {
             }
         }
     }
-    std::printf("key to presented frame: %s (target under 8 ms)\n",
+    std::printf("key to presented frame at %s: %s (target under 8 ms)\n", where.c_str(),
                 Describe(Summarize(ms)).c_str());
 }
 
@@ -352,6 +355,7 @@ int Run(int runs, const std::string& screen) {
         "idle 10 s with the clock ticking, full screen %dx%d: %.3f%% of a core (target "
         "under 0.3%%), X server %.2f%%\n",
         width, height, full, x_percent);
+    KeyToFrame(s, x, reader, runs * 3);
     s.end();
     return 0;
 }

@@ -67,7 +67,10 @@ inline Traced RunKilled(const std::vector<std::string>& argv, const std::vector<
         const int i = ::open(in.c_str(), O_RDONLY);
         const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int r = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (i < 0 || o < 0 || r < 0 || ::chdir(cwd.c_str()) != 0) ::_exit(126);
+        // A process group of its own, so that the kill reaches every process of the run, even
+        // one whose birth has not been reported yet.
+        if (i < 0 || o < 0 || r < 0 || ::chdir(cwd.c_str()) != 0 || ::setpgid(0, 0) != 0)
+            ::_exit(126);
         ::dup2(i, 0), ::dup2(o, 1), ::dup2(r, 2);
         ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
         ::raise(SIGSTOP);
@@ -81,10 +84,11 @@ inline Traced RunKilled(const std::vector<std::string>& argv, const std::vector<
              PTRACE_O_TRACESYSGOOD | PTRACE_O_TRACEFORK | PTRACE_O_TRACEVFORK |
                  PTRACE_O_TRACECLONE | PTRACE_O_TRACEEXEC | PTRACE_O_EXITKILL);
     ::ptrace(PTRACE_SYSCALL, first, nullptr, nullptr);
-    std::set<pid_t> alive = {first};
+    std::set<pid_t> alive = {first}, ended;
     long killAt = at.call > 0 ? at.call : -1;
     const auto killAll = [&] {
         t.killed = true;
+        ::kill(-first, SIGKILL);
         for (const pid_t pid : alive) ::kill(pid, SIGKILL);
     };
     while (!alive.empty()) {
@@ -92,18 +96,27 @@ inline Traced RunKilled(const std::vector<std::string>& argv, const std::vector<
         if (pid < 0) break;
         if (WIFEXITED(status) || WIFSIGNALED(status)) {
             alive.erase(pid);
+            ended.insert(pid);
             if (pid == first)
                 t.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
             continue;
         }
         if (!WIFSTOPPED(status)) continue;
         alive.insert(pid);  // a new child may report before its parent's event
+        const int sig = WSTOPSIG(status);
+        if (sig == SIGTRAP && (status >> 16) != 0 && (status >> 16) != PTRACE_EVENT_EXEC) {
+            // fork, vfork or clone: the new process is traced by the options already, and is
+            // waited for (and killed) with the others.
+            unsigned long child = 0;
+            if (::ptrace(PTRACE_GETEVENTMSG, pid, nullptr, &child) == 0 &&
+                ended.count(static_cast<pid_t>(child)) == 0)
+                alive.insert(static_cast<pid_t>(child));
+        }
         if (t.killed) {
             ::kill(pid, SIGKILL);
             ::ptrace(PTRACE_CONT, pid, nullptr, nullptr);
             continue;
         }
-        const int sig = WSTOPSIG(status);
         int deliver = 0;
         if (sig == (SIGTRAP | 0x80)) {
             __ptrace_syscall_info info{};
@@ -125,7 +138,7 @@ inline Traced RunKilled(const std::vector<std::string>& argv, const std::vector<
                 }
             }
         } else if (sig == SIGTRAP && (status >> 16) != 0) {
-            // fork, vfork, clone or exec: the new process is traced by the options already.
+            // An event, seen to above.
         } else if (sig != SIGSTOP) {
             deliver = sig;
         }

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <png.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,7 +33,9 @@ Process start(const std::vector<std::string>& argv, const std::map<std::string, 
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string entry = *e;
         const std::string name = entry.substr(0, entry.find('='));
-        if (name.rfind("ZB_", 0) != 0 && name != "DISPLAY" && env.count(name) == 0)
+        // The test's own display only: never the desktop's the tests are run on.
+        if (name.rfind("ZB_", 0) != 0 && name != "DISPLAY" && name != "WAYLAND_DISPLAY" &&
+            env.count(name) == 0)
             envText.push_back(entry);
     }
     for (const auto& [name, value] : env) envText.push_back(name + "=" + value);
@@ -53,6 +56,9 @@ Process start(const std::vector<std::string>& argv, const std::map<std::string, 
         ::dup2(out, 1);
         ::dup2(err, 2);
         ::dup2(none, 0);
+        // Nothing else of the test goes with it: a program that outlives the test must not
+        // hold the test's files (or a lock its runner holds) open.
+        ::syscall(SYS_close_range, 3u, ~0u, 0u);
         if (::chdir(folder.c_str()) != 0) ::_exit(126);
         ::execve(av[0], av.data(), ev.data());
         ::_exit(127);

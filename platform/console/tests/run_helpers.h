@@ -34,7 +34,8 @@ struct Process {
     int pid = -1;
     std::string out, err;
 };
-// Starts `argv` with the test's environment less every ZB_ variable and DISPLAY, plus `env`.
+// Starts `argv` with the test's environment less every ZB_ variable, DISPLAY and
+// WAYLAND_DISPLAY, plus `env`.
 Process start(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
               const std::string& folder);
 // Waits for it and collects its exit code and output.

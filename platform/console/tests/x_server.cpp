@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -65,9 +66,12 @@ bool XServer::launch(const std::string& screen) {
         const int none = ::open("/dev/null", O_WRONLY);
         ::dup2(none, 1);
         ::dup2(none, 2);
-        const std::string fd = std::to_string(fds[1]);
-        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
-                 "-nolisten", "tcp", static_cast<char*>(nullptr));
+        // The server keeps only its own descriptors: one that outlived its test must not hold
+        // the test's files (or a lock its runner holds) open.
+        ::dup2(fds[1], 3);
+        ::syscall(SYS_close_range, 4u, ~0u, 0u);
+        ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", screen.c_str(), "-nolisten",
+                 "tcp", static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ::close(fds[1]);

@@ -26,6 +26,7 @@
 #include "platform/console/console.h"
 #include "platform/console/keymap.h"
 #include "platform/console/snapshot.h"
+#include "platform/console/window/backends.h"
 
 namespace console::window {
 
@@ -101,30 +102,42 @@ int Host::run(const std::string& path, int listening, int ready_fd) {
         ::close(ready_fd);
     }
     // The display is reached while the first programs are already being served: a program
-    // that attaches need not wait for the host's round trips to the X server.
+    // that attaches need not wait for the host's round trips to the display.
     int connected[2];
     if (::pipe2(connected, O_CLOEXEC) != 0) return 1;
+    if (!config::get().window_warning.empty())
+        std::fprintf(stderr, "zbwindow: %s\n", config::get().window_warning.c_str());
+    std::unique_ptr<Presenter> made;
     std::thread connecting([&] {
-        video_ = presenter_.connect(video_error_);
+        made = connectWindow(config::get().windows, video_error_);
         const char byte = 1;
         if (::write(connected[1], &byte, 1) != 1) {
         }
     });
+    const auto reached = [&] {
+        connecting.join();
+        presenter_ = std::move(made);
+        video_ = presenter_ != nullptr;
+    };
     std::vector<pollfd> fds;
     while (!finished()) {
-        if (connecting.joinable() && needDisplay()) connecting.join();  // a page to show
-        const bool display = !connecting.joinable();
+        if (connecting.joinable() && needDisplay()) reached();  // a page to show
+        const bool tried = !connecting.joinable();  // the display answered, or could not
+        const bool display = tried && video_;
         Event e;
-        while (display && presenter_.next(e)) window(e);
-        if (presenter_.lost()) closed("the session's display has gone");
-        if (display) present();
+        while (display && presenter_->next(e)) window(e);
+        if (display && presenter_->lost()) closed("the session's display has gone");
+        if (tried) present();
         speaker_.idle();
         if (finished()) break;
-        if (display) presenter_.flush();
+        if (display) presenter_->flush();
         // A display connection that has gone ends the host (Xlib's end of a lost display):
         // the programs see their connections close and power off.
         fds.assign({{listen_, POLLIN, 0},
-                    {display ? presenter_.fd() : connected[0], POLLIN, 0},
+                    {display                 ? presenter_->fd()
+                     : connecting.joinable() ? connected[0]
+                                             : -1,
+                     POLLIN, 0},
                     {creator_fd_, POLLIN, 0}});
         for (const int c : connections_) fds.push_back({c, POLLIN, 0});
         // An open sound device is let go after a while of silence, and a host that nobody has
@@ -133,7 +146,7 @@ int Host::run(const std::string& path, int listening, int ready_fd) {
         const bool timed = speaker_.isOpen() || (!served_ && creator_fd_ < 0);
         // A first page held back until it is drawn is shown when its time is up.
         timespec picture{0, 10 * 1000 * 1000};
-        const bool holding = dirty_ && presenter_.isOpen() && !presenter_.shown() &&
+        const bool holding = dirty_ && windowOpen() && !presenter_->shown() &&
                              NowMs() - opened_ms_ < kFirstPicture_ms;
         const int n = ::ppoll(fds.data(), fds.size(),
                               holding ? &picture
@@ -146,17 +159,17 @@ int Host::run(const std::string& path, int listening, int ready_fd) {
             closed("the session's window has failed");
         }
         if (n <= 0) continue;
-        if (!display && fds[1].revents != 0) {
-            connecting.join();
+        if (!tried && fds[1].revents != 0) {
+            reached();
             fds[1].revents = 0;
         }
         serve(fds);
     }
-    if (connecting.joinable()) connecting.join();
+    if (connecting.joinable()) reached();
     ::close(connected[0]);
     ::close(connected[1]);
     speaker_.close();
-    presenter_.close();
+    if (presenter_) presenter_->close();
     ::unlink(path.c_str());
     return 0;
 }
@@ -166,9 +179,9 @@ void Host::serve(const std::vector<pollfd>& fds) {
         const int s = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
         if (s >= 0) connections_.push_back(s);
     }
-    if (fds[1].fd >= 0 && fds[1].fd == presenter_.fd() &&
+    if (presenter_ && fds[1].fd >= 0 && fds[1].fd == presenter_->fd() &&
         (fds[1].revents & (POLLHUP | POLLERR)) != 0)
-        presenter_.hungUp();
+        presenter_->hungUp();
     if (fds[2].fd >= 0 && fds[2].revents != 0) {
         ::close(creator_fd_);
         creator_fd_ = -1;
@@ -278,7 +291,7 @@ std::string Host::hello(int socket, const Message& m, int fd) {
         frame->handed_row = below->frame->text_row;
         frame->handed.fetch_add(1);
     }
-    frame->window_open = presenter_.isOpen() ? 1 : 0;
+    frame->window_open = windowOpen() ? 1 : 0;
     capture(false);
     stack_.push_back(Program{socket, channel::text(m.name), frame, false});
     served_ = true;
@@ -325,7 +338,7 @@ void Host::powerOffAll(const std::string& why) {
 // A second start of the launcher on this session's menu: the window comes to the front with
 // the focus. Only a word for this session is heard (the socket's folder is the user's alone).
 void Host::raise(const Message& m) {
-    if (channel::text(m.session) == session_) presenter_.raise();
+    if (channel::text(m.session) == session_ && windowOpen()) presenter_->raise();
 }
 
 // Whether the top program has a page for the window to show (and the display is needed).
@@ -381,7 +394,7 @@ void Host::present() {
     bool graphics = false;
     if (!compose(graphics)) return;
     Program& t = stack_.back();
-    if (!presenter_.isOpen()) {
+    if (!windowOpen()) {
         if (!graphics) return;  // the window comes up with the first page
         // The program goes on drawing while the window is made: it is told first.
         if (video_) {
@@ -390,9 +403,9 @@ void Host::present() {
         }
         std::string error = video_error_;
         if (!video_ ||
-            !presenter_.open("ZENOBAR - " + t.name, view_.width_px,
-                             config::get().scale == "integer" ? Scaling::kInteger : Scaling::kSharp,
-                             error)) {
+            !presenter_->open(
+                "ZENOBAR - " + t.name, view_.width_px,
+                config::get().scale == "integer" ? Scaling::kInteger : Scaling::kSharp, error)) {
             Message m;
             m.type = Message::kPowerOff;
             m.a = 1;  // the window could not be opened
@@ -403,25 +416,25 @@ void Host::present() {
         title();
         opened_ms_ = NowMs();
     }
-    if (!presenter_.shown() && blank(view_) && NowMs() - opened_ms_ < kFirstPicture_ms) {
+    if (!presenter_->shown() && blank(view_) && NowMs() - opened_ms_ < kFirstPicture_ms) {
         dirty_ = true;  // the program is drawing its first page
         return;
     }
-    presenter_.show(view_);
+    presenter_->show(view_);
 }
 
 void Host::title() {
-    if (stack_.empty() || !presenter_.isOpen()) return;
+    if (stack_.empty() || !windowOpen()) return;
     std::string t = "ZENOBAR - " + stack_.back().name;
     // Our choice (quirk pointer-capture).
     if (captured_) t += " (Ctrl+Alt lets the pointer go)";
-    presenter_.setTitle(t);
+    presenter_->setTitle(t);
 }
 
 void Host::capture(bool on) {
-    on = on && presenter_.isOpen() && graphicsShown();
+    on = on && windowOpen() && graphicsShown();
     if (on == captured_) return;
-    captured_ = presenter_.capture(on);
+    captured_ = presenter_->capture(on);
     if (captured_ != on) return;
     frac_x_ = frac_y_ = 0;
     if (!on && buttons_ != 0 && !stack_.empty()) {
@@ -464,7 +477,7 @@ void Host::snapshot() {
 
 void Host::key(const Event& e) {
     if (e.alt_enter) {
-        if (!e.repeat) presenter_.toggleFullScreen();
+        if (!e.repeat) presenter_->toggleFullScreen();
         dirty_ = true;
         return;
     }
@@ -487,10 +500,10 @@ void Host::key(const Event& e) {
 
 // Host pixels to page pixels, keeping the fractions for the next motion.
 void Host::motion(int xrel, int yrel) {
-    const Rect& place = presenter_.place();
+    const Rect& place = presenter_->place();
     if (!captured_ || place.w <= 0 || place.h <= 0 || stack_.empty()) return;
-    frac_x_ += static_cast<double>(xrel) * presenter_.pageWidth() / place.w;
-    frac_y_ += static_cast<double>(yrel) * presenter_.pageHeight() / place.h;
+    frac_x_ += static_cast<double>(xrel) * presenter_->pageWidth() / place.w;
+    frac_y_ += static_cast<double>(yrel) * presenter_->pageHeight() / place.h;
     const double whole_x = std::trunc(frac_x_), whole_y = std::trunc(frac_y_);
     frac_x_ -= whole_x;
     frac_y_ -= whole_y;
@@ -509,7 +522,7 @@ void Host::button(int bit, bool down) {
 // Closing the window ends the session: every program is powered off, the host is done.
 void Host::closed(const std::string& why) {
     powerOffAll(why);
-    presenter_.close();
+    if (presenter_) presenter_->close();
     if (creator_fd_ >= 0) ::close(creator_fd_);
     creator_fd_ = -1;
     stack_.clear();  // the programs end on their own
@@ -603,12 +616,15 @@ int main(int argc, char** argv) {
     // host started at the same moment leaves, and its programs attach to the first.
     // Nothing the starting program had open stays open here (a lock of its caller held by a
     // host that outlives it would block the caller's next run).
-    const int ready = ::fcntl(3, F_GETFD) >= 0 ? 3 : -1;
     int type = 0, listens = 0;
     socklen_t size = sizeof type;
     const bool given = ::getsockopt(4, SOL_SOCKET, SO_TYPE, &type, &size) == 0 &&
                        type == SOCK_SEQPACKET &&
                        ::getsockopt(4, SOL_SOCKET, SO_ACCEPTCONN, &listens, &size) == 0 && listens;
+    // Descriptor 3 is the caller's only when started by hand; a program that starts the host
+    // may have anything there (its own output file), which is never written to.
+    const int ready = !given && ::fcntl(3, F_GETFD) >= 0 ? 3 : -1;
+    if (given) ::close(3);
     ::syscall(SYS_close_range, given ? 5u : 4u, ~0u, 0u);
     const std::string lock = std::string(argv[1]) + ".lock";
     const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);

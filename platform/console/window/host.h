@@ -7,17 +7,18 @@
 //              let it go); the title says so while the pointer is held
 // Closing the window (or SIGTERM) powers every program of the session off. The host ends when
 // the session's first program has ended and no program is attached. It sleeps in one poll on
-// the X connection, the socket and the programs' connections.
+// the display's connection, the socket and the programs' connections.
 #pragma once
 
 #include <poll.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/console/channel/protocol.h"
+#include "platform/console/window/presenter.h"
 #include "platform/console/window/speaker.h"
-#include "platform/console/window/xwindow.h"
 
 namespace console::window {
 
@@ -63,6 +64,7 @@ class Host {
     void snapshot();
     bool graphicsShown() const;
     bool needDisplay() const;
+    bool windowOpen() const { return presenter_ && presenter_->isOpen(); }
 
     std::string session_;
     pid_t creator_;
@@ -73,7 +75,7 @@ class Host {
     int creator_fd_ = -1;           // pidfd of the session's first program
     std::vector<int> connections_;  // every accepted socket still open
     std::vector<Program> stack_;
-    XWindow presenter_;
+    std::unique_ptr<Presenter> presenter_;  // once the display is reached
     Speaker speaker_;
     View view_;
     std::string video_error_;

@@ -56,13 +56,11 @@ constexpr Named kKeys[] = {
 
 }  // namespace
 
-std::optional<keymap::HostPress> hostPress(unsigned long sym, unsigned long base,
-                                           unsigned int state) {
+std::optional<keymap::HostPress> hostPress(unsigned long sym, unsigned long base, Modifiers mods) {
     keymap::HostPress press;
-    press.shift = (state & ShiftMask) != 0;
-    press.ctrl = (state & ControlMask) != 0;
-    // AltGr (the third level, Mod5) types characters; it is no Alt.
-    press.alt = (state & Mod1Mask) != 0 && (state & Mod5Mask) == 0;
+    press.shift = mods.shift;
+    press.ctrl = mods.ctrl;
+    press.alt = mods.alt && !mods.alt_gr;
     for (const Named& k : kKeys)
         if (k.sym == sym) return press.key = k.key, press;
     // Ctrl and Alt with a character key name the key by its letter; plain ones are text.
@@ -72,6 +70,23 @@ std::optional<keymap::HostPress> hostPress(unsigned long sym, unsigned long base
         return press;
     }
     return std::nullopt;
+}
+
+Event keyEvent(unsigned long sym, unsigned long base, Modifiers mods, const std::string& typed) {
+    Event e;
+    const bool ctrl_key = sym == XK_Control_L || sym == XK_Control_R;
+    const bool alt_key = sym == XK_Alt_L || sym == XK_Alt_R || sym == XK_Meta_L || sym == XK_Meta_R;
+    if (ctrl_key || alt_key) {
+        e.kind = Event::kModifier;
+        e.ctrl_alt = (mods.ctrl || ctrl_key) && (mods.alt || alt_key);
+        return e;
+    }
+    e.kind = Event::kKey;
+    e.alt_enter = mods.alt && (sym == XK_Return || sym == XK_KP_Enter);
+    e.f12 = sym == XK_F12 && !mods.shift && !mods.ctrl && !mods.alt;
+    e.press = hostPress(sym, base, mods);
+    if (!e.press) e.text = typed;
+    return e;
 }
 
 }  // namespace console::window

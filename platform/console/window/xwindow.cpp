@@ -468,25 +468,16 @@ bool XWindow::translate(void* xevent, Event& e) {
             KeySym sym = 0;
             const int n = XLookupString(&x.xkey, typed, sizeof typed - 1, &sym, nullptr);
             const KeySym base = XLookupKeysym(&x.xkey, 0);
-            e.repeat = std::find(down_.begin(), down_.end(), x.xkey.keycode) != down_.end();
-            if (!e.repeat) down_.push_back(x.xkey.keycode);
-            if (sym == XK_Control_L || sym == XK_Control_R || sym == XK_Alt_L || sym == XK_Alt_R ||
-                sym == XK_Meta_L || sym == XK_Meta_R) {
-                const bool ctrl =
-                    (x.xkey.state & ControlMask) != 0 || sym == XK_Control_L || sym == XK_Control_R;
-                const bool alt = (x.xkey.state & Mod1Mask) != 0 || sym == XK_Alt_L ||
-                                 sym == XK_Alt_R || sym == XK_Meta_L || sym == XK_Meta_R;
-                e.kind = Event::kModifier;
-                e.ctrl_alt = ctrl && alt;
-                return true;
-            }
-            e.kind = Event::kKey;
+            const bool repeat =
+                std::find(down_.begin(), down_.end(), x.xkey.keycode) != down_.end();
+            if (!repeat) down_.push_back(x.xkey.keycode);
             const unsigned int state = x.xkey.state;
-            const bool alt = (state & Mod1Mask) != 0;
-            e.alt_enter = alt && (sym == XK_Return || sym == XK_KP_Enter);
-            e.f12 = sym == XK_F12 && (state & (ShiftMask | ControlMask | Mod1Mask)) == 0;
-            e.press = hostPress(sym, base, state);
-            if (!e.press && n > 0) e.text.assign(typed, static_cast<size_t>(n));
+            // AltGr (the third level) is Mod5.
+            e = keyEvent(sym, base,
+                         Modifiers{(state & ShiftMask) != 0, (state & ControlMask) != 0,
+                                   (state & Mod1Mask) != 0, (state & Mod5Mask) != 0},
+                         std::string(typed, static_cast<size_t>(std::max(0, n))));
+            e.repeat = repeat;
             return true;
         }
         case KeyRelease:

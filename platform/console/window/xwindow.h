@@ -6,77 +6,46 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/console/keymap.h"
-#include "platform/console/palette.h"
+#include "platform/console/window/presenter.h"
 #include "platform/console/window/scale.h"
 
 namespace console::window {
 
-// One picture: the page and its colours.
-struct View {
-    std::vector<uint8_t> pixels;
-    int width_px = 0, height_px = 0;
-    Rgb palette[16] = {};
-};
-
-// What happened at the window, in the host's terms.
-struct Event {
-    enum Kind {
-        kNone,
-        kKey,
-        kModifier,
-        kMotion,
-        kButton,
-        kFocusLost,
-        kClose,
-        kRedraw
-    } kind = kNone;
-    std::optional<keymap::HostPress> press;  // kKey: the key, when the PC keyboard has it
-    std::string text;                        // kKey: what the layout types (plain keys)
-    bool repeat = false;                     // kKey: held down
-    bool f12 = false, alt_enter = false;     // kKey: the window's own keys
-    bool ctrl_alt = false;                   // kModifier: Ctrl and Alt are both down now
-    int dx = 0, dy = 0;                      // kMotion (host pixels, only while captured)
-    int button = 0;                          // kButton: 1 left, 2 right
-    bool down = false;                       // kButton
-};
-
-class XWindow {
+class XWindow : public Presenter {
   public:
-    ~XWindow();
+    ~XWindow() override;
     // Connects to the display (DISPLAY). False with `error`.
-    bool connect(std::string& error);
-    int fd() const;
+    bool connect(std::string& error) override;
+    int fd() const override;
     // Opens the window sized for a page `page_w` wide, drawn at its size by `scaling`.
-    bool open(const std::string& title, int page_w, Scaling scaling, std::string& error);
-    bool isOpen() const { return window_ != 0; }
+    bool open(const std::string& title, int page_w, Scaling scaling, std::string& error) override;
+    bool isOpen() const override { return window_ != 0; }
     // The window is on the screen (it is mapped with its first picture).
-    bool shown() const { return mapped_; }
-    void close();
-    void setTitle(const std::string& title);
+    bool shown() const override { return mapped_; }
+    void close() override;
+    void setTitle(const std::string& title) override;
     // Draws what changed from the last picture (everything after resize or expose).
-    void show(const View& view);
+    void show(const View& view) override;
     void invalidate() { whole_ = true; }
-    void toggleFullScreen();
+    void toggleFullScreen() override;
     // To the front, with the focus.
-    void raise();
+    void raise() override;
     // Holds the pointer (hidden, confined, relative motion) or lets it go; whether it is held.
-    bool capture(bool on);
+    bool capture(bool on) override;
     // The next event that is already there; false when there is none.
-    bool next(Event& e);
+    bool next(Event& e) override;
     // Sends what is buffered to the display.
-    void flush();
+    void flush() override;
     // The display's connection has closed (the X server has gone): the window is given up
     // without another word to the display.
-    void hungUp() { lost_ = display_ != nullptr; }
-    bool lost() const { return lost_; }
-    const Rect& place() const { return scaler_.place(); }
-    int pageWidth() const { return last_.width_px; }
-    int pageHeight() const { return last_.height_px; }
+    void hungUp() override { lost_ = display_ != nullptr; }
+    bool lost() const override { return lost_; }
+    const Rect& place() const override { return scaler_.place(); }
+    int pageWidth() const override { return last_.width_px; }
+    int pageHeight() const override { return last_.height_px; }
 
   private:
     bool makeImage(int width, int height);

@@ -91,6 +91,24 @@ class HostPrograms : public ::testing::Test {
                 inst.readBytes(err.string())};
     }
 
+    // A resident icon's "&" line run as the shell runs it (COMSPEC /C and the rest), with the
+    // fixture's desktop entries and `path` for PATH (default: the fixture's programs first).
+    int runIconLine(const std::string& line, const std::string& path = "") const {
+        const std::string command =
+            "cd '" + inst.dir().string() + "' && env -i PATH='" +
+            (path.empty() ? bin().string() + ":/usr/bin:/bin" : path) + "' HOME='" +
+            (base() / "home").string() + "' XDG_DATA_HOME='" + home().string() +
+            "' XDG_DATA_DIRS='" + system().string() + "' XDG_STATE_HOME='" +
+            (base() / "state").string() + "' ZB_DRIVE_C='" + inst.drive().string() +
+            "' ZB_VIDEO=headless '" + ZB_BIN_DIR + "/zbcmd' /C '" + line.substr(1) + "' </dev/null";
+        return std::system(command.c_str());
+    }
+    // A file of base() that a started program writes, once it is there (at most half a minute).
+    std::string waitForFile(const std::string& name) const {
+        for (int i = 0; i < 600 && !fs::exists(base() / name); ++i) ::usleep(50000);
+        return inst.readBytes((base() / name).string());
+    }
+
     // Every file of the installation directory with its bytes.
     std::map<std::string, std::string> files() const {
         std::map<std::string, std::string> all;
@@ -335,20 +353,16 @@ TEST_F(HostPrograms, RunsTerminalApplicationsInTheTerminalFound) {
 
     // The fake xterm notes how it was called; the icon's line starts it beside the menu.
     std::ofstream(bin() / "xterm")
-        << "#!/bin/sh\necho \"$*\" > '" << (base() / "xterm.ran").string() << "'\n";
+        << "#!/bin/sh\necho \"$*\" > '" << (base() / "xterm.tmp").string() << "'\nmv '"
+        << (base() / "xterm.tmp").string() << "' '" << (base() / "xterm.ran").string() << "'\n";
     for (const char* t : {"gnome-terminal", "xfce4-terminal", "foot", "x-terminal-emulator",
                           "xdg-terminal-exec", "kitty", "myterm"})
         fs::remove(bin() / t);
     ASSERT_EQ(zbapps({}, only.string()).exitCode, 0);
     const std::string line = commands().at("Vim");
     ASSERT_EQ(line, "&start xterm -e vim");
-    const std::string run = "cd '" + inst.dir().string() + "' && env PATH='" + only.string() +
-                            ":/usr/bin:/bin' XDG_STATE_HOME='" + (base() / "state").string() +
-                            "' ZB_DRIVE_C='" + inst.drive().string() + "' '" + ZB_BIN_DIR +
-                            "/zbcmd' /C '" + line.substr(1) + "' </dev/null";
-    ASSERT_EQ(std::system(run.c_str()), 0);
-    for (int i = 0; i < 600 && !fs::exists(base() / "xterm.ran"); ++i) ::usleep(50000);
-    EXPECT_EQ(inst.readBytes((base() / "xterm.ran").string()), "-e vim\n");
+    ASSERT_EQ(runIconLine(line, only.string() + ":/usr/bin:/bin"), 0);
+    EXPECT_EQ(waitForFile("xterm.ran"), "-e vim\n");
 }
 
 // Each application gets the picture of its own icon, found as the desktop finds it: a PNG of
@@ -573,15 +587,8 @@ TEST_F(HostPrograms, StartsThroughTheEntryWhatTheLineCannotHold) {
     ASSERT_EQ(zbapps().exitCode, 0);
     const std::string line = commands().at("Long");
     ASSERT_EQ(line, "&start long.desktop");
-    const std::string run = "cd '" + inst.dir().string() + "' && env -i PATH='" + bin().string() +
-                            ":/usr/bin:/bin' HOME='" + (base() / "home").string() +
-                            "' XDG_DATA_HOME='" + home().string() + "' XDG_DATA_DIRS='" +
-                            system().string() + "' XDG_STATE_HOME='" + (base() / "state").string() +
-                            "' ZB_DRIVE_C='" + inst.drive().string() + "' ZB_VIDEO=headless '" +
-                            ZB_BIN_DIR + "/zbcmd' /C '" + line.substr(1) + "' </dev/null";
-    ASSERT_EQ(std::system(run.c_str()), 0);
-    for (int i = 0; i < 600 && !fs::exists(base() / "recorded"); ++i) ::usleep(50000);
-    EXPECT_EQ(inst.readBytes((base() / "recorded").string()),
+    ASSERT_EQ(runIconLine(line), 0);
+    EXPECT_EQ(waitForFile("recorded"),
               "--a-rather-long-option=with-a-value|two words|100%|\n" + work.string() + "\n");
 }
 

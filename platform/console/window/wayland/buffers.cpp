@@ -1,0 +1,192 @@
+// The window's pictures: shared-memory buffers (memfd) of the surface's size in output pixels,
+// the page drawn into them by the shared scaler (scale.h), centred on black. Each buffer remembers
+// the page it holds, so that only the rows that differ from it are drawn and sent again; two
+// buffers at the most, one with the compositor and one to draw into.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+#include "platform/console/window/wayland/state.h"
+
+namespace console::window::wayland {
+namespace {
+
+constexpr size_t kMaxBuffers = 2;
+constexpr int kMaxSide_px = 16384;
+// The unused byte of XRGB is set: a compositor that copies it into an output with alpha (or a
+// screenshot) must not see the picture as transparent.
+constexpr uint32_t kOpaque = 0xFF000000;
+
+void destroy(Buffer& b) {
+    if (b.buffer != nullptr) wl_buffer_destroy(b.buffer);
+    if (b.pixels != nullptr) ::munmap(b.pixels, b.bytes);
+    b.buffer = nullptr;
+    b.pixels = nullptr;
+}
+
+void forget(Wl& wl, Buffer* b) {
+    destroy(*b);
+    wl.buffers.erase(std::remove_if(wl.buffers.begin(), wl.buffers.end(),
+                                    [&](const std::unique_ptr<Buffer>& p) { return p.get() == b; }),
+                     wl.buffers.end());
+}
+
+void released(void* data, wl_buffer*) {
+    auto* b = static_cast<Buffer*>(data);
+    Wl& wl = *b->wl;
+    b->busy = false;
+    if (b->stale) forget(wl, b);
+    present(wl);
+}
+const wl_buffer_listener kBufferListener = {released};
+
+void frameDone(void* data, wl_callback* callback, uint32_t) {
+    Wl& wl = *static_cast<Wl*>(data);
+    wl_callback_destroy(callback);
+    wl.frame_done = nullptr;
+    present(wl);
+}
+const wl_callback_listener kFrameListener = {frameDone};
+
+Buffer* make(Wl& wl, int width, int height) {
+    auto b = std::make_unique<Buffer>();
+    b->wl = &wl;
+    b->width_px = width;
+    b->height_px = height;
+    b->bytes = static_cast<size_t>(width) * height * 4;
+    const int fd = ::memfd_create("zenobar-window", MFD_CLOEXEC);
+    if (fd < 0) return nullptr;
+    if (::ftruncate(fd, static_cast<off_t>(b->bytes)) != 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    void* memory = ::mmap(nullptr, b->bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (memory == MAP_FAILED) {
+        ::close(fd);
+        return nullptr;
+    }
+    b->pixels = static_cast<uint32_t*>(memory);
+    wl_shm_pool* pool = wl_shm_create_pool(wl.shm, fd, static_cast<int32_t>(b->bytes));
+    b->buffer =
+        wl_shm_pool_create_buffer(pool, 0, width, height, width * 4, WL_SHM_FORMAT_XRGB8888);
+    wl_shm_pool_destroy(pool);
+    ::close(fd);
+    wl_buffer_add_listener(b->buffer, &kBufferListener, b.get());
+    wl.buffers.push_back(std::move(b));
+    return wl.buffers.back().get();
+}
+
+bool samePicture(const View& a, const View& b) {
+    return a.width_px == b.width_px && a.height_px == b.height_px &&
+           std::memcmp(a.palette, b.palette, sizeof a.palette) == 0;
+}
+
+}  // namespace
+
+double bufferScale(const Wl& wl) {
+    if (wl.viewport != nullptr && wl.scale120 > 0) return wl.scale120 / 120.0;
+    int scale = 0;
+    for (const Output& out : wl.outputs)
+        if (std::find(wl.entered.begin(), wl.entered.end(), out.output) != wl.entered.end())
+            scale = std::max(scale, out.scale);
+    // Before the surface is on an output it is shown as the first output would show it.
+    if (scale == 0) scale = wl.outputs.empty() ? 1 : wl.outputs.front().scale;
+    return scale;
+}
+
+void present(Wl& wl) {
+    const View& v = wl.wanted;
+    if (wl.surface == nullptr || !wl.configured || wl.frame_done != nullptr || !wl.dirty ||
+        v.width_px <= 0 || v.height_px <= 0 || wl.lost)
+        return;
+    const double scale = bufferScale(wl);
+    const bool fractional = wl.viewport != nullptr && wl.scale120 > 0;
+    // A whole scale needs a buffer of whole multiples of it.
+    const auto side = [&](int units) {
+        if (fractional)
+            return std::clamp(static_cast<int>(std::lround(units * scale)), 1, kMaxSide_px);
+        const int whole = static_cast<int>(scale);
+        return std::clamp(units, 1, kMaxSide_px / whole) * whole;
+    };
+    const int width = side(wl.width), height = side(wl.height);
+    // Buffers of another size are let go (when the compositor has done with them).
+    Buffer* b = nullptr;
+    for (size_t n = wl.buffers.size(); n-- > 0;) {
+        Buffer& o = *wl.buffers[n];
+        if (o.width_px != width || o.height_px != height) {
+            if (o.busy)
+                o.stale = true;
+            else
+                forget(wl, &o);
+        } else if (!o.busy && b == nullptr) {
+            b = &o;
+        }
+    }
+    if (b == nullptr) {
+        size_t live = 0;
+        for (const auto& o : wl.buffers) live += !o->stale;
+        if (live >= kMaxBuffers) return;  // the compositor gives one back soon
+        b = make(wl, width, height);
+        if (b == nullptr) return;  // no memory for a window this large: nothing shown
+    }
+    const std::array<int, 4> layout = {v.width_px, v.height_px, width, height};
+    if (layout != wl.layout_of) {
+        wl.scaler.layout(wl.scaling, v.width_px, v.height_px, width, height);
+        wl.layout_of = layout;
+    }
+    const bool whole = !samePicture(b->page, v);
+    if (whole) {
+        std::fill(b->pixels, b->pixels + b->bytes / 4, kOpaque);
+        b->page = v;
+    }
+    uint32_t lut[16];
+    for (int i = 0; i < 16; ++i)
+        lut[i] = kOpaque | (uint32_t{v.palette[i].r} << 16) | (uint32_t{v.palette[i].g} << 8) |
+                 v.palette[i].b;
+    // The buffer lines of the rows that differ from what this buffer shows, in runs.
+    const size_t w = static_cast<size_t>(v.width_px);
+    std::vector<Span> runs;
+    for (int row = 0; row < v.height_px; ++row) {
+        const uint8_t* now = v.pixels.data() + row * w;
+        uint8_t* held = b->page.pixels.data() + row * w;
+        if (!whole && std::memcmp(now, held, w) == 0) continue;
+        std::memcpy(held, now, w);
+        const Span lines = wl.scaler.linesOf(Span{row, row + 1});
+        if (lines.empty()) continue;
+        if (!runs.empty() && lines.from <= runs.back().to)
+            runs.back().to = std::max(runs.back().to, lines.to);
+        else
+            runs.push_back(lines);
+    }
+    wl_surface_attach(wl.surface, b->buffer, 0, 0);
+    for (const Span& run : runs) {
+        wl.scaler.draw(b->page.pixels.data(), lut, run, b->pixels, static_cast<size_t>(width));
+        if (!whole) wl_surface_damage_buffer(wl.surface, 0, run.from, width, run.to - run.from);
+    }
+    if (whole) wl_surface_damage_buffer(wl.surface, 0, 0, width, height);
+    if (fractional)
+        wp_viewport_set_destination(wl.viewport, wl.width, wl.height);
+    else
+        wl_surface_set_buffer_scale(wl.surface, static_cast<int32_t>(scale));
+    wl.frame_done = wl_surface_frame(wl.surface);
+    wl_callback_add_listener(wl.frame_done, &kFrameListener, &wl);
+    wl_surface_commit(wl.surface);
+    b->busy = true;
+    wl.shown = true;
+    wl.dirty = false;
+    const Rect& drawn = wl.scaler.place();
+    wl.place = Rect{static_cast<int>(drawn.x / scale), static_cast<int>(drawn.y / scale),
+                    static_cast<int>(drawn.w / scale), static_cast<int>(drawn.h / scale)};
+}
+
+void freeBuffers(Wl& wl) {
+    for (auto& b : wl.buffers) destroy(*b);
+    wl.buffers.clear();
+    wl.layout_of = {};
+}
+
+}  // namespace console::window::wayland

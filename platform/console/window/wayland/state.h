@@ -1,0 +1,133 @@
+// The Wayland window's state, shared by its parts: wlwindow.cpp (the connection, the outputs,
+// the toplevel and its frame), input.cpp (keyboard and pointer), buffers.cpp (the pictures).
+#pragma once
+
+#include <libdecor.h>
+#include <wayland-client.h>
+#include <wayland-cursor.h>
+#include <xkbcommon/xkbcommon.h>
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fractional-scale-v1-client.h"
+#include "platform/console/window/presenter.h"
+#include "platform/console/window/scale.h"
+#include "pointer-constraints-unstable-v1-client.h"
+#include "relative-pointer-unstable-v1-client.h"
+#include "viewporter-client.h"
+#include "xdg-activation-v1-client.h"
+#include "xdg-decoration-unstable-v1-client.h"
+#include "xdg-shell-client.h"
+
+namespace console::window::wayland {
+
+struct Output {
+    wl_output* output = nullptr;
+    uint32_t name = 0;
+    int scale = 1;                    // its whole scale
+    int width_px = 0, height_px = 0;  // its current mode
+};
+
+struct Wl;
+
+// One shared-memory picture; the compositor reads it from attach until release.
+struct Buffer {
+    Wl* wl = nullptr;
+    wl_buffer* buffer = nullptr;
+    uint32_t* pixels = nullptr;  // XRGB, width_px a line
+    size_t bytes = 0;
+    int width_px = 0, height_px = 0;
+    bool busy = false;   // with the compositor
+    bool stale = false;  // of a size no longer wanted: freed when the compositor lets go
+    View page;           // the page it shows (empty: nothing drawn yet)
+};
+
+struct Wl {
+    // The connection and the compositor's globals (null where not offered).
+    wl_display* display = nullptr;
+    wl_registry* registry = nullptr;
+    wl_compositor* compositor = nullptr;
+    wl_shm* shm = nullptr;
+    xdg_wm_base* wm_base = nullptr;
+    wl_seat* seat = nullptr;
+    zxdg_decoration_manager_v1* decorations = nullptr;
+    zwp_relative_pointer_manager_v1* relative_pointers = nullptr;
+    zwp_pointer_constraints_v1* constraints = nullptr;
+    wp_viewporter* viewporter = nullptr;
+    wp_fractional_scale_manager_v1* fractional_scales = nullptr;
+    xdg_activation_v1* activation = nullptr;
+    std::vector<Output> outputs;
+    int poll_fd = -1;    // epoll over the connection and the key repeat timer
+    int repeat_fd = -1;  // timerfd
+    bool lost = false;
+    bool want_write = false;  // the connection's buffer is full: wait until it drains
+
+    // The window.
+    wl_surface* surface = nullptr;
+    xdg_surface* xdg = nullptr;  // our own toplevel, where the compositor draws the frame
+    xdg_toplevel* toplevel = nullptr;
+    zxdg_toplevel_decoration_v1* decoration = nullptr;
+    libdecor* decor = nullptr;  // libdecor's toplevel, where the frame is ours to draw
+    libdecor_frame* frame = nullptr;
+    wp_viewport* viewport = nullptr;
+    wp_fractional_scale_v1* fractional = nullptr;
+    wl_callback* frame_done = nullptr;  // the compositor has not yet shown the last picture
+    std::string title;
+    bool configured = false, fullscreen = false;
+    bool shown = false;         // a picture has gone to the compositor
+    int width = 0, height = 0;  // the surface's size (logical units)
+    int pending_width = 0, pending_height = 0;
+    bool pending_fullscreen = false;
+    std::vector<wl_output*> entered;  // the outputs the surface is on
+    int scale120 = 0;                 // the fractional scale offered (in 120ths), or 0
+
+    // The pictures.
+    std::vector<std::unique_ptr<Buffer>> buffers;
+    std::array<int, 4> layout_of = {};  // the page's and the buffer's sizes of the layout
+    View wanted;                        // the page to show
+    bool dirty = false;
+    Rect place;  // where the page shows, in the surface's units
+    Scaling scaling = Scaling::kSharp;
+    Scaler scaler;  // the page in the buffers' pixels
+
+    // Input.
+    wl_keyboard* keyboard = nullptr;
+    wl_pointer* pointer = nullptr;
+    xkb_context* xkb = nullptr;
+    xkb_keymap* keymap = nullptr;
+    xkb_state* keys = nullptr;
+    int repeat_rate = 25, repeat_delay_ms = 600;
+    uint32_t repeat_key = 0;  // the key that repeats (0: none)
+    Event repeat_event;
+    uint32_t pointer_serial = 0;  // the pointer's last enter
+    bool pointer_in = false;
+    double pointer_x = 0, pointer_y = 0;
+    double motion_x = 0, motion_y = 0;  // fractions of relative motion not yet reported
+    bool captured = false;
+    zwp_relative_pointer_v1* relative = nullptr;
+    zwp_locked_pointer_v1* locked = nullptr;
+    wl_cursor_theme* cursor_theme = nullptr;
+    wl_surface* cursor_surface = nullptr;
+
+    std::deque<Event> events;  // what happened, for the host's next()
+};
+
+// input.cpp
+void bindSeat(Wl& wl, uint32_t name, uint32_t version);
+bool setCapture(Wl& wl, bool on);
+void dropInput(Wl& wl);
+void repeatKeys(Wl& wl);  // the repeat timer has run out
+
+// buffers.cpp
+// Shows `wl.wanted` when the compositor is ready for a picture; otherwise when it is.
+void present(Wl& wl);
+void freeBuffers(Wl& wl);
+// The buffers' scale: output pixels for each surface unit.
+double bufferScale(const Wl& wl);
+
+}  // namespace console::window::wayland

@@ -1,0 +1,487 @@
+#include "platform/console/window/wayland/wlwindow.h"
+
+#include <poll.h>
+#include <sys/epoll.h>
+#include <sys/timerfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/console/window/wayland/state.h"
+
+namespace console::window {
+
+using namespace wayland;
+
+namespace {
+
+constexpr int kMinWidth = 320, kMinHeight = 240;
+constexpr const char* kAppId = "zenobar";  // the desktop entry's name, as the X11 class
+
+// ---- the outputs and the surface's place on them
+
+Output* outputOf(Wl& wl, wl_output* o) {
+    for (Output& out : wl.outputs)
+        if (out.output == o) return &out;
+    return nullptr;
+}
+
+// A change of the surface's outputs or of their scale: the next picture is made anew.
+void rescaled(Wl& wl) {
+    wl.dirty = true;
+    present(wl);
+}
+
+void outputGeometry(void*, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*,
+                    const char*, int32_t) {}
+void outputMode(void* data, wl_output* o, uint32_t flags, int32_t width, int32_t height, int32_t) {
+    Wl& wl = *static_cast<Wl*>(data);
+    if (Output* out = outputOf(wl, o); out != nullptr && (flags & WL_OUTPUT_MODE_CURRENT) != 0)
+        out->width_px = width, out->height_px = height;
+}
+void outputDone(void* data, wl_output* o) {
+    Wl& wl = *static_cast<Wl*>(data);
+    if (std::find(wl.entered.begin(), wl.entered.end(), o) != wl.entered.end()) rescaled(wl);
+}
+void outputScale(void* data, wl_output* o, int32_t factor) {
+    Wl& wl = *static_cast<Wl*>(data);
+    if (Output* out = outputOf(wl, o)) out->scale = std::clamp(factor, 1, 16);
+}
+const wl_output_listener kOutputListener = {
+    .geometry = outputGeometry, .mode = outputMode, .done = outputDone, .scale = outputScale};
+
+void surfaceEnter(void* data, wl_surface*, wl_output* o) {
+    Wl& wl = *static_cast<Wl*>(data);
+    wl.entered.push_back(o);
+    rescaled(wl);
+}
+void surfaceLeave(void* data, wl_surface*, wl_output* o) {
+    Wl& wl = *static_cast<Wl*>(data);
+    wl.entered.erase(std::remove(wl.entered.begin(), wl.entered.end(), o), wl.entered.end());
+    rescaled(wl);
+}
+const wl_surface_listener kSurfaceListener = {surfaceEnter, surfaceLeave};
+
+void preferredScale(void* data, wp_fractional_scale_v1*, uint32_t scale120) {
+    Wl& wl = *static_cast<Wl*>(data);
+    wl.scale120 = static_cast<int>(std::clamp<uint32_t>(scale120, 120, 120 * 16));
+    rescaled(wl);
+}
+const wp_fractional_scale_v1_listener kFractionalListener = {preferredScale};
+
+// ---- the globals
+
+void ping(void*, xdg_wm_base* base, uint32_t serial) {
+    xdg_wm_base_pong(base, serial);
+}
+const xdg_wm_base_listener kWmBaseListener = {ping};
+
+template <class T>
+T* bind(wl_registry* registry, uint32_t name, const wl_interface* iface, uint32_t offered,
+        uint32_t wanted) {
+    return static_cast<T*>(wl_registry_bind(registry, name, iface, std::min(offered, wanted)));
+}
+
+void global(void* data, wl_registry* registry, uint32_t name, const char* iface, uint32_t version) {
+    Wl& wl = *static_cast<Wl*>(data);
+    const std::string i = iface;
+    if (i == wl_compositor_interface.name && version >= 4)
+        wl.compositor = bind<wl_compositor>(registry, name, &wl_compositor_interface, version, 4);
+    else if (i == wl_shm_interface.name)
+        wl.shm = bind<wl_shm>(registry, name, &wl_shm_interface, version, 1);
+    else if (i == xdg_wm_base_interface.name) {
+        wl.wm_base = bind<xdg_wm_base>(registry, name, &xdg_wm_base_interface, version, 1);
+        xdg_wm_base_add_listener(wl.wm_base, &kWmBaseListener, &wl);
+    } else if (i == wl_seat_interface.name && wl.seat == nullptr)
+        bindSeat(wl, name, version);
+    else if (i == wl_output_interface.name && version >= 2) {
+        Output out;
+        out.output = bind<wl_output>(registry, name, &wl_output_interface, version, 2);
+        out.name = name;
+        wl.outputs.push_back(out);
+        wl_output_add_listener(out.output, &kOutputListener, &wl);
+    } else if (i == zxdg_decoration_manager_v1_interface.name)
+        wl.decorations = bind<zxdg_decoration_manager_v1>(
+            registry, name, &zxdg_decoration_manager_v1_interface, version, 1);
+    else if (i == zwp_relative_pointer_manager_v1_interface.name)
+        wl.relative_pointers = bind<zwp_relative_pointer_manager_v1>(
+            registry, name, &zwp_relative_pointer_manager_v1_interface, version, 1);
+    else if (i == zwp_pointer_constraints_v1_interface.name)
+        wl.constraints = bind<zwp_pointer_constraints_v1>(
+            registry, name, &zwp_pointer_constraints_v1_interface, version, 1);
+    else if (i == wp_viewporter_interface.name)
+        wl.viewporter = bind<wp_viewporter>(registry, name, &wp_viewporter_interface, version, 1);
+    else if (i == xdg_activation_v1_interface.name)
+        wl.activation =
+            bind<xdg_activation_v1>(registry, name, &xdg_activation_v1_interface, version, 1);
+    else if (i == wp_fractional_scale_manager_v1_interface.name)
+        wl.fractional_scales = bind<wp_fractional_scale_manager_v1>(
+            registry, name, &wp_fractional_scale_manager_v1_interface, version, 1);
+}
+
+void globalRemove(void* data, wl_registry*, uint32_t name) {
+    Wl& wl = *static_cast<Wl*>(data);
+    for (auto it = wl.outputs.begin(); it != wl.outputs.end(); ++it)
+        if (it->name == name) {
+            wl.entered.erase(std::remove(wl.entered.begin(), wl.entered.end(), it->output),
+                             wl.entered.end());
+            wl_output_destroy(it->output);
+            wl.outputs.erase(it);
+            rescaled(wl);
+            return;
+        }
+}
+const wl_registry_listener kRegistryListener = {global, globalRemove};
+
+// ---- to the front: an activation token of our own, used at once
+
+void tokenDone(void* data, xdg_activation_token_v1* token, const char* name) {
+    Wl& wl = *static_cast<Wl*>(data);
+    if (wl.surface != nullptr) xdg_activation_v1_activate(wl.activation, name, wl.surface);
+    xdg_activation_token_v1_destroy(token);
+}
+const xdg_activation_token_v1_listener kTokenListener = {tokenDone};
+
+// ---- the toplevel: our own where the compositor draws the frame
+
+// A configuration of the window's size and state has come: the next picture follows it.
+void configured(Wl& wl) {
+    if (wl.pending_width > 0 && wl.pending_height > 0) {
+        wl.width = std::min(wl.pending_width, 16384);
+        wl.height = std::min(wl.pending_height, 16384);
+    }
+    wl.fullscreen = wl.pending_fullscreen;
+    wl.configured = true;
+    wl.dirty = true;
+}
+
+void xdgConfigure(void* data, xdg_surface* surface, uint32_t serial) {
+    Wl& wl = *static_cast<Wl*>(data);
+    xdg_surface_ack_configure(surface, serial);
+    configured(wl);
+    present(wl);
+}
+const xdg_surface_listener kXdgSurfaceListener = {xdgConfigure};
+
+void toplevelConfigure(void* data, xdg_toplevel*, int32_t width, int32_t height, wl_array* states) {
+    Wl& wl = *static_cast<Wl*>(data);
+    wl.pending_width = width;
+    wl.pending_height = height;
+    wl.pending_fullscreen = false;
+    const auto* state = static_cast<const uint32_t*>(states->data);
+    for (size_t n = 0; n < states->size / sizeof(uint32_t); ++n)
+        if (state[n] == XDG_TOPLEVEL_STATE_FULLSCREEN) wl.pending_fullscreen = true;
+}
+void toplevelClose(void* data, xdg_toplevel*) {
+    Event e;
+    e.kind = Event::kClose;
+    static_cast<Wl*>(data)->events.push_back(e);
+}
+const xdg_toplevel_listener kToplevelListener = {.configure = toplevelConfigure,
+                                                 .close = toplevelClose};
+
+// ---- the toplevel through libdecor, where the frame is ours to draw
+
+void decorError(libdecor*, libdecor_error error, const char* message) {
+    std::fprintf(stderr, "zbwindow: the window's frame: %s\n", message);
+}
+libdecor_interface kDecorInterface = {.error = decorError};
+
+void frameConfigure(libdecor_frame* frame, libdecor_configuration* configuration, void* data) {
+    Wl& wl = *static_cast<Wl*>(data);
+    int width = 0, height = 0;
+    if (!libdecor_configuration_get_content_size(configuration, frame, &width, &height))
+        width = height = 0;
+    wl.pending_width = width;
+    wl.pending_height = height;
+    libdecor_window_state state = LIBDECOR_WINDOW_STATE_NONE;
+    if (libdecor_configuration_get_window_state(configuration, &state))
+        wl.pending_fullscreen = (state & LIBDECOR_WINDOW_STATE_FULLSCREEN) != 0;
+    configured(wl);
+    libdecor_state* content = libdecor_state_new(wl.width, wl.height);
+    libdecor_frame_commit(frame, content, configuration);
+    libdecor_state_free(content);
+    present(wl);
+}
+void frameClose(libdecor_frame*, void* data) {
+    toplevelClose(data, nullptr);
+}
+void frameCommit(libdecor_frame*, void* data) {
+    wl_surface_commit(static_cast<Wl*>(data)->surface);
+}
+void frameDismissPopup(libdecor_frame*, const char*, void*) {}
+libdecor_frame_interface kFrameInterface = {.configure = frameConfigure,
+                                            .close = frameClose,
+                                            .commit = frameCommit,
+                                            .dismiss_popup = frameDismissPopup};
+
+// ---- the connection
+
+// Reads and handles what the compositor has sent, without waiting.
+void dispatch(Wl& wl) {
+    if (wl.display == nullptr || wl.lost) return;
+    while (wl_display_prepare_read(wl.display) != 0)
+        if (wl_display_dispatch_pending(wl.display) < 0) return void(wl.lost = true);
+    pollfd p{wl_display_get_fd(wl.display), POLLIN, 0};
+    if (::poll(&p, 1, 0) > 0 && (p.revents & POLLIN) != 0) {
+        if (wl_display_read_events(wl.display) < 0) wl.lost = true;
+    } else {
+        wl_display_cancel_read(wl.display);
+        if ((p.revents & (POLLHUP | POLLERR)) != 0) wl.lost = true;
+    }
+    if (wl_display_dispatch_pending(wl.display) < 0 || wl_display_get_error(wl.display) != 0)
+        wl.lost = true;
+}
+
+// Why the connection failed.
+std::string failure(wl_display* display) {
+    const int e = wl_display_get_error(display);
+    if (e != EPROTO) return std::strerror(e);
+    const wl_interface* iface = nullptr;
+    uint32_t id = 0;
+    const uint32_t code = wl_display_get_protocol_error(display, &iface, &id);
+    return "protocol error " + std::to_string(code) + " on " +
+           (iface != nullptr ? iface->name : "an object");
+}
+
+void watch(Wl& wl, bool writing) {
+    epoll_event ev{};
+    ev.events = writing ? EPOLLIN | EPOLLOUT : EPOLLIN;
+    ev.data.fd = wl_display_get_fd(wl.display);
+    ::epoll_ctl(wl.poll_fd, EPOLL_CTL_MOD, ev.data.fd, &ev);
+    wl.want_write = writing;
+}
+
+}  // namespace
+
+WlWindow::WlWindow() : wl_(std::make_unique<Wl>()) {}
+
+WlWindow::~WlWindow() {
+    Wl& wl = *wl_;
+    close();
+    if (wl.display == nullptr) return;
+    dropInput(wl);
+    for (Output& out : wl.outputs) wl_output_destroy(out.output);
+    if (wl.seat != nullptr) wl_seat_destroy(wl.seat);
+    if (wl.decorations != nullptr) zxdg_decoration_manager_v1_destroy(wl.decorations);
+    if (wl.relative_pointers != nullptr)
+        zwp_relative_pointer_manager_v1_destroy(wl.relative_pointers);
+    if (wl.constraints != nullptr) zwp_pointer_constraints_v1_destroy(wl.constraints);
+    if (wl.viewporter != nullptr) wp_viewporter_destroy(wl.viewporter);
+    if (wl.fractional_scales != nullptr)
+        wp_fractional_scale_manager_v1_destroy(wl.fractional_scales);
+    if (wl.activation != nullptr) xdg_activation_v1_destroy(wl.activation);
+    if (wl.wm_base != nullptr) xdg_wm_base_destroy(wl.wm_base);
+    if (wl.shm != nullptr) wl_shm_destroy(wl.shm);
+    if (wl.compositor != nullptr) wl_compositor_destroy(wl.compositor);
+    wl_registry_destroy(wl.registry);
+    wl_display_disconnect(wl.display);
+    if (wl.poll_fd >= 0) ::close(wl.poll_fd);
+    if (wl.repeat_fd >= 0) ::close(wl.repeat_fd);
+}
+
+bool WlWindow::connect(std::string& error) {
+    Wl& wl = *wl_;
+    wl.display = wl_display_connect(nullptr);
+    if (wl.display == nullptr) return error = "cannot reach the Wayland compositor", false;
+    wl.registry = wl_display_get_registry(wl.display);
+    wl_registry_add_listener(wl.registry, &kRegistryListener, &wl);
+    // The globals, then what they say of themselves (outputs' modes and scales, the seat).
+    if (wl_display_roundtrip(wl.display) < 0 || wl_display_roundtrip(wl.display) < 0)
+        return error = "the Wayland compositor did not answer: " + failure(wl.display), false;
+    if (wl.compositor == nullptr || wl.shm == nullptr || wl.wm_base == nullptr)
+        return error = "the Wayland compositor offers no desktop windows (xdg-shell, wl_shm)",
+               false;
+    wl.poll_fd = ::epoll_create1(EPOLL_CLOEXEC);
+    wl.repeat_fd = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (wl.poll_fd < 0 || wl.repeat_fd < 0) return error = std::strerror(errno), false;
+    epoll_event ev{};
+    ev.events = EPOLLIN;
+    ev.data.fd = wl_display_get_fd(wl.display);
+    ::epoll_ctl(wl.poll_fd, EPOLL_CTL_ADD, ev.data.fd, &ev);
+    ev.data.fd = wl.repeat_fd;
+    ::epoll_ctl(wl.poll_fd, EPOLL_CTL_ADD, wl.repeat_fd, &ev);
+    return true;
+}
+
+int WlWindow::fd() const {
+    return wl_->display != nullptr && !wl_->lost ? wl_->poll_fd : -1;
+}
+
+bool WlWindow::open(const std::string& title, int page_w, Scaling scaling, std::string& error) {
+    Wl& wl = *wl_;
+    if (wl.surface != nullptr) return true;
+    wl.scaling = scaling;
+    if (wl.display == nullptr || wl.lost) return error = "no Wayland compositor", false;
+    // The first size: the largest whole scale of the page that fits the first output as its
+    // scale sees it, so that the page is as large to the eye on a dense screen.
+    Rect size = firstWindow(scaling, page_w, 1, 0, 0);
+    if (!wl.outputs.empty()) {
+        const Output& out = wl.outputs.front();
+        size = firstWindow(scaling, page_w, 1, out.width_px / out.scale, out.height_px / out.scale);
+    }
+    wl.width = size.w;
+    wl.height = size.h;
+    wl.title = title;
+    wl.surface = wl_compositor_create_surface(wl.compositor);
+    wl_surface_add_listener(wl.surface, &kSurfaceListener, &wl);
+    if (wl.viewporter != nullptr && wl.fractional_scales != nullptr) {
+        wl.viewport = wp_viewporter_get_viewport(wl.viewporter, wl.surface);
+        wl.fractional =
+            wp_fractional_scale_manager_v1_get_fractional_scale(wl.fractional_scales, wl.surface);
+        wp_fractional_scale_v1_add_listener(wl.fractional, &kFractionalListener, &wl);
+    }
+    // The compositor's own frame where it offers one; else libdecor's.
+    if (wl.decorations == nullptr) wl.decor = libdecor_new(wl.display, &kDecorInterface);
+    if (wl.decor != nullptr) {
+        wl.frame = libdecor_decorate(wl.decor, wl.surface, &kFrameInterface, &wl);
+        libdecor_frame_set_app_id(wl.frame, kAppId);
+        libdecor_frame_set_title(wl.frame, title.c_str());
+        libdecor_frame_set_min_content_size(wl.frame, kMinWidth, kMinHeight);
+        libdecor_frame_map(wl.frame);
+    } else {
+        wl.xdg = xdg_wm_base_get_xdg_surface(wl.wm_base, wl.surface);
+        xdg_surface_add_listener(wl.xdg, &kXdgSurfaceListener, &wl);
+        wl.toplevel = xdg_surface_get_toplevel(wl.xdg);
+        xdg_toplevel_add_listener(wl.toplevel, &kToplevelListener, &wl);
+        xdg_toplevel_set_app_id(wl.toplevel, kAppId);
+        xdg_toplevel_set_title(wl.toplevel, title.c_str());
+        xdg_toplevel_set_min_size(wl.toplevel, kMinWidth, kMinHeight);
+        if (wl.decorations != nullptr) {
+            wl.decoration =
+                zxdg_decoration_manager_v1_get_toplevel_decoration(wl.decorations, wl.toplevel);
+            zxdg_toplevel_decoration_v1_set_mode(wl.decoration,
+                                                 ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
+        }
+        wl_surface_commit(wl.surface);  // the first configuration answers it
+    }
+    flush();
+    return true;
+}
+
+bool WlWindow::isOpen() const {
+    return wl_->surface != nullptr;
+}
+
+bool WlWindow::shown() const {
+    return wl_->shown;
+}
+
+void WlWindow::close() {
+    Wl& wl = *wl_;
+    if (wl.surface == nullptr) return;
+    setCapture(wl, false);
+    if (wl.frame_done != nullptr) wl_callback_destroy(wl.frame_done);
+    if (wl.decoration != nullptr) zxdg_toplevel_decoration_v1_destroy(wl.decoration);
+    if (wl.toplevel != nullptr) xdg_toplevel_destroy(wl.toplevel);
+    if (wl.xdg != nullptr) xdg_surface_destroy(wl.xdg);
+    if (wl.frame != nullptr) libdecor_frame_unref(wl.frame);
+    if (wl.fractional != nullptr) wp_fractional_scale_v1_destroy(wl.fractional);
+    if (wl.viewport != nullptr) wp_viewport_destroy(wl.viewport);
+    wl_surface_destroy(wl.surface);
+    freeBuffers(wl);
+    if (wl.decor != nullptr) libdecor_unref(wl.decor);
+    wl.frame_done = nullptr;
+    wl.decoration = nullptr;
+    wl.toplevel = nullptr;
+    wl.xdg = nullptr;
+    wl.frame = nullptr;
+    wl.decor = nullptr;
+    wl.fractional = nullptr;
+    wl.viewport = nullptr;
+    wl.surface = nullptr;
+    wl.configured = false;
+    wl.shown = false;
+    wl.entered.clear();
+    wl.wanted = View{};
+    if (!wl.lost) wl_display_flush(wl.display);
+}
+
+void WlWindow::setTitle(const std::string& title) {
+    Wl& wl = *wl_;
+    if (title == wl.title) return;
+    wl.title = title;
+    if (wl.frame != nullptr) libdecor_frame_set_title(wl.frame, title.c_str());
+    if (wl.toplevel != nullptr) xdg_toplevel_set_title(wl.toplevel, title.c_str());
+}
+
+void WlWindow::show(const View& view) {
+    Wl& wl = *wl_;
+    if (wl.surface == nullptr || wl.lost || view.width_px <= 0 || view.height_px <= 0) return;
+    wl.wanted = view;
+    wl.dirty = true;
+    present(wl);
+}
+
+void WlWindow::toggleFullScreen() {
+    Wl& wl = *wl_;
+    const bool full = !wl.fullscreen;
+    if (wl.frame != nullptr)
+        full ? libdecor_frame_set_fullscreen(wl.frame, nullptr)
+             : libdecor_frame_unset_fullscreen(wl.frame);
+    if (wl.toplevel != nullptr)
+        full ? xdg_toplevel_set_fullscreen(wl.toplevel, nullptr)
+             : xdg_toplevel_unset_fullscreen(wl.toplevel);
+}
+
+// Without a serial of an input event the compositor may only mark the window as wanting
+// attention (focus-stealing prevention); a compositor without activation leaves it where it is.
+void WlWindow::raise() {
+    Wl& wl = *wl_;
+    if (wl.surface == nullptr || wl.activation == nullptr || wl.lost) return;
+    xdg_activation_token_v1* token = xdg_activation_v1_get_activation_token(wl.activation);
+    xdg_activation_token_v1_add_listener(token, &kTokenListener, &wl);
+    xdg_activation_token_v1_set_surface(token, wl.surface);
+    xdg_activation_token_v1_commit(token);
+}
+
+bool WlWindow::capture(bool on) {
+    return setCapture(*wl_, on);
+}
+
+bool WlWindow::next(Event& e) {
+    Wl& wl = *wl_;
+    if (wl.display == nullptr || wl.lost) return false;
+    if (wl.events.empty()) {
+        repeatKeys(wl);
+        dispatch(wl);
+    }
+    if (wl.events.empty()) return false;
+    e = wl.events.front();
+    wl.events.pop_front();
+    return true;
+}
+
+void WlWindow::flush() {
+    Wl& wl = *wl_;
+    if (wl.display == nullptr || wl.lost) return;
+    // What does not fit into the connection now goes when it can (the host wakes up for it).
+    const bool full = wl_display_flush(wl.display) < 0;
+    if (full && errno != EAGAIN) wl.lost = true;
+    if (!wl.lost && full != wl.want_write) watch(wl, full);
+}
+
+void WlWindow::hungUp() {
+    wl_->lost = wl_->display != nullptr;
+}
+
+bool WlWindow::lost() const {
+    return wl_->lost;
+}
+
+const Rect& WlWindow::place() const {
+    return wl_->place;
+}
+
+int WlWindow::pageWidth() const {
+    return wl_->wanted.width_px;
+}
+
+int WlWindow::pageHeight() const {
+    return wl_->wanted.height_px;
+}
+
+}  // namespace console::window

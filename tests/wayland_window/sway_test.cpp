@@ -1,0 +1,95 @@
+// The session's window on a compositor that draws the frame itself (sway, headless), with the
+// console's probe: the frame is the compositor's (no libdecor), the window lives through a storm
+// of resizes between 1x1 and 8K, and an output's scale changed while it runs gets a picture in
+// the output's own pixels. Skipped where sway, swaymsg, grim or wtype cannot run.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "tests/shell_window/window_fixture.h"
+#include "tests/wayland_window/compositor.h"
+
+namespace wayland_window {
+namespace {
+
+using shell_window::Eventually;
+using shell_window::Rgb;
+
+constexpr uint32_t kCyan = 0x00AAAA;  // colour 3
+
+// A number after `key` in the first node of swaymsg's tree that has "app_id": "zenobar".
+int field(const std::string& tree, const std::string& rect, const std::string& key) {
+    size_t at = tree.find("\"app_id\": \"zenobar\"");
+    if (at == std::string::npos) return -1;
+    const size_t node = tree.rfind("\"id\":", at);
+    at = tree.find("\"" + rect + "\": {", node == std::string::npos ? 0 : node);
+    if (at == std::string::npos) return -1;
+    at = tree.find("\"" + key + "\": ", at);
+    return at == std::string::npos ? -1 : std::atoi(tree.c_str() + at + key.size() + 4);
+}
+
+TEST(WaylandSway, TheCompositorsFrameAResizeStormAndAScaleChange) {
+    Sway sway;
+    if (const std::string why = sway.start(1920, 1080); !why.empty()) GTEST_SKIP() << why;
+    console_test::TempDir dir;
+    std::map<std::string, std::string> env = sway.environment();
+    env["ZB_VIDEO"] = "window";
+    env["WAYLAND_DEBUG"] = "client";  // the host's requests, on the probe's standard error
+    const console_test::Process p =
+        console_test::start({console_test::probePath(), "SMOKE"}, env, dir.path().string());
+    ASSERT_TRUE(console_test::saw(p, "mouse -1 2", 1500));
+    std::string tree;
+    ASSERT_TRUE(Eventually(20000, [&] {
+        return sway.message({"-t", "get_tree"}, &tree) &&
+               tree.find("\"app_id\": \"zenobar\"") != std::string::npos;
+    }));
+    EXPECT_NE(tree.find("\"name\": \"ZENOBAR - SMOKE\""), std::string::npos);
+    EXPECT_NE(tree.find("\"shell\": \"xdg_shell\""), std::string::npos);
+    const std::string requests = console_test::slurp(p.err);
+    EXPECT_NE(requests.find("zxdg_toplevel_decoration_v1@"), std::string::npos)
+        << "the frame asked of the compositor";
+    EXPECT_EQ(requests.find("new id wl_subcompositor@"), std::string::npos)
+        << "no frame of our own";
+
+    // A storm of sizes, as fast as the compositor takes them.
+    ASSERT_TRUE(sway.message({"[app_id=zenobar]", "floating", "enable"}));
+    for (int i = 0; i < 40; ++i) {
+        sway.message({"[app_id=zenobar]", "resize", "set", "1", "px", "1", "px"});
+        sway.message({"[app_id=zenobar]", "resize", "set", "7680", "px", "4320", "px"});
+    }
+    ASSERT_TRUE(sway.message({"[app_id=zenobar]", "resize", "set", "800", "px", "600", "px"}));
+    ASSERT_TRUE(sway.message({"[app_id=zenobar]", "move", "position", "40", "40"}));
+    ASSERT_TRUE(sway.type("3"));
+    EXPECT_TRUE(console_test::saw(p, "key 51 0", 1500)) << "the session answers after the storm";
+
+    // The page fills the largest 4:3 rectangle of the window, in the output's pixels, at
+    // scale 1 and after the output's scale went to 2.
+    for (const int scale : {1, 2}) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        if (scale == 2) {
+            ASSERT_TRUE(sway.message({"output", "HEADLESS-1", "scale", "2"}));
+            EXPECT_TRUE(Eventually(20000, [&] {
+                return console_test::slurp(p.err).find("set_buffer_scale(2)") != std::string::npos;
+            })) << "no picture at the output's scale";
+        }
+        int wanted = 0;
+        Stretch page;
+        Rgb shot;
+        const bool fills = Eventually(20000, [&] {
+            if (!sway.message({"-t", "get_tree"}, &tree)) return false;
+            const int w = field(tree, "window_rect", "width") * scale;
+            const int h = field(tree, "window_rect", "height") * scale;
+            wanted = std::min(w, h * 4 / 3);
+            page = sway.screenshot(shot) ? longestRun(shot, kCyan) : Stretch{};
+            return std::abs(page.width - wanted) <= 2 * scale;
+        });
+        EXPECT_TRUE(fills) << "the page is " << page.width << " pixels wide, not " << wanted;
+    }
+    ASSERT_TRUE(sway.type("q"));
+    const console_test::Outcome r = shell_window::FinishWithin(p, 30000);
+    EXPECT_EQ(r.code, 0);
+}
+
+}  // namespace
+}  // namespace wayland_window

@@ -1,0 +1,195 @@
+// The session's window on a Wayland compositor, as a user meets it: weston of the test's own,
+// headless (no keyboard, no pointer, none of the optional protocols but the viewporter,
+// relative motion and pointer locking; no frame of its own, so libdecor draws one), the output
+// read back through weston's screenshooter, the protocol read in weston's log. Skipped where
+// weston cannot start.
+#include <signal.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/console/tests/x_server.h"
+#include "tests/shell_window/window_fixture.h"
+#include "tests/wayland_window/compositor.h"
+
+namespace wayland_window {
+namespace {
+
+using shell_window::Eventually;
+using shell_window::FinishWithin;
+using shell_window::Rgb;
+
+constexpr uint32_t kMenuBarBlue = 0x0000AA;
+
+// The window hosts (zbwindow) whose session's socket lies in `runtime`.
+std::vector<pid_t> hostsIn(const std::string& runtime) {
+    std::vector<pid_t> hosts;
+    for (const auto& e : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = e.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream in(e.path() / "cmdline");
+        const std::string cmdline((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
+        if (cmdline.find("zbwindow") != std::string::npos &&
+            cmdline.find(runtime) != std::string::npos)
+            hosts.push_back(std::stoi(name));
+    }
+    return hosts;
+}
+
+// Whether the log shows a toplevel titled `title` (the desktop's own are never so titled).
+bool toplevelTitled(const std::string& log, const std::string& title) {
+    for (const std::string& line : console_test::lines(log))
+        if (line.find("xdg_toplevel@") != std::string::npos &&
+            line.find(".set_title(\"" + title + "\")") != std::string::npos)
+            return true;
+    return false;
+}
+
+class WaylandSession : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const std::string made = zb.make('E');
+        ASSERT_EQ(made, "");
+    }
+    void Start(const Output& output) {
+        if (const std::string why = weston.start(output); !why.empty()) GTEST_SKIP() << why;
+        session = console_test::start({ZB_BIN_DIR "/zbcmd", "ZB.BAT"},
+                                      zb.environment("sdl", weston.environment()), zb.zbDir());
+    }
+    Weston weston;
+    shell_window::Installation zb;
+    console_test::Process session;
+};
+
+struct Size {
+    Output output;
+    int page_px;  // the page's width on the output
+    const char* why;
+};
+const Size kSizes[] = {
+    {{1024, 768, 1}, 640, "2x (1280x960) does not fit 1024x768"},
+    {{1920, 1200, 1}, 1280, "2x fits 1920x1200 with room for panels"},
+    {{1024, 768, 2}, 1280, "a 2048x1536 output at scale 2 is 1024x768 to the eye: 1x, drawn at 2x"},
+};
+
+TEST_F(WaylandSession, TheShellsPageOnAToplevelSizedForTheOutputUntilTheCompositorGoes) {
+    for (const Size& size : kSizes) {
+        SCOPED_TRACE(size.why);
+        Start(size.output);
+        if (IsSkipped()) return;
+        Rgb shot;
+        Stretch bar;
+        EXPECT_TRUE(Eventually(20000,
+                               [&] {
+                                   bar = weston.screenshot(shot) ? longestRun(shot, kMenuBarBlue)
+                                                                 : Stretch{};
+                                   return bar.width == size.page_px;
+                               }))
+            << "the menu bar is " << bar.width << " pixels wide";
+        const std::string log = weston.log();
+        EXPECT_TRUE(toplevelTitled(log, "ZENOBAR - ZB_C"));
+        EXPECT_NE(log.find("set_app_id(\"zenobar\")"), std::string::npos);
+        if (size.output.scale > 1) {
+            EXPECT_NE(log.find("set_buffer_scale(" + std::to_string(size.output.scale) + ")"),
+                      std::string::npos);
+        }
+        // The page is 4:3 below its bar: the bar's line and the page's last line are
+        // page_px * 3 / 4 apart (the bar is the page's first line).
+        if (bar.width == size.page_px) {
+            const int bottom = bar.y + size.page_px * 3 / 4 - 1;
+            ASSERT_LT(bottom, shot.height);
+            EXPECT_NE(shot.at(bar.x + size.page_px / 2, bottom), shot.at(bar.x - 3, bottom))
+                << "the page ends where the 4:3 rectangle does";
+        }
+        // The compositor goes away: every program is powered off with a line, the host ends.
+        const std::vector<pid_t> hosts = hostsIn(weston.environment().at("XDG_RUNTIME_DIR"));
+        EXPECT_EQ(hosts.size(), 1u);
+        weston.stop();
+        const console_test::Outcome r = FinishWithin(session, 30000);
+        EXPECT_NE(r.code, -1) << "the session outlived its compositor";
+        EXPECT_NE(r.err.find("the session's display has gone"), std::string::npos) << r.err;
+        EXPECT_TRUE(Eventually(20000, [&] {
+            for (const pid_t h : hosts)
+                if (::kill(h, 0) == 0) return false;
+            return true;
+        })) << "the window host outlived its compositor";
+    }
+}
+
+// Which display system the window is made on (ZB_WINDOW), with the console's probe.
+class WindowSystem : public ::testing::Test {
+  protected:
+    Weston weston;
+    console_test::TempDir dir;
+};
+
+struct Case {
+    const char* window;   // ZB_WINDOW
+    bool compositor;      // WAYLAND_DISPLAY names the test's weston (else one that is not there)
+    bool x;               // DISPLAY names an X server of the test's own
+    const char* where;    // "wayland", "x11", or the error the probe is powered off with
+    const char* warning;  // a line on standard error, or ""
+};
+const Case kCases[] = {
+    {"", true, false, "wayland", ""},
+    {"auto", true, true, "wayland", ""},
+    {"wayland", true, true, "wayland", ""},
+    {"x11", true, true, "x11", ""},
+    {"", false, true, "x11", ""},
+    {"x11", true, false, "cannot open a window: cannot open the X display", ""},
+    {"wayland", false, true, "cannot open a window: cannot reach the Wayland compositor", ""},
+    {"sideways", true, false, "wayland",
+     "ZB_WINDOW=sideways is no window system (auto, wayland or x11): auto it is"},
+};
+
+TEST_F(WindowSystem, TheSettingAndTheDisplaysChooseTheWindowSystem) {
+    if (const std::string why = weston.start(Output{}); !why.empty()) GTEST_SKIP() << why;
+    console_test::XServer x;
+    const bool have_x = console_test::startForWindowTest(x).empty();
+    int n = 0;
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(std::string("ZB_WINDOW=") + c.window + (c.compositor ? " compositor" : "") +
+                     (c.x ? " X" : ""));
+        if (c.x && !have_x) continue;
+        const std::string name = "PROBE" + std::to_string(++n);
+        std::map<std::string, std::string> env = weston.environment();
+        env["ZB_VIDEO"] = "sdl";
+        if (c.window[0] != '\0') env["ZB_WINDOW"] = c.window;
+        if (!c.compositor) env["WAYLAND_DISPLAY"] = "nobody-here";
+        if (c.x) env["DISPLAY"] = x.display();
+        const console_test::Process p =
+            console_test::start({console_test::probePath(), name}, env, dir.path().string());
+        const std::string where = c.where;
+        std::string err;
+        if (where == "wayland" || where == "x11") {
+            ASSERT_TRUE(console_test::saw(p, "mouse -1 2", 1500)) << console_test::slurp(p.err);
+            bool on_wayland = false, on_x = false;
+            Eventually(20000, [&] {
+                on_wayland = toplevelTitled(weston.log(), "ZENOBAR - " + name);
+                on_x = c.x && console_test::xdotool(x, {"search", "--name", "ZENOBAR - " + name},
+                                                    dir.path().string())
+                                      .code == 0;
+                return on_wayland || on_x;
+            });
+            EXPECT_EQ(on_wayland, where == "wayland");
+            EXPECT_EQ(on_x, where == "x11");
+            ::kill(p.pid, SIGTERM);
+            err = FinishWithin(p, 30000).err;
+        } else {
+            const console_test::Outcome r = FinishWithin(p, 30000);
+            EXPECT_EQ(r.code, 255);
+            EXPECT_NE(r.err.find(name + ": " + where), std::string::npos) << r.err;
+            err = r.err;
+        }
+        if (c.warning[0] != '\0') {
+            EXPECT_NE(err.find(c.warning), std::string::npos) << err;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace wayland_window
