@@ -68,8 +68,9 @@ bool startArguments(const Entry& entry, std::vector<std::string>& argv, std::str
 // file of that name on PATH; "" when there is none.
 std::string findProgram(const std::string& name);
 
-// The desktop's icon theme: KDE's from kdeglobals on KDE, else GTK's settings.ini (gtk-4.0,
-// then gtk-3.0) under XDG_CONFIG_HOME; "hicolor" when none says.
+// The desktop's icon theme: KDE's from kdeglobals on KDE, the settings store's on GNOME (and
+// Unity, Budgie), Cinnamon and MATE, else GTK's settings.ini (gtk-4.0, then gtk-3.0) under
+// XDG_CONFIG_HOME; "hicolor" when none says.
 std::string currentIconTheme();
 
 // The file of an icon as the desktop would show it at `size_px`: an absolute PNG, SVG or SVGZ

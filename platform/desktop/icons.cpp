@@ -1,6 +1,7 @@
 // Icons of desktop entries, looked up as the freedesktop.org icon theme rules say: the
 // desktop's current theme, the themes it inherits, hicolor, then the bare pixmaps folders
 // (quirk host-icon-lookup).
+#include <gio/gio.h>
 #include <glib.h>
 #include <sys/stat.h>
 
@@ -186,6 +187,11 @@ std::string lookIn(const Theme& theme, const std::string& theme_name, const std:
     return "";
 }
 
+// A theme name is one folder name; anything else names none.
+std::string themeName(const std::string& value) {
+    return value.find('/') == std::string::npos && value != "." && value != ".." ? value : "";
+}
+
 std::string themeSetting(const std::string& file, const char* group, const char* key) {
     GKeyFile* keys = g_key_file_new();
     std::string value;
@@ -195,8 +201,29 @@ std::string themeSetting(const std::string& file, const char* group, const char*
         g_free(v);
     }
     g_key_file_free(keys);
-    // A theme name is one folder name.
-    return value.find('/') == std::string::npos && value != "." && value != ".." ? value : "";
+    return themeName(value);
+}
+
+// A string setting of the desktop's settings store (GSettings), "" where its schema is not
+// installed: asking for a missing schema would end the program.
+std::string storedSetting(const char* schemaId, const char* key) {
+    GSettingsSchemaSource* source = g_settings_schema_source_get_default();
+    GSettingsSchema* schema =
+        source ? g_settings_schema_source_lookup(source, schemaId, TRUE) : nullptr;
+    std::string value;
+    GSettingsSchemaKey* k = schema && g_settings_schema_has_key(schema, key)
+                                ? g_settings_schema_get_key(schema, key)
+                                : nullptr;
+    if (k && g_variant_type_equal(g_settings_schema_key_get_value_type(k), G_VARIANT_TYPE_STRING)) {
+        GSettings* settings = g_settings_new_full(schema, nullptr, nullptr);
+        gchar* text = g_settings_get_string(settings, key);
+        value = text ? text : "";
+        g_free(text);
+        g_object_unref(settings);
+    }
+    if (k) g_settings_schema_key_unref(k);
+    if (schema) g_settings_schema_unref(schema);
+    return themeName(value);
 }
 
 }  // namespace
@@ -205,9 +232,17 @@ std::string currentIconTheme() {
     std::string config = environment("XDG_CONFIG_HOME");
     if (config.empty() || config[0] != '/') config = environment("HOME") + "/.config";
     const std::string desktops = ":" + environment("XDG_CURRENT_DESKTOP") + ":";
+    auto on = [&](const char* desktop) {
+        return desktops.find(std::string(":") + desktop + ":") != std::string::npos;
+    };
     std::string theme;
-    if (desktops.find(":KDE:") != std::string::npos)
-        theme = themeSetting(config + "/kdeglobals", "Icons", "Theme");
+    if (on("KDE")) theme = themeSetting(config + "/kdeglobals", "Icons", "Theme");
+    // The GNOME family keeps it in the settings store, not in GTK's files.
+    if (theme.empty() && (on("GNOME") || on("Unity") || on("Budgie")))
+        theme = storedSetting("org.gnome.desktop.interface", "icon-theme");
+    if (theme.empty() && on("X-Cinnamon"))
+        theme = storedSetting("org.cinnamon.desktop.interface", "icon-theme");
+    if (theme.empty() && on("MATE")) theme = storedSetting("org.mate.interface", "icon-theme");
     for (const char* gtk : {"/gtk-4.0/settings.ini", "/gtk-3.0/settings.ini"})
         if (theme.empty()) theme = themeSetting(config + gtk, "Settings", "gtk-icon-theme-name");
     return theme.empty() ? "hicolor" : theme;

@@ -55,17 +55,17 @@ class HostPrograms : public ::testing::Test {
     }
 
     // zbapps with the fixture's programs first on PATH; `path` replaces PATH, `more` adds
-    // settings ("TERMINAL=...").
+    // settings or replaces the fixture's ("TERMINAL=...", "XDG_CURRENT_DESKTOP=GNOME").
     zbtest::RunResult zbapps(const fs::path& dir = {}, const std::string& path = "",
                              const std::string& more = "") const {
         const fs::path out = base() / "zbapps.out", err = base() / "zbapps.err";
         const std::string command =
-            "cd '" + (dir.empty() ? inst.dir() : dir).string() + "' && env -i " + more + " PATH='" +
+            "cd '" + (dir.empty() ? inst.dir() : dir).string() + "' && env -i PATH='" +
             (path.empty() ? bin().string() + ":/usr/bin:/bin" : path) + "'" + " HOME='" +
             (base() / "home").string() + "' XDG_DATA_HOME='" + home().string() +
             "' XDG_DATA_DIRS='" + system().string() + "' XDG_CURRENT_DESKTOP=KDE ZB_DRIVE_C='" +
-            inst.drive().string() + "' ZB_VIDEO=headless '" + ZB_BIN_DIR + "/zbapps' >'" +
-            out.string() + "' 2>'" + err.string() + "'";
+            inst.drive().string() + "' ZB_VIDEO=headless " + more + " '" + ZB_BIN_DIR +
+            "/zbapps' >'" + out.string() + "' 2>'" + err.string() + "'";
         const int status = std::system(command.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, inst.readBytes(out.string()),
                 inst.readBytes(err.string())};
@@ -467,6 +467,43 @@ TEST_F(HostPrograms, DrawsEachApplicationsOwnIcon) {
             EXPECT_NEAR(shown, drawn, drawn / 8) << "drawn by the test: " << drawn;
         }
     }
+}
+
+// On GNOME the icon theme is a setting of the settings store (GSettings), not of GTK's files.
+TEST_F(HostPrograms, TakesGnomesIconThemeFromTheSettingsStore) {
+    const fs::path schemas = base() / "schemas";
+    fs::create_directories(schemas);
+    std::ofstream(schemas / "org.gnome.desktop.interface.gschema.xml")
+        << "<schemalist><schema id=\"org.gnome.desktop.interface\" "
+           "path=\"/org/gnome/desktop/interface/\"><key name=\"icon-theme\" type=\"s\">"
+           "<default>'Fixture'</default></key></schema></schemalist>\n";
+    ASSERT_EQ(std::system(("glib-compile-schemas '" + schemas.string() + "'").c_str()), 0);
+    const fs::path theme = home() / "icons/Fixture/48x48/apps";
+    fs::create_directories(theme);
+    std::ofstream(theme.parent_path().parent_path() / "index.theme")
+        << "[Icon Theme]\nName=Fixture\nDirectories=48x48/apps\n[48x48/apps]\nSize=48\n";
+    std::ofstream(theme / "themed.svg") << DiscSvg(0xFFFF55);
+    fs::create_directories(home() / "icons/hicolor/scalable/apps");
+    std::ofstream(home() / "icons/hicolor/scalable/apps/themed.svg") << DiscSvg(0xFF5555);
+    app("themed.desktop", "Themed", "themed", "Icon=themed\n");
+    programs({"themed"});
+    const std::string gnome =
+        "XDG_CURRENT_DESKTOP=GNOME GSETTINGS_BACKEND=memory "
+        "GSETTINGS_SCHEMA_DIR='" +
+        schemas.string() + "'";
+    const zbtest::RunResult run = zbapps({}, "", gnome);
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_EQ(run.err, "");
+    const auto page = hostPage();
+    ASSERT_GE(page.size(), 8u);
+    ASSERT_EQ(page[4].size(), 4u);
+    ASSERT_EQ(page[4][3], 'C');
+    const fs::path png = base() / "themed.png";
+    ASSERT_EQ(inst.run("zbpic", {"topng", page[4].substr(0, 3) + "E.ICN", png.string()}).exitCode,
+              0);
+    const auto colours = Colours(png);
+    EXPECT_GT(colours.count(0xFFFF55) ? colours.at(0xFFFF55) : 0, 100) << "the theme's own";
+    EXPECT_EQ(colours.count(0xFF5555), 0u) << "not hicolor's";
 }
 
 // Labels in the user's language, shortened to the plate by the entry's own words.
