@@ -58,6 +58,7 @@ void reportProblem(const std::string& message) {
 // Appends `key`, with one report for every earlier key equal to it.
 void addKey(KeyList& list, const std::string& key, const std::string& where) {
     for (int earlier = list.seen[key]++; earlier > 0; --earlier) {
+        // As the system had it (quirk chkzb-duplicate-keys).
         reportProblem("Duplicate " + key + " found in " + where);
     }
     list.keys.push_back(key);
@@ -186,6 +187,7 @@ void checkPage(int code, const std::unordered_set<std::string>& batCodes) {
                 reportProblem(key + from + " not found in ZB.BAT");
             }
         }
+        // As the system had it (quirk chkzb-positional-pages).
         for (int i = 0; i < 3 && page.readLine(line, kLineBound); ++i) {
         }
     }
@@ -209,6 +211,7 @@ void checkDatabase() {
     // Our choice (quirk chkzb-title).
     bios::writeLine("CHKZB version 1.1");
     checkVersion();
+    // As the system had it (quirk chkzb-first-failing-stage).
     if (!S.errorsFound) checkSections("ZB.USR", S.usrKeys);
     if (!S.errorsFound) checkSections("ZB.CMD", S.cmdKeys);
     if (!S.errorsFound) checkBatchFile();

@@ -91,6 +91,7 @@ void sweepLeftovers(const std::string& folder) {
 
 // One member into place: a hidden temporary in the target's own folder, flushed, then renamed
 // over the target in one step. Returns an exit code.
+// A mended fault (quirk pkunzip-atomic-members).
 int writeMember(const ZipArchive& zip, const Member& m, const std::string& target) {
     std::string temp = hostFolder(target) + "/" + kTempPrefix +
                        std::to_string(static_cast<long>(::getpid())) + "-XXXXXX";
@@ -177,6 +178,7 @@ int extractArchive(const std::string& given, bool overwrite) {
                 continue;
             }
             if (!overwrite) {
+                // Our choice (quirk pkunzip-existing-files).
                 problem("Warning! " + m.name + " already exists; skipped (-o overwrites)");
                 code = std::max<int>(code, kWarning);
                 continue;

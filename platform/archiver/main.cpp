@@ -29,5 +29,6 @@ int main(int argc, char** argv) {
         bios::writeLine("Usage: PKUNZIP [-o] zipfile");
         dos::halt(archiver::kBadParameters);
     }
+    // Our choice (quirk pkunzip).
     dos::halt(archiver::extractArchive(archive, overwrite));
 }
