@@ -71,7 +71,8 @@ Weston::~Weston() {
     stop();
 }
 
-std::string Weston::start(const Output& output, const std::string& x_display) {
+std::string Weston::start(const Output& output, const std::string& x_display,
+                          const std::string& shell) {
     if (!console_test::onPath("weston") || !console_test::onPath("weston-screenshooter"))
         return "needs weston";
     runtime_ = dir_.file("run");
@@ -93,6 +94,7 @@ std::string Weston::start(const Output& output, const std::string& x_display) {
                                      "--width=" + std::to_string(output.width),
                                      "--height=" + std::to_string(output.height),
                                      "--scale=" + std::to_string(output.scale)};
+    if (!shell.empty()) argv.push_back("--shell=" + shell);
     std::map<std::string, std::string> env = {{"XDG_RUNTIME_DIR", runtime_}};
     if (x_display.empty()) {
         argv.insert(argv.begin() + 2, {"--backend=headless-backend.so", "--use-pixman"});
@@ -109,7 +111,7 @@ std::string Weston::start(const Output& output, const std::string& x_display) {
             return "weston could not start: " + console_test::slurp(p.err);
         }
         if (std::filesystem::exists(runtime_ + "/" + socket_) &&
-            log().find("weston_desktop_shell") != std::string::npos)
+            (!shell.empty() || log().find("weston_desktop_shell") != std::string::npos))
             return "";
         sleepMs(20);
     }

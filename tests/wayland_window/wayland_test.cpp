@@ -191,5 +191,23 @@ TEST_F(WindowSystem, TheSettingAndTheDisplaysChooseTheWindowSystem) {
     }
 }
 
+// A compositor without desktop windows (weston's full-screen shell offers no xdg-shell): the
+// program is powered off with a line that says so, and nothing waits.
+TEST(WaylandWithoutDesktopWindows, TheProgramIsPoweredOffWithALine) {
+    Weston weston;
+    if (const std::string why = weston.start(Output{}, "", "fullscreen-shell.so"); !why.empty())
+        GTEST_SKIP() << why;
+    console_test::TempDir dir;
+    std::map<std::string, std::string> env = weston.environment();
+    env["ZB_VIDEO"] = "window";
+    env["ZB_WINDOW"] = "wayland";
+    const console_test::Outcome r = FinishWithin(
+        console_test::start({console_test::probePath(), "BARE"}, env, dir.path().string()), 30000);
+    EXPECT_EQ(r.code, 255);
+    EXPECT_NE(r.err.find("BARE: cannot open a window: the Wayland compositor has no xdg-shell"),
+              std::string::npos)
+        << r.err;
+}
+
 }  // namespace
 }  // namespace wayland_window

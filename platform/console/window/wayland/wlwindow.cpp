@@ -293,9 +293,10 @@ bool WlWindow::connect(std::string& error) {
     // The globals, then what they say of themselves (outputs' modes and scales, the seat).
     if (wl_display_roundtrip(wl.display) < 0 || wl_display_roundtrip(wl.display) < 0)
         return error = "the Wayland compositor did not answer: " + failure(wl.display), false;
-    if (wl.compositor == nullptr || wl.shm == nullptr || wl.wm_base == nullptr)
-        return error = "the Wayland compositor offers no desktop windows (xdg-shell, wl_shm)",
-               false;
+    // (Short: the reason reaches the programs in a line of the channel's.)
+    if (wl.wm_base == nullptr) return error = "the Wayland compositor has no xdg-shell", false;
+    if (wl.compositor == nullptr || wl.shm == nullptr)
+        return error = "the Wayland compositor has no wl_shm", false;
     wl.poll_fd = ::epoll_create1(EPOLL_CLOEXEC);
     wl.repeat_fd = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
     if (wl.poll_fd < 0 || wl.repeat_fd < 0) return error = std::strerror(errno), false;
