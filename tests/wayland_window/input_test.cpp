@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -141,6 +142,15 @@ TEST_F(WaylandInput, KeysPointerCaptureFullScreenAndSnapshotThroughTheCompositor
     xdotool({"key", "alt+Return"});
     EXPECT_TRUE(Eventually(
         20000, [&] { return weston.screenshot(shot) && longestRun(shot, kCyan).width == 1024; }));
+    // A held key repeats at the compositor's pace (Wayland leaves repeating to the window).
+    const auto count = [&](const std::string& line) {
+        const auto all = console_test::lines(console_test::slurp(p.out));
+        return std::count(all.begin(), all.end(), line);
+    };
+    const auto before = count("key 0 77");
+    xdotool({"keydown", "Right", "sleep", "1.5", "keyup", "Right"});
+    EXPECT_TRUE(Eventually(20000, [&] { return count("key 0 77") >= before + 5; }))
+        << count("key 0 77") - before << " presses of Right seen";
     // F12: a snapshot of the page, not passed to the program.
     xdotool({"key", "F12"});
     console_test::Png snap;
@@ -148,6 +158,13 @@ TEST_F(WaylandInput, KeysPointerCaptureFullScreenAndSnapshotThroughTheCompositor
         Eventually(20000, [&] { return console_test::readPng(dir.file("smoke-0001.png"), snap); }));
     EXPECT_EQ(snap.width, 640);
     EXPECT_EQ(snap.height, 350);
+    // The text screen shows in the same window and takes keys too.
+    xdotool({"key", "x"});
+    EXPECT_TRUE(console_test::saw(p, "hello", 1500));
+    EXPECT_TRUE(Eventually(20000, [&] {
+        const Stretch text = weston.screenshot(shot) ? longestRun(shot, 0xAAAAAA) : Stretch{};
+        return text.width > 0 && longestRun(shot, kCyan).width == 0;
+    })) << "the text screen's grey letters on black, the page gone";
     xdotool({"key", "q"});
     const console_test::Outcome r = shell_window::FinishWithin(p, 30000);
     EXPECT_EQ(r.code, 0) << r.err;
