@@ -70,7 +70,7 @@ void AddIcon() {
     const std::string before = SlotLine(type);
     bool added = false;
     int code = 0;
-    // Part of the change that saves the page (the shell's commands open it first).
+    // One step of the change that saves the page (the shell's commands open it first).
     DatabaseChange change(type == 'S' ? std::vector<std::string>{NewPageFile()}
                                       : std::vector<std::string>{});
     if (change.held() && DatabaseWritable(type) && PageWritable()) {

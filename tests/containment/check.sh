@@ -3,7 +3,7 @@
 # - outside platform/ no code includes a window, sound or host system library or calls the host
 #   directly for files, time, environment, commands or process exit (test code is exempt);
 # - no file of platform/ includes one of a program folder (the arrow runs one way, down);
-# - no source or doc file cites a numbered part of a design document ("Part" and a number);
+# - no source or doc file cites a numbered part of a design document (the word and a number);
 # - every quirk the code names is an entry of docs/QUIRKS.md;
 # - every test's name begins with its program's prefix (ctest -R '^Editor\.').
 # Usage: check.sh [TOP]   (TOP: the source tree, by default the one this script is in)
@@ -73,7 +73,7 @@ report '^\s*(add_test|gtest_discover_tests|gtest_add_tests)\s*\(' \
 # Every text file of the tree (not the build's, not git's): no numbered part of a design text.
 mapfile -t files < <(find . \( -name .git -o -name 'build' -o -name 'build-*' \) -prune -o -type f -print |
                      sort | xargs -r grep -I -l '' 2>/dev/null)
-hits=$([ ${#files[@]} -gt 0 ] && grep -H -n -E '\bParts?[ ]+[0-9]' "${files[@]}" || true)
+hits=$([ ${#files[@]} -gt 0 ] && grep -H -n -E '\bP[a]rts?[ ]+[0-9]' "${files[@]}" || true)
 if [ -n "$hits" ]; then
   echo "a numbered part of a design text cited (speak of the system in its own terms):"
   echo "$hits"
