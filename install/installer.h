@@ -6,7 +6,7 @@
 
 namespace install {
 
-struct InstallState {
+struct InstallStateRecord {
     std::string destDrive = "C:";        // DestDrive: letter and colon
     std::string installSubdir = "\\ZB";  // InstallSubdir: always begins with a backslash
     char autoexecAnswer = 'Y';           // AutoexecAnswer: 'Y' or 'N'
@@ -14,7 +14,8 @@ struct InstallState {
     int displayNumber = 0;            // DisplayNumber: 1 Hercules, 2 CGA, 3 EGA, 4 VGA
     int installOption = 0;            // InstallOption: 1 complete, 2 reinstall, 3 update, 4 quit
 };
-extern InstallState Installer;
+extern InstallStateRecord InstallState;
+inline InstallStateRecord& S = InstallState;
 
 // The display letter of DisplayNumber: H, G, E, V.
 char displayLetter();

@@ -15,9 +15,9 @@ void CreateStartupBatch() {
     // Written through the installer's temporary, so a ZB.BAT that option 1 writes over is never
     // left half-written. A ZB.BAT that may not be replaced (read-only) keeps its old content,
     // and the temporary goes before the error report.
-    const dos::Error written = zb::rewriteFile(
-        zb::kBatchFile, "ZB.TMP",
-        zb::newBatchFileLines(Installer.destDrive, Installer.installSubdir, displayLetter()));
+    const dos::Error written =
+        zb::rewriteFile(zb::kBatchFile, "ZB.TMP",
+                        zb::newBatchFileLines(S.destDrive, S.installSubdir, displayLetter()));
     if (written != dos::kOk) {
         (void)dos::erase("ZB.TMP");  // gone already when it could not be made at all
         dos::runtimeError(written);
@@ -38,7 +38,7 @@ bool lastLineOpen(const std::string& path) {
 }  // namespace
 
 void EditAutoexec() {
-    const std::string path = Installer.destDrive + "\\AUTOEXEC.BAT";
+    const std::string path = S.destDrive + "\\AUTOEXEC.BAT";
     const std::string dir = installationDir();
     bios::writeLine("Checking AUTOEXEC.BAT...");
     std::vector<std::string> lines;

@@ -208,8 +208,8 @@ bool Marked(const std::string& line, int code) {
 // installation directory); false when there is none.
 bool ConvertBatchTo(const std::string& target, const std::string& scratch) {
     // The installation's own ZB.BAT when it lives in the root: nothing older to convert.
-    if (Installer.installSubdir == "\\") return false;
-    enterDirectory(Installer.destDrive + "\\");
+    if (S.installSubdir == "\\") return false;
+    enterDirectory(S.destDrive + "\\");
     dos::TextFile in;
     if (in.openRead(zb::kBatchFile) != dos::kOk) {
         enterDirectory(installationDir());
@@ -217,7 +217,7 @@ bool ConvertBatchTo(const std::string& target, const std::string& scratch) {
     }
     bios::writeLine("Updating ZB.BAT");
     zb::FileRewrite out;
-    dos::check(out.begin(Installer.installSubdir + "\\" + scratch));
+    dos::check(out.begin(S.installSubdir + "\\" + scratch));
     const char display = displayLetter();
     auto hasErrorlevelAfterFirst = [](const std::string& line) {
         const size_t at = line.find("errorlevel");
@@ -230,7 +230,7 @@ bool ConvertBatchTo(const std::string& target, const std::string& scratch) {
     while ((more = in.readLine(line, 255))) {
         if (hasErrorlevelAfterFirst(line)) break;
         if (line.rfind("errorlevel", 0) == 0) continue;
-        if (line == "cd \\zb") line = "cd " + Installer.installSubdir;
+        if (line == "cd \\zb") line = "cd " + S.installSubdir;
         dos::check(out.writeLine(line));
     }
     // The first chain line: the old test for 99 becomes the test for 255. A chain that has
@@ -274,14 +274,14 @@ bool ConvertBatchTo(const std::string& target, const std::string& scratch) {
         dos::check(out.writeLine(line));
     }
     dos::check(in.close());
-    dos::check(out.commit(Installer.installSubdir + "\\" + target));
+    dos::check(out.commit(S.installSubdir + "\\" + target));
     enterDirectory(installationDir());
     return true;
 }
 
 // The old ZB.BAT, which goes once the new one is in place.
 std::string OldBatchPath() {
-    return Installer.destDrive + "\\" + zb::kBatchFile;
+    return S.destDrive + "\\" + zb::kBatchFile;
 }
 
 // The 2.2 update's converted pages into `plan`; false when there is no 2.X installation.

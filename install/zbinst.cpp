@@ -17,7 +17,7 @@
 
 namespace install {
 
-InstallState Installer;
+InstallStateRecord InstallState;
 
 namespace {
 
@@ -92,7 +92,7 @@ bool AskQuestions() {
     bios::writeLine("ZENOBAR 2.3 Installation");
 
     const std::string drive = Ask("Install ZENOBAR to which drive? [RETURN] for C: ", 6);
-    Installer.destDrive = drive.empty() ? "C:" : std::string(1, Upper(drive[0])) + ":";
+    S.destDrive = drive.empty() ? "C:" : std::string(1, Upper(drive[0])) + ":";
     bios::writeLine("");
 
     std::string subdir = Ask("Install ZENOBAR to which subdirectory? [RETURN] for \\ZB ", 32);
@@ -100,24 +100,24 @@ bool AskQuestions() {
     const size_t colon = subdir.find(':');
     if (colon != std::string::npos) subdir = subdir.substr(colon + 1);
     if (subdir.empty() || subdir[0] != '\\') subdir = "\\" + subdir;
-    Installer.installSubdir = subdir;
+    S.installSubdir = subdir;
     bios::writeLine("");
 
     const std::string autoexec = Ask("OK to add ZB to AUTOEXEC.BAT? (Y or N) ", 255);
-    Installer.autoexecAnswer = autoexec.find_first_of("nN") != std::string::npos ? 'N' : 'Y';
+    S.autoexecAnswer = autoexec.find_first_of("nN") != std::string::npos ? 'N' : 'Y';
     bios::writeLine("");
 
     const std::string source = Ask("Install from which floppy drive? [RETURN] for A:", 32);
-    Installer.sourcePath = source.empty() ? "A:\\" : std::string(1, Upper(source[0])) + ":\\";
+    S.sourcePath = source.empty() ? "A:\\" : std::string(1, Upper(source[0])) + ":\\";
     bios::writeLine("");
 
     // Exactly one argument that occurs in "HGEV" names the display by its place there.
-    Installer.displayNumber = 0;
+    S.displayNumber = 0;
     if (dos::paramCount() == 1) {
         const size_t at = std::string(kDisplayLetters).find(dos::paramStr(1));
-        if (at != std::string::npos) Installer.displayNumber = static_cast<int>(at) + 1;
+        if (at != std::string::npos) S.displayNumber = static_cast<int>(at) + 1;
     }
-    if (Installer.displayNumber < 1 || Installer.displayNumber > 4) {
+    if (S.displayNumber < 1 || S.displayNumber > 4) {
         bios::writeLine("Which graphics card does this computer use?");
         bios::writeLine("");
         bios::writeLine("  1. Monochrome graphics 720x348 (Hercules compatible)");
@@ -125,9 +125,9 @@ bool AskQuestions() {
         bios::writeLine("  3. EGA color 640x350");
         bios::writeLine("  4. VGA color 640x480");
         bios::writeLine("");
-        Installer.displayNumber = AskNumber();
+        S.displayNumber = AskNumber();
     }
-    if (Installer.displayNumber < 1 || Installer.displayNumber > 4) {
+    if (S.displayNumber < 1 || S.displayNumber > 4) {
         bios::writeLine("This version supports Hercules, CGA, EGA, or VGA only.  Not installed.");
         return false;
     }
@@ -139,22 +139,22 @@ bool AskQuestions() {
 // files it would have made absent.
 
 void RunArchiver(const std::string& archive) {
-    (void)dos::exec(Installer.sourcePath + "PKUNZIP.EXE", " -o " + Installer.sourcePath + archive);
+    (void)dos::exec(S.sourcePath + "PKUNZIP.EXE", " -o " + S.sourcePath + archive);
 }
 
 void RunCopy(const std::string& fileText) {
-    (void)dos::exec(dos::getEnv("COMSPEC"), "/C COPY " + Installer.sourcePath + fileText);
+    (void)dos::exec(dos::getEnv("COMSPEC"), "/C COPY " + S.sourcePath + fileText);
 }
 
 void RunHider() {
-    (void)dos::exec(Installer.sourcePath + "ZBHIDDEN.EXE", " ");
+    (void)dos::exec(S.sourcePath + "ZBHIDDEN.EXE", " ");
 }
 
 // ---- Installation -------------------------------------------------------------------------
 
 bool EnterDriveRoot() {
-    return dos::setDrive(Installer.destDrive[0]) == dos::kOk &&
-           dos::changeDir(Installer.destDrive + "\\") == dos::kOk;
+    return dos::setDrive(S.destDrive[0]) == dos::kOk &&
+           dos::changeDir(S.destDrive + "\\") == dos::kOk;
 }
 
 // Steps 2 to 4: the installation directory made, or the option for an existing one. False
@@ -162,11 +162,11 @@ bool EnterDriveRoot() {
 bool ChooseOption() {
     if (!EnterDriveRoot()) {
         bios::writeLine("Destination drive not found...");
-        Installer.installOption = 4;
+        S.installOption = 4;
     } else {
         bios::writeLine("Creating ZENOBAR subdirectory...");
-        if (dos::makeDir(Installer.installSubdir) == dos::kOk) {
-            Installer.installOption = 1;
+        if (dos::makeDir(S.installSubdir) == dos::kOk) {
+            S.installOption = 1;
         } else {
             bios::writeLine("ZENOBAR subdirectory exists, please choose option-");
             bios::writeLine("");
@@ -174,22 +174,22 @@ bool ChooseOption() {
             bios::writeLine("  2. Re-install ZENOBAR, use existing icon data & logo files");
             bios::writeLine("  3. Update version 2.X to version 2.3");
             bios::writeLine("  4. Quit");
-            Installer.installOption = AskNumber();
+            S.installOption = AskNumber();
             bios::writeLine("");
-            if (Installer.installOption >= 1 && Installer.installOption <= 3) {
+            if (S.installOption >= 1 && S.installOption <= 3) {
                 // Pages hidden by ZBHIDDEN are made visible before they are copied over or
                 // converted.
-                enterDirectory(Installer.installSubdir);
+                enterDirectory(S.installSubdir);
                 dos::TextFile slots;
                 if (slots.openRead(zb::kSlotTableFile) == dos::kOk) {
                     dos::check(slots.close());
                     RunHider();
                 }
-                enterDirectory(Installer.destDrive + "\\");
+                enterDirectory(S.destDrive + "\\");
             }
         }
     }
-    if (Installer.installOption < 1 || Installer.installOption > 3) {
+    if (S.installOption < 1 || S.installOption > 3) {
         bios::writeLine("ZENOBAR not installed.");
         return false;
     }
@@ -197,9 +197,9 @@ bool ChooseOption() {
 }
 
 void CopyFiles() {
-    const int option = Installer.installOption;
-    const DisplayFiles& files = kDisplayFiles[Installer.displayNumber - 1];
-    enterDirectory(Installer.installSubdir);
+    const int option = S.installOption;
+    const DisplayFiles& files = kDisplayFiles[S.displayNumber - 1];
+    enterDirectory(S.installSubdir);
     bios::writeLine("Copying program files...");
     RunArchiver(files.programArchive);
     if (option != 2) RunArchiver(files.iconArchive);
@@ -218,7 +218,7 @@ void CopyFiles() {
 }
 
 void Install() {
-    if (Installer.autoexecAnswer == 'Y') EditAutoexec();
+    if (S.autoexecAnswer == 'Y') EditAutoexec();
     if (!ChooseOption()) return;
     // The menu files are copied, written and converted under the installation's lock, which
     // a shell or tool at work on the same installation holds too (the hider, which takes it
@@ -231,7 +231,7 @@ void Install() {
     }
     // An installation that is current already is refused before its icon data is unpacked
     // over.
-    if (Installer.installOption == 3) {
+    if (S.installOption == 3) {
         enterDirectory(installationDir());
         if (RefuseCurrentInstallation()) {
             bios::writeLine("ZENOBAR not installed.");
@@ -240,7 +240,7 @@ void Install() {
     }
     CopyFiles();
     enterDirectory(installationDir());
-    switch (Installer.installOption) {
+    switch (S.installOption) {
         case 1:
             DiscardUpdate();
             CreateStartupBatch();
@@ -255,7 +255,7 @@ void Install() {
             bios::writeLine("ZENOBAR reinstalled.");
             break;
     }
-    if (Installer.autoexecAnswer == 'N') WriteAutoexecAdvice();
+    if (S.autoexecAnswer == 'N') WriteAutoexecAdvice();
     bios::writeLine("");
     bios::writeLine("");
 }
@@ -263,11 +263,11 @@ void Install() {
 }  // namespace
 
 char displayLetter() {
-    return kDisplayLetters[Installer.displayNumber - 1];
+    return kDisplayLetters[S.displayNumber - 1];
 }
 
 std::string installationDir() {
-    return Installer.destDrive + Installer.installSubdir;
+    return S.destDrive + S.installSubdir;
 }
 
 void enterDirectory(const std::string& dir) {

@@ -28,14 +28,14 @@ std::string labelKey(const std::string& text) {
 
 // Runs batch lines until the stack is back at `depth` entries (or an exit).
 void runBatches(size_t depth) {
-    while (g_state.batches.size() > depth && !g_state.exitRequested) {
+    while (S.batches.size() > depth && !S.exitRequested) {
         if (takeBreak()) return;
-        BatchContext& batch = g_state.batches.back();
+        BatchContext& batch = S.batches.back();
         std::string line;
         const LineResult r = readBatchLine(batch.path, batch.offset, line);
         if (r == LineResult::kMissing) outLine("Batch file missing");
         if (r != LineResult::kLine) {
-            g_state.batches.pop_back();
+            S.batches.pop_back();
             continue;
         }
         const std::string text = skipBlanks(expandBatchLine(line, batch.args));
@@ -52,12 +52,12 @@ bool takeBreak() {
     if (!inBatch()) return true;
     // Our choice (quirk terminate-batch-job).
     if (!askKeyYes("Terminate batch job (Y/N)? ")) return false;
-    g_state.batches.clear();  // all batch files, called ones too, as in DOS
+    S.batches.clear();  // all batch files, called ones too, as in DOS
     return true;
 }
 
 void echoCommand(const std::string& text) {
-    if (!g_state.echoOn) return;
+    if (!S.echoOn) return;
     outLine("");
     outLine(prompt() + text);
 }
@@ -74,24 +74,24 @@ LineResult readBatchLine(const std::string& path, uint32_t& offset, std::string&
 void startBatch(const std::string& path, std::vector<std::string> args, bool call) {
     BatchContext batch{path, 0, std::move(args)};
     if (!call && inBatch()) {
-        batch.moves = g_state.batches.back().moves + 1;
-        g_state.batches.back() = std::move(batch);
+        batch.moves = S.batches.back().moves + 1;
+        S.batches.back() = std::move(batch);
         return;  // the running loop goes on with the new file
     }
-    if (g_state.batches.size() >= kMaxCallDepth) return outLine("Insufficient memory");
+    if (S.batches.size() >= kMaxCallDepth) return outLine("Insufficient memory");
     const bool outermost = !inBatch();
-    const bool sessionEcho = g_state.echoOn;
+    const bool sessionEcho = S.echoOn;
     // As the system had it (quirk batch-echo).
-    if (outermost) g_state.echoOn = true;  // every batch run starts with echo on
-    const size_t depth = g_state.batches.size();
-    g_state.batches.push_back(std::move(batch));
+    if (outermost) S.echoOn = true;  // every batch run starts with echo on
+    const size_t depth = S.batches.size();
+    S.batches.push_back(std::move(batch));
     runBatches(depth);
-    if (outermost) g_state.echoOn = sessionEcho;
+    if (outermost) S.echoOn = sessionEcho;
 }
 
 void gotoLabel(const std::string& label) {
     if (!inBatch()) return;
-    BatchContext& batch = g_state.batches.back();
+    BatchContext& batch = S.batches.back();
     std::string target = skipBlanks(label);
     while (!target.empty() && isDelimiter(target[0])) target.erase(0, 1);
     if (!target.empty() && target[0] == ':') target.erase(0, 1);
@@ -99,7 +99,7 @@ void gotoLabel(const std::string& label) {
     dos::TextFile file;
     if (file.openRead(batch.path) != dos::kOk) {
         outLine("Batch file missing");
-        g_state.batches.pop_back();
+        S.batches.pop_back();
         return;
     }
     std::string line;
@@ -113,12 +113,12 @@ void gotoLabel(const std::string& label) {
     }
     // As the system had it (quirk batch-labels).
     outLine("Label not found");
-    g_state.batches.pop_back();
+    S.batches.pop_back();
 }
 
 void shiftArgs() {
-    if (inBatch() && !g_state.batches.back().args.empty())
-        g_state.batches.back().args.erase(g_state.batches.back().args.begin());
+    if (inBatch() && !S.batches.back().args.empty())
+        S.batches.back().args.erase(S.batches.back().args.begin());
 }
 
 }  // namespace command

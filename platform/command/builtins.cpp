@@ -146,10 +146,10 @@ void cmdEcho(const std::string& args) {
         text.erase(0, 1);
         return outLine(text);
     }
-    if (text.empty()) return outLine(g_state.echoOn ? "ECHO is on" : "ECHO is off");
+    if (text.empty()) return outLine(S.echoOn ? "ECHO is on" : "ECHO is off");
     const std::string word = dos::upperCase(trimRight(text));
     if (word == "ON" || word == "OFF") {
-        g_state.echoOn = word == "ON";
+        S.echoOn = word == "ON";
         return;
     }
     outLine(text);

@@ -61,7 +61,7 @@ void cmdIf(const std::string& args) {
     if (takeWord(text, "errorlevel")) {
         const std::string number = takeOperand(text, false);
         if (!allDigits(number)) return outLine("Syntax error");
-        condition = number.size() <= 5 && g_state.errorLevel >= std::stoi(number);
+        condition = number.size() <= 5 && S.errorLevel >= std::stoi(number);
     } else if (takeWord(text, "exist")) {
         const std::string path = takeOperand(text, false);
         if (path.empty()) return outLine("Syntax error");
@@ -92,9 +92,8 @@ void cmdShift(const std::string&) {
 
 void cmdExit(const std::string& args) {
     const std::string code = firstArg(args);
-    g_state.exitCode =
-        allDigits(code) && code.size() <= 3 ? std::stoi(code) & 0xFF : g_state.errorLevel;
-    g_state.exitRequested = true;
+    S.exitCode = allDigits(code) && code.size() <= 3 ? std::stoi(code) & 0xFF : S.errorLevel;
+    S.exitRequested = true;
 }
 
 }  // namespace command

@@ -89,14 +89,14 @@ void runProgram(const std::string& word, const std::string& tail, bool call) {
         }
         const dos::ExecResult run = dos::exec(found, tail);
         if (run.error != dos::kOk) return reportStartError(run.error, found);
-        g_state.errorLevel = run.exitCode;
+        S.errorLevel = run.exitCode;
         return;
     }
     const bool hostName = !word.empty() && word.find_first_of("\\:") == std::string::npos;
     const dos::ExecResult run =
         hostName ? runHostCommand(word, tail) : dos::ExecResult{dos::kFileNotFound};
     if (run.error != dos::kOk) return reportStartError(run.error, word);
-    g_state.errorLevel = run.exitCode;
+    S.errorLevel = run.exitCode;
 }
 
 }  // namespace

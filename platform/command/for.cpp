@@ -78,25 +78,24 @@ void cmdFor(const std::string& args) {
     char variable = 0;
     std::string set, command;
     if (!parseFor(args, variable, set, command)) return outLine("Syntax error");
-    const size_t depth = g_state.batches.size();
+    const size_t depth = S.batches.size();
     // As the system had it (quirk for-loop).
-    if (g_state.forLevel == depth + 1) return outLine("FOR cannot be nested");
-    const size_t outerLevel = g_state.forLevel;
-    g_state.forLevel = depth + 1;
-    const unsigned moves = depth > 0 ? g_state.batches.back().moves : 0;
+    if (S.forLevel == depth + 1) return outLine("FOR cannot be nested");
+    const size_t outerLevel = S.forLevel;
+    S.forLevel = depth + 1;
+    const unsigned moves = depth > 0 ? S.batches.back().moves : 0;
     // The loop ends early when its batch file goes elsewhere (goto, a chained file, an end),
     // on exit and on Ctrl-C.
     auto batchWentOn = [&] {
-        return g_state.batches.size() < depth ||
-               (depth > 0 && g_state.batches[depth - 1].moves != moves);
+        return S.batches.size() < depth || (depth > 0 && S.batches[depth - 1].moves != moves);
     };
     for (const std::string& name : setNames(set)) {
-        if (g_state.exitRequested || batchWentOn() || takeBreak()) break;
+        if (S.exitRequested || batchWentOn() || takeBreak()) break;
         const std::string line = substitute(command, variable, name);
         if (line[0] != '@') echoCommand(line);
         runLine(line);
     }
-    g_state.forLevel = outerLevel;
+    S.forLevel = outerLevel;
 }
 
 }  // namespace command

@@ -64,7 +64,7 @@ void runRedirected(const std::string& text, int in, int out) {
 
 void runPipeline(const std::vector<Stage>& stages) {
     std::string pipeIn;  // the temporary the previous stage wrote
-    for (size_t k = 0; k < stages.size() && !g_state.exitRequested; ++k) {
+    for (size_t k = 0; k < stages.size() && !S.exitRequested; ++k) {
         const Stage& stage = stages[k];
         int in = -1, out = -1;
         if (!stage.input.empty()) {

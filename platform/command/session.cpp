@@ -15,25 +15,25 @@ namespace {
 constexpr const char* kAutoexec = "C:\\AUTOEXEC.BAT";
 
 int finish() {
-    return g_state.exitRequested ? g_state.exitCode : g_state.errorLevel;
+    return S.exitRequested ? S.exitCode : S.errorLevel;
 }
 
 void session() {
     if (dos::exists(kAutoexec)) {
         startBatch(kAutoexec, {kAutoexec}, false);
-        if (g_state.echoOn) outLine("");
+        if (S.echoOn) outLine("");
     }
-    while (!g_state.exitRequested) {
+    while (!S.exitRequested) {
         host::takeInterrupt();  // a Ctrl-C at the prompt only drops the typed line
-        if (g_state.echoOn) out(prompt());
+        if (S.echoOn) out(prompt());
         std::string line;
         if (!inLine(line)) {
-            if (g_state.echoOn) outLine("");
+            if (S.echoOn) outLine("");
             if (host::takeInterrupt()) continue;  // Ctrl-C broke off the read, not the input
             return;
         }
         runLine(line);
-        if (g_state.echoOn && !skipBlanks(line).empty()) outLine("");
+        if (S.echoOn && !skipBlanks(line).empty()) outLine("");
     }
 }
 

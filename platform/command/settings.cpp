@@ -81,11 +81,11 @@ void cmdPrompt(const std::string& args) {
 }
 
 void cmdBreak(const std::string& args) {
-    onOff(args, "BREAK", g_state.breakOn);
+    onOff(args, "BREAK", S.breakOn);
 }
 
 void cmdVerify(const std::string& args) {
-    onOff(args, "VERIFY", g_state.verifyOn);
+    onOff(args, "VERIFY", S.verifyOn);
 }
 
 }  // namespace command

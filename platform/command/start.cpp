@@ -64,7 +64,7 @@ void refuse(const std::vector<std::string>& lines, int errorLevel) {
     out("Press any key to continue . . .");
     inKey();
     outLine("");
-    g_state.errorLevel = errorLevel;
+    S.errorLevel = errorLevel;
 }
 
 // The host's environment without the menu's own settings and state (ZB_SESSION, ZB_DRIVE_C,
@@ -175,7 +175,7 @@ void cmdStart(const std::string& args) {
     const std::string seeLog = log >= 0 ? "Its messages are in " + logPath : "";
     switch (run.outcome) {
         case host::Detached::Outcome::kRunning:
-            g_state.errorLevel = 0;
+            S.errorLevel = 0;
             return;
         case host::Detached::Outcome::kNotStarted:
             if (run.inFolder)

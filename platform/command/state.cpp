@@ -2,10 +2,10 @@
 
 namespace command {
 
-CommandState g_state;
+CommandStateRecord CommandState;
 
 bool inBatch() {
-    return !g_state.batches.empty();
+    return !S.batches.empty();
 }
 
 }  // namespace command

@@ -24,7 +24,7 @@ struct BatchContext {
     unsigned moves = 0;
 };
 
-struct CommandState {
+struct CommandStateRecord {
     int errorLevel = 0;  // exit code of the last program
     bool echoOn = true;
     bool breakOn = false;   // BREAK and VERIFY: kept and shown; Ctrl-C is always seen, and
@@ -37,7 +37,8 @@ struct CommandState {
     int exitCode = 0;
 };
 
-extern CommandState g_state;
+extern CommandStateRecord CommandState;
+inline CommandStateRecord& S = CommandState;
 
 bool inBatch();
 

@@ -8,7 +8,7 @@
 namespace console {
 
 int64_t clockMs() {
-    const int64_t fixed = config::get().clock_start_ms;
+    const int64_t fixed = config::get().clockStartMs;
     // A scripted run lives on virtual time only: minutes pass in milliseconds of wall time.
     if (config::get().scripted) {
         const int64_t start =

@@ -74,10 +74,10 @@ Config read() {
     c.scripted = c.video == "headless" && !c.script.empty();
     int y, mo, d, h, mi, sec;
     if (std::sscanf(env("ZB_CLOCK").c_str(), "%d-%d-%d %d:%d:%d", &y, &mo, &d, &h, &mi, &sec) == 6)
-        c.clock_start_ms =
+        c.clockStartMs =
             (calendar::daysFromCivil(y, mo, d) * 86400 + h * 3600 + mi * 60 + sec) * 1000;
     c.trace = fullPath(env("ZB_TRACE"));
-    c.snap_dir = fullPath(env("ZB_SNAPDIR"));
+    c.snapDir = fullPath(env("ZB_SNAPDIR"));
     c.session = env("ZB_SESSION");
     c.scale = env("ZB_SCALE");
     if (c.scale.empty()) c.scale = "sharp";
@@ -88,14 +88,14 @@ Config read() {
     }
     for (const char* name : {"GDK_SCALE", "QT_SCALE_FACTOR"}) {
         const double scale = std::atof(env(name).c_str());
-        if (c.desktop_scale <= 0 && scale > 0) c.desktop_scale = scale;
+        if (c.desktopScale <= 0 && scale > 0) c.desktopScale = scale;
     }
-    c.temp_dir = env("TMPDIR");
-    if (c.temp_dir.empty()) c.temp_dir = "/tmp";
-    c.runtime_dir = env("XDG_RUNTIME_DIR");
-    c.session_dir = env("ZB_SESSION_DIR");
+    c.tempDir = env("TMPDIR");
+    if (c.tempDir.empty()) c.tempDir = "/tmp";
+    c.runtimeDir = env("XDG_RUNTIME_DIR");
+    c.sessionDir = env("ZB_SESSION_DIR");
     if (c.video == "window") {
-        c.window_host = findWindowHost(env("ZB_WINDOW_HOST"));
+        c.windowHost = findWindowHost(env("ZB_WINDOW_HOST"));
         c.windows = windowsToTry(c.window_warning);
     }
     return c;

@@ -19,29 +19,29 @@ struct Config {
     bool scripted = false;  // headless with a script: input and time come from ZB_SCRIPT
     std::string script;     // ZB_SCRIPT: the headless script (full path), or empty
     // ZB_CLOCK="YYYY-MM-DD HH:MM:SS" as local milliseconds since 1970, or -1 without it.
-    int64_t clock_start_ms = -1;
-    std::string trace;     // ZB_TRACE: the trace file (full path), or empty
-    std::string snap_dir;  // ZB_SNAPDIR: where the window's F12 snapshots go (full path)
+    int64_t clockStartMs = -1;
+    std::string trace;    // ZB_TRACE: the trace file (full path), or empty
+    std::string snapDir;  // ZB_SNAPDIR: where the window's F12 snapshots go (full path)
     // ZB_SESSION as inherited: empty when this program is the first of its session.
     std::string session;
     // ZB_WINDOW_HOST: the window host program (zbwindow); without it the one beside this
     // program, else the installed or built one.
-    std::string window_host;
+    std::string windowHost;
     // ZB_SCALE: how the window draws the page at its size, "sharp" (the default) or "integer"
     // (see window/scale.h).
     std::string scale;
     // GDK_SCALE, else QT_SCALE_FACTOR: how many screen pixels the desktop makes of one of its
     // own, for the window's first size; 0 when neither is set.
-    double desktop_scale = 0;
+    double desktopScale = 0;
     // ZB_WINDOW=auto|wayland|x11: the display systems the window host tries, in order. auto
     // (the default) is Wayland where WAYLAND_DISPLAY is set, then X11.
     std::vector<std::string> windows;
     std::string window_warning;  // what was wrong with ZB_WINDOW, for the window host to say
-    std::string temp_dir;        // TMPDIR, or /tmp
-    std::string runtime_dir;     // XDG_RUNTIME_DIR, or empty
+    std::string tempDir;         // TMPDIR, or /tmp
+    std::string runtimeDir;      // XDG_RUNTIME_DIR, or empty
     // ZB_SESSION_DIR as inherited: the folder the session's first program chose for the
     // session's files (session::folder).
-    std::string session_dir;
+    std::string sessionDir;
 };
 
 const Config& get();

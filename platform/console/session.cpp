@@ -61,8 +61,8 @@ void exportSettings() {
     const std::pair<const char*, const std::string*> settings[] = {
         {"ZB_SCRIPT", &c.script},
         {"ZB_TRACE", &c.trace},
-        {"ZB_SNAPDIR", &c.snap_dir},
-        {"ZB_WINDOW_HOST", &c.window_host}};
+        {"ZB_SNAPDIR", &c.snapDir},
+        {"ZB_WINDOW_HOST", &c.windowHost}};
     for (const auto& [name, value] : settings)
         if (!value->empty()) ::setenv(name, value->c_str(), 1);
 }
@@ -101,11 +101,11 @@ int64_t startWallMs() {
 std::string folder(std::string& error) {
     if (!g_folder.empty()) return g_folder;
     const config::Config& c = config::get();
-    const std::string fixed = c.temp_dir + "/zb-" + std::to_string(static_cast<long>(::getuid()));
-    if (oursAlone(c.session_dir)) {
-        g_folder = c.session_dir;
-    } else if (oursAlone(c.runtime_dir)) {
-        g_folder = c.runtime_dir;
+    const std::string fixed = c.tempDir + "/zb-" + std::to_string(static_cast<long>(::getuid()));
+    if (oursAlone(c.sessionDir)) {
+        g_folder = c.sessionDir;
+    } else if (oursAlone(c.runtimeDir)) {
+        g_folder = c.runtimeDir;
     } else if (::mkdir(fixed.c_str(), 0700), oursAlone(fixed)) {
         g_folder = fixed;
     } else {

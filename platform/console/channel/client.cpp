@@ -44,7 +44,7 @@ class WindowClient final : public Backend {
   public:
     WindowClient() {
         std::string error;
-        if (!channel::attach(session::id(), programName(), config::get().window_host, link_,
+        if (!channel::attach(session::id(), programName(), config::get().windowHost, link_,
                              error)) {
             why_ = error;
             return;

@@ -446,7 +446,7 @@ void Host::capture(bool on) {
 
 void Host::snapshot() {
     if (stack_.empty()) return;
-    const std::string& dir = config::get().snap_dir;
+    const std::string& dir = config::get().snapDir;
     const std::string folder = dir.empty() ? "." : dir;
     std::string base = stack_.back().name;
     for (char& c : base) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

@@ -76,7 +76,7 @@ bool XWindow::open(const std::string& title, int page_w, Scaling scaling, std::s
     const int screen = DefaultScreen(d);
     const int sw = DisplayWidth(d, screen), sh = DisplayHeight(d, screen);
     const Rect size =
-        firstWindow(scaling, page_w, outputScale(config::get().desktop_scale, dpi()), sw, sh);
+        firstWindow(scaling, page_w, outputScale(config::get().desktopScale, dpi()), sw, sh);
     XSetWindowAttributes a{};
     a.background_pixel = BlackPixel(d, screen);
     a.event_mask = ExposureMask | StructureNotifyMask | KeyPressMask | KeyReleaseMask |
