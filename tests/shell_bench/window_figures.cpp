@@ -187,11 +187,11 @@ class Session {
 };
 
 // Milliseconds from `since` to the first read-back of `box` that differs from `before`;
-// -1 when none comes within `timeout_ms`.
+// -1 when none comes within `timeoutMs`.
 double UntilChanged(XReader& reader, unsigned long window, const Box& box, const Rgb& before,
-                    double since, double timeout_ms) {
+                    double since, double timeoutMs) {
     Rgb now;
-    while (NowMs() - since < timeout_ms) {
+    while (NowMs() - since < timeoutMs) {
         if (reader.grab(window, box.left, box.top, box.width(), box.height(), now) &&
             now.pixels != before.pixels)
             return NowMs() - since;

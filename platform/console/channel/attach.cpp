@@ -90,14 +90,14 @@ Frame* makeFrame(int& fd) {
 
 }  // namespace
 
-bool attach(const std::string& id, const std::string& name, const std::string& host_program,
+bool attach(const std::string& id, const std::string& name, const std::string& hostProgram,
             Attachment& out, std::string& error) {
     const std::string where = path(id, error);
     if (where.empty()) return false;
     int s = connectTo(where);
     bool started = false;  // the host is this program's own: it need not prove itself
     if (s < 0 && (errno == ENOENT || errno == ECONNREFUSED)) {
-        const int r = startHost(host_program, where, errno == ECONNREFUSED, id, error);
+        const int r = startHost(hostProgram, where, errno == ECONNREFUSED, id, error);
         if (r == -1) return false;
         started = r == 0;
         s = connectTo(where);

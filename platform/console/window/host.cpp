@@ -105,8 +105,8 @@ int Host::run(const std::string& path, int listening, int ready_fd) {
     // that attaches need not wait for the host's round trips to the display.
     int connected[2];
     if (::pipe2(connected, O_CLOEXEC) != 0) return 1;
-    if (!config::get().window_warning.empty())
-        std::fprintf(stderr, "zbwindow: %s\n", config::get().window_warning.c_str());
+    if (!config::get().windowWarning.empty())
+        std::fprintf(stderr, "zbwindow: %s\n", config::get().windowWarning.c_str());
     std::unique_ptr<Presenter> made;
     std::thread connecting([&] {
         made = connectWindow(config::get().windows, video_error_);
@@ -286,12 +286,12 @@ std::string Host::hello(int socket, const Message& m, int fd) {
     }
     // The newcomer's text screen is the one the program below it shows.
     if (const Program* below = top()) {
-        std::memcpy(frame->handed_cells, below->frame->text_cells, sizeof frame->handed_cells);
-        frame->handed_column = below->frame->text_column;
-        frame->handed_row = below->frame->text_row;
+        std::memcpy(frame->handedCells, below->frame->textCells, sizeof frame->handedCells);
+        frame->handedColumn = below->frame->textColumn;
+        frame->handedRow = below->frame->textRow;
         frame->handed.fetch_add(1);
     }
-    frame->window_open = windowOpen() ? 1 : 0;
+    frame->windowOpen = windowOpen() ? 1 : 0;
     capture(false);
     stack_.push_back(Program{socket, channel::text(m.name), frame, false});
     served_ = true;
@@ -312,9 +312,9 @@ void Host::bye(int socket, bool said) {
     const bool wasTop = &*it == top();
     if (said && it != stack_.begin()) {
         Frame& below = *std::prev(it)->frame;
-        std::memcpy(below.handed_cells, it->frame->text_cells, sizeof below.handed_cells);
-        below.handed_column = it->frame->text_column;
-        below.handed_row = it->frame->text_row;
+        std::memcpy(below.handedCells, it->frame->textCells, sizeof below.handedCells);
+        below.handedColumn = it->frame->textColumn;
+        below.handedRow = it->frame->textRow;
         below.handed.fetch_add(1);
     }
     if (said) sendTo(*it, Message::kByeDone);
@@ -360,15 +360,15 @@ bool Host::compose(bool& graphics) {
         const uint32_t seq = f.seq.load();
         if (seq & 1) continue;
         graphics = f.graphics != 0 && !stack_.back().child;
-        const int width = f.width_px, height = f.height_px;
+        const int width = f.widthPx, height = f.heightPx;
         if (graphics && (width < 1 || width > Frame::kMaxWidth_px || height < 1 ||
                          height > Frame::kMaxHeight_px))
             return false;
         const int w = graphics ? width : TextScreen::kWidth_px;
         const int h = graphics ? height : TextScreen::kHeight_px;
-        const uint8_t* from = graphics ? f.page : f.text_page;
-        view_.width_px = w;
-        view_.height_px = h;
+        const uint8_t* from = graphics ? f.page : f.textPage;
+        view_.widthPx = w;
+        view_.heightPx = h;
         view_.pixels.assign(from, from + static_cast<size_t>(w) * h);
         if (graphics) {
             for (int i = 0; i < 16; ++i)
@@ -376,8 +376,8 @@ bool Host::compose(bool& graphics) {
         } else {
             for (int i = 0; i < 16; ++i) view_.palette[i] = kPalette16[static_cast<size_t>(i)];
             // The cursor: the cell's bottom line, as the text mode's default cursor shape.
-            const int column = std::clamp<int>(f.cursor_column, 0, TextScreen::kColumns - 1);
-            const int row = std::clamp<int>(f.cursor_row, 0, TextScreen::kRows - 1);
+            const int column = std::clamp<int>(f.cursorColumn, 0, TextScreen::kColumns - 1);
+            const int row = std::clamp<int>(f.cursorRow, 0, TextScreen::kRows - 1);
             uint8_t* line = view_.pixels.data() +
                             static_cast<size_t>(row * TextScreen::kCell_px + 7) * w +
                             column * TextScreen::kCell_px;
@@ -398,13 +398,13 @@ void Host::present() {
         if (!graphics) return;  // the window comes up with the first page
         // The program goes on drawing while the window is made: it is told first.
         if (video_) {
-            for (const Program& p : stack_) p.frame->window_open = 1;
+            for (const Program& p : stack_) p.frame->windowOpen = 1;
             sendTo(t, Message::kWindowOpen);
         }
         std::string error = video_error_;
         if (!video_ ||
             !presenter_->open(
-                "ZENOBAR - " + t.name, view_.width_px,
+                "ZENOBAR - " + t.name, view_.widthPx,
                 config::get().scale == "integer" ? Scaling::kInteger : Scaling::kSharp, error)) {
             Message m;
             m.type = Message::kPowerOff;
@@ -455,10 +455,10 @@ void Host::snapshot() {
     // The page as the program drew it, without the cursor.
     const Frame& f = *stack_.back().frame;
     std::vector<uint8_t> page = view_.pixels;
-    if (!graphics) std::memcpy(page.data(), f.text_page, page.size());
+    if (!graphics) std::memcpy(page.data(), f.textPage, page.size());
     // The colours as the window shows them (the program's palette registers), so that a
     // snapshot's palette is the picture's.
-    const Screen screen{page.data(), view_.width_px, view_.height_px,
+    const Screen screen{page.data(), view_.widthPx, view_.heightPx,
                         graphics && f.colours == 2 ? 2 : 16, view_.palette};
     for (int n = 1; n < 10000; ++n) {
         char name[32];

@@ -18,7 +18,7 @@ namespace console::window {
 // One picture: the page and its colours.
 struct View {
     std::vector<uint8_t> pixels;
-    int width_px = 0, height_px = 0;
+    int widthPx = 0, heightPx = 0;
     Rgb palette[16] = {};
 };
 

@@ -64,11 +64,11 @@ void Speaker::play() {
     }
 }
 
-void Speaker::on(int frequency_hz) {
+void Speaker::on(int frequencyHz) {
     if (!open()) return;
-    const int cycle = kRate_hz / std::max(1, frequency_hz);
+    const int cycle = kRate_hz / std::max(1, frequencyHz);
     hold_samples_ = std::max(cycle, kRate_hz * kShortestTone_ms / 1000);
-    frequency_hz_ = frequency_hz;
+    frequency_hz_ = frequencyHz;
     playing_ = true;
 }
 

@@ -14,7 +14,7 @@ namespace console::window {
 class Speaker {
   public:
     ~Speaker() { close(); }
-    void on(int frequency_hz);
+    void on(int frequencyHz);
     void off();
     // Lets go of the device when it has long been silent.
     void idle();

@@ -276,7 +276,7 @@ void XWindow::blackAround(unsigned long target) {
 }
 
 void XWindow::show(const View& view) {
-    if (window_ == 0 || lost_ || view.width_px <= 0 || view.height_px <= 0) return;
+    if (window_ == 0 || lost_ || view.widthPx <= 0 || view.heightPx <= 0) return;
     Display* d = D(display_);
     XWindowAttributes a;
     if (XGetWindowAttributes(d, window_, &a) == 0) return;
@@ -289,20 +289,20 @@ void XWindow::show(const View& view) {
         window_w_ = a.width;
         window_h_ = a.height;
     }
-    const bool other = view.width_px != last_.width_px || view.height_px != last_.height_px ||
+    const bool other = view.widthPx != last_.widthPx || view.heightPx != last_.heightPx ||
                        std::memcmp(view.palette, last_.palette, sizeof view.palette) != 0;
     const bool whole = whole_ || resized || other || !mapped_;
     whole_ = false;
     if (whole) {
-        scaler_.layout(scaling_, view.width_px, view.height_px, window_w_, window_h_);
+        scaler_.layout(scaling_, view.widthPx, view.heightPx, window_w_, window_h_);
         last_ = view;
     }
     uint32_t lut[16];
     for (int i = 0; i < 16; ++i) lut[i] = pixel(view.palette[i]);
     // The window lines of the rows that changed, in runs sent together.
-    const size_t width = static_cast<size_t>(view.width_px);
+    const size_t width = static_cast<size_t>(view.widthPx);
     std::vector<Span> runs;
-    for (int row = 0; row < view.height_px; ++row) {
+    for (int row = 0; row < view.heightPx; ++row) {
         const uint8_t* now = view.pixels.data() + row * width;
         uint8_t* shown = last_.pixels.data() + row * width;
         if (!whole && std::memcmp(now, shown, width) == 0) continue;

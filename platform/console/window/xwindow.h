@@ -44,8 +44,8 @@ class XWindow : public Presenter {
     void hungUp() override { lost_ = display_ != nullptr; }
     bool lost() const override { return lost_; }
     const Rect& place() const override { return scaler_.place(); }
-    int pageWidth() const override { return last_.width_px; }
-    int pageHeight() const override { return last_.height_px; }
+    int pageWidth() const override { return last_.widthPx; }
+    int pageHeight() const override { return last_.heightPx; }
 
   private:
     bool makeImage(int width, int height);

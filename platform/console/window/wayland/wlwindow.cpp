@@ -40,7 +40,7 @@ void outputGeometry(void*, wl_output*, int32_t, int32_t, int32_t, int32_t, int32
 void outputMode(void* data, wl_output* o, uint32_t flags, int32_t width, int32_t height, int32_t) {
     Wl& wl = *static_cast<Wl*>(data);
     if (Output* out = outputOf(wl, o); out != nullptr && (flags & WL_OUTPUT_MODE_CURRENT) != 0)
-        out->width_px = width, out->height_px = height;
+        out->widthPx = width, out->heightPx = height;
 }
 void outputDone(void* data, wl_output* o) {
     Wl& wl = *static_cast<Wl*>(data);
@@ -323,7 +323,7 @@ bool WlWindow::open(const std::string& title, int page_w, Scaling scaling, std::
     Rect size = firstWindow(scaling, page_w, 1, 0, 0);
     if (!wl.outputs.empty()) {
         const Output& out = wl.outputs.front();
-        size = firstWindow(scaling, page_w, 1, out.width_px / out.scale, out.height_px / out.scale);
+        size = firstWindow(scaling, page_w, 1, out.widthPx / out.scale, out.heightPx / out.scale);
     }
     wl.width = size.w;
     wl.height = size.h;
@@ -414,7 +414,7 @@ void WlWindow::setTitle(const std::string& title) {
 
 void WlWindow::show(const View& view) {
     Wl& wl = *wl_;
-    if (wl.surface == nullptr || wl.lost || view.width_px <= 0 || view.height_px <= 0) return;
+    if (wl.surface == nullptr || wl.lost || view.widthPx <= 0 || view.heightPx <= 0) return;
     wl.wanted = view;
     wl.dirty = true;
     present(wl);
@@ -481,11 +481,11 @@ const Rect& WlWindow::place() const {
 }
 
 int WlWindow::pageWidth() const {
-    return wl_->wanted.width_px;
+    return wl_->wanted.widthPx;
 }
 
 int WlWindow::pageHeight() const {
-    return wl_->wanted.height_px;
+    return wl_->wanted.heightPx;
 }
 
 }  // namespace console::window
