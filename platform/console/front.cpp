@@ -24,7 +24,7 @@ Screen visiblePage(bool cursor) {
     if (d.graphics) return d.page;
     static std::vector<uint8_t> pixels;
     d.text.render(pixels, cursor);
-    return Screen{pixels.data(), TextScreen::kWidth_px, TextScreen::kHeight_px, 16};
+    return Screen{pixels.data(), TextScreen::kWidthPx, TextScreen::kHeightPx, 16};
 }
 
 bool snap(const std::string& path, const std::string& name) {
@@ -78,8 +78,8 @@ bool screenOpen() {
 
 void screenSize(int& widthPx, int& heightPx) {
     const front::Display& d = front::display();
-    widthPx = d.graphics ? d.page.widthPx : TextScreen::kWidth_px;
-    heightPx = d.graphics ? d.page.heightPx : TextScreen::kHeight_px;
+    widthPx = d.graphics ? d.page.widthPx : TextScreen::kWidthPx;
+    heightPx = d.graphics ? d.page.heightPx : TextScreen::kHeightPx;
 }
 
 // A stop signal powers the program off the next time it looks for input.

@@ -17,7 +17,7 @@ extern char** environ;
 namespace console::channel {
 namespace {
 
-constexpr int kWelcome_ms = 5000;
+constexpr int kWelcomeMs = 5000;
 
 // Makes the host's socket and starts the host on it, in a process session of its own (no
 // terminal's signals reach it), with the listening socket as its descriptor 4. The program
@@ -125,7 +125,7 @@ bool attach(const std::string& id, const std::string& name, const std::string& h
     Message welcome;
     pollfd p{s, POLLIN, 0};
     const bool answered =
-        started || (sent && ::poll(&p, 1, kWelcome_ms) == 1 && receive(s, welcome) == 1 &&
+        started || (sent && ::poll(&p, 1, kWelcomeMs) == 1 && receive(s, welcome) == 1 &&
                     welcome.type == Message::kWelcome);
     if (!sent || !answered || (!started && text(welcome.session) != id)) {
         ::munmap(frame, sizeof(Frame));

@@ -29,11 +29,11 @@ using channel::Message;
 
 // A changed page goes to the host at most this often while the program keeps drawing or
 // polling; a program that goes to wait always sends it first.
-constexpr int64_t kFrameInterval_ms = 8;
+constexpr int64_t kFrameIntervalMs = 8;
 // Keys that the program has not read yet (the BIOS buffer held 15).
 constexpr size_t kKeyBuffer = 32;
-constexpr int kByeWait_ms = 1000;
-constexpr int kWindowWait_ms = 10000;
+constexpr int kByeWaitMs = 1000;
+constexpr int kWindowWaitMs = 10000;
 
 int64_t nowMs() {
     using namespace std::chrono;
@@ -61,7 +61,7 @@ class WindowClient final : public Backend {
         changed(true);
         if (windowOpen()) return;
         flush();
-        const int64_t until = nowMs() + kWindowWait_ms;
+        const int64_t until = nowMs() + kWindowWaitMs;
         while (!windowOpen() && nowMs() < until) {
             pollfd p{link_.socket, POLLIN, 0};
             ::poll(&p, 1, static_cast<int>(until - nowMs()));
@@ -155,7 +155,7 @@ class WindowClient final : public Backend {
         if (send(Message::kBye)) {
             // The host hands the text screen on before it answers.
             Message m;
-            const int64_t until = nowMs() + kByeWait_ms;
+            const int64_t until = nowMs() + kByeWaitMs;
             pollfd p{link_.socket, POLLIN, 0};
             while (nowMs() < until && ::poll(&p, 1, static_cast<int>(until - nowMs())) == 1) {
                 const int r = channel::receive(link_.socket, m);
@@ -187,7 +187,7 @@ class WindowClient final : public Backend {
     }
 
     void flushIfDue() {
-        if (dirty_ && nowMs() - lastFlushMs_ >= kFrameInterval_ms) flush();
+        if (dirty_ && nowMs() - lastFlushMs_ >= kFrameIntervalMs) flush();
     }
 
     // The visible page into the frame, and word to the host.
@@ -202,8 +202,8 @@ class WindowClient final : public Backend {
             d.graphics && d.page.pixels != nullptr && d.page.widthPx > 0 && d.page.heightPx > 0;
         f.graphics = page ? 1 : 0;
         if (page) {
-            const int w = std::min(d.page.widthPx, Frame::kMaxWidth_px);
-            const int h = std::min(d.page.heightPx, Frame::kMaxHeight_px);
+            const int w = std::min(d.page.widthPx, Frame::kMaxWidthPx);
+            const int h = std::min(d.page.heightPx, Frame::kMaxHeightPx);
             for (int y = 0; y < h; ++y)
                 std::memcpy(f.page + static_cast<size_t>(y) * w,
                             d.page.pixels + static_cast<size_t>(y) * d.page.widthPx,

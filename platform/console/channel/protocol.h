@@ -43,7 +43,7 @@ constexpr uint32_t kVersion = 1;
 
 struct Frame {
     static constexpr uint32_t kMagic = 0x5A424652u;  // "ZBFR"
-    static constexpr int kMaxWidth_px = 1024, kMaxHeight_px = 768;
+    static constexpr int kMaxWidthPx = 1024, kMaxHeightPx = 768;
     static constexpr int kTextCells = TextScreen::kColumns * TextScreen::kRows;
 
     uint32_t magic = kMagic, version = kVersion;
@@ -65,8 +65,8 @@ struct Frame {
     uint8_t handedCells[kTextCells] = {};
     int32_t handedColumn = 0, handedRow = 0;
 
-    uint8_t page[kMaxWidth_px * kMaxHeight_px] = {};
-    uint8_t textPage[TextScreen::kWidth_px * TextScreen::kHeight_px] = {};
+    uint8_t page[kMaxWidthPx * kMaxHeightPx] = {};
+    uint8_t textPage[TextScreen::kWidthPx * TextScreen::kHeightPx] = {};
 };
 
 struct Message {

@@ -36,7 +36,7 @@ using script::Command;
 // which a scripted run (whose time passes only in waits) can never get out of.
 constexpr int kBusyPolls = 1000000;
 // Unscripted waits sleep for real, but never long: the program's poll wants to come back.
-constexpr int kLongestSleep_ms = 100;
+constexpr int kLongestSleepMs = 100;
 
 class Headless final : public Backend {
   public:
@@ -93,8 +93,8 @@ class Headless final : public Backend {
             countPoll();
         // Virtual time passes in steps of at most one 10 ms tick, so a script sees the same
         // program whether it asks to sleep for a tick or until its next clock second.
-        if (scripted_) return step(std::clamp(timeoutMs, 0, kTick_ms));
-        sleepMs(std::min(timeoutMs, kLongestSleep_ms));
+        if (scripted_) return step(std::clamp(timeoutMs, 0, kTickMs));
+        sleepMs(std::min(timeoutMs, kLongestSleepMs));
     }
 
     void toneOn(int) override {}
@@ -160,7 +160,7 @@ class Headless final : public Backend {
             front::display().text.restore(state_->textCells, state_->textColumn, state_->textRow);
     }
 
-    static constexpr int kTick_ms = 10;
+    static constexpr int kTickMs = 10;
 
     void countPoll() {
         if (scripted_ && ++polls_ > kBusyPolls)

@@ -144,8 +144,8 @@ TEST_F(SessionTrouble, AHostThatDiesPowersTheProgramOff) {
 bool EndsWithin(pid_t pid, int timeoutMs) {
     for (int waited = 0; waited < timeoutMs; waited += 20) {
         const std::string stat = slurp("/proc/" + std::to_string(pid) + "/stat");
-        const size_t name_end = stat.rfind(')');
-        if (name_end == std::string::npos || stat.compare(name_end + 2, 1, "Z") == 0) return true;
+        const size_t nameEnd = stat.rfind(')');
+        if (nameEnd == std::string::npos || stat.compare(nameEnd + 2, 1, "Z") == 0) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return false;

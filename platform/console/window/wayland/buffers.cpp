@@ -16,7 +16,7 @@ namespace console::window::wayland {
 namespace {
 
 constexpr size_t kMaxBuffers = 2;
-constexpr int kMaxSide_px = 16384;
+constexpr int kMaxSidePx = 16384;
 // The unused byte of XRGB is set: a compositor that copies it into an output with alpha (or a
 // screenshot) must not see the picture as transparent.
 constexpr uint32_t kOpaque = 0xFF000000;
@@ -108,9 +108,9 @@ void present(Wl& wl) {
     // A whole scale needs a buffer of whole multiples of it.
     const auto side = [&](int units) {
         if (fractional)
-            return std::clamp(static_cast<int>(std::lround(units * scale)), 1, kMaxSide_px);
+            return std::clamp(static_cast<int>(std::lround(units * scale)), 1, kMaxSidePx);
         const int whole = static_cast<int>(scale);
-        return std::clamp(units, 1, kMaxSide_px / whole) * whole;
+        return std::clamp(units, 1, kMaxSidePx / whole) * whole;
     };
     const int width = side(wl.width), height = side(wl.height);
     // Buffers of another size are let go (when the compositor has done with them).
