@@ -18,7 +18,7 @@ namespace {
 volatile sig_atomic_t g_stopped = 0;
 volatile pid_t g_child = 0;  // negative: a process group
 // A child that has not ended this long after it was told to stop is killed.
-constexpr int kStopGrace_ms = 2000;
+constexpr int kStopGraceMs = 2000;
 
 void onStop(int) {
     g_stopped = 1;
@@ -63,7 +63,7 @@ int waitFor(pid_t pid, int fd, Pump pump) {
         if (r == pid) break;
         if (r < 0 && errno != EINTR) return -1;
         if (!g_stopped) continue;
-        if (waited_ms >= kStopGrace_ms) ::kill(g_child, SIGKILL);
+        if (waited_ms >= kStopGraceMs) ::kill(g_child, SIGKILL);
         ::usleep(10000);
         waited_ms += 10;
     }

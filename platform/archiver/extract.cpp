@@ -67,9 +67,9 @@ bool running(pid_t pid) {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
     std::string line;
     if (!std::getline(stat, line)) return ::kill(pid, 0) == 0 || errno != ESRCH;
-    const size_t name_end = line.rfind(')');
-    return name_end == std::string::npos || name_end + 2 >= line.size() ||
-           (line[name_end + 2] != 'Z' && line[name_end + 2] != 'X');
+    const size_t nameEnd = line.rfind(')');
+    return nameEnd == std::string::npos || nameEnd + 2 >= line.size() ||
+           (line[nameEnd + 2] != 'Z' && line[nameEnd + 2] != 'X');
 }
 
 // Temporaries that a PKUNZIP killed while it wrote left in `folder` go: their maker no longer

@@ -14,7 +14,7 @@
 namespace command::host {
 namespace {
 
-constexpr off_t kLogLimit_bytes = 1 << 20;
+constexpr off_t kLogLimitBytes = 1 << 20;
 
 // What the watcher tells the processor.
 struct Report {
@@ -263,7 +263,7 @@ int openProgramLog(std::string& path) {
     ::mkdir(folder.c_str(), 0700);
     path = folder + "/programs.log";
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && st.st_size > kLogLimit_bytes)
+    if (::stat(path.c_str(), &st) == 0 && st.st_size > kLogLimitBytes)
         ::rename(path.c_str(), (path + ".1").c_str());
     return ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY, 0600);
 }

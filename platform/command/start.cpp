@@ -23,7 +23,7 @@
 namespace command {
 namespace {
 
-constexpr int kWatch_ms = 500;
+constexpr int kWatchMs = 500;
 
 // The host folder a /D switch names: a host folder as it is, else a DOS path.
 bool hostFolder(const std::string& given, std::string& folder) {
@@ -169,7 +169,7 @@ void cmdStart(const std::string& args) {
     const std::string startupId =
         given.announce ? host::announceStart(baseName(argv[0]), program, given.windowClass) : "";
     if (!startupId.empty()) env.push_back("DESKTOP_STARTUP_ID=" + startupId);
-    const host::Detached run = host::startDetached(program, argv, env, folder, log, kWatch_ms);
+    const host::Detached run = host::startDetached(program, argv, env, folder, log, kWatchMs);
     host::closeFd(log);
     if (run.outcome != host::Detached::Outcome::kRunning) host::withdrawStart(startupId);
     const std::string seeLog = log >= 0 ? "Its messages are in " + logPath : "";

@@ -26,9 +26,9 @@ class Backend {
     virtual MouseState mouseState() = 0;
     virtual bool mousePresent() const = 0;
     virtual void takeMotion(int& dx, int& dy) = 0;
-    virtual void waitEvent(int timeout_ms) = 0;
+    virtual void waitEvent(int timeoutMs) = 0;
 
-    virtual void toneOn(int frequency_hz) = 0;
+    virtual void toneOn(int frequencyHz) = 0;
     virtual void toneOff() = 0;
     virtual void delayMs(int ms) = 0;
     // Milliseconds that have passed in this session (virtual in a scripted run).

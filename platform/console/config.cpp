@@ -40,10 +40,10 @@ std::string findWindowHost(const std::string& named) {
     }
     // A program of the build tree (a test's probe, say) takes the build's host: an installed
     // host may come from another build and speak another version of the channel.
-    const bool in_build =
+    const bool inBuild =
         n > 0 && std::string(self, static_cast<size_t>(n)).rfind(ZB_BUILD_DIR "/", 0) == 0;
-    const char* first = in_build ? ZB_BUILT_WINDOW_HOST : ZB_INSTALLED_WINDOW_HOST;
-    const char* second = in_build ? ZB_INSTALLED_WINDOW_HOST : ZB_BUILT_WINDOW_HOST;
+    const char* first = inBuild ? ZB_BUILT_WINDOW_HOST : ZB_INSTALLED_WINDOW_HOST;
+    const char* second = inBuild ? ZB_INSTALLED_WINDOW_HOST : ZB_BUILT_WINDOW_HOST;
     for (const char* candidate : {first, second})
         if (executable(candidate)) return candidate;
     return "";
@@ -96,7 +96,7 @@ Config read() {
     c.sessionDir = env("ZB_SESSION_DIR");
     if (c.video == "window") {
         c.windowHost = findWindowHost(env("ZB_WINDOW_HOST"));
-        c.windows = windowsToTry(c.window_warning);
+        c.windows = windowsToTry(c.windowWarning);
     }
     return c;
 }

@@ -36,9 +36,9 @@ struct Config {
     // ZB_WINDOW=auto|wayland|x11: the display systems the window host tries, in order. auto
     // (the default) is Wayland where WAYLAND_DISPLAY is set, then X11.
     std::vector<std::string> windows;
-    std::string window_warning;  // what was wrong with ZB_WINDOW, for the window host to say
-    std::string tempDir;         // TMPDIR, or /tmp
-    std::string runtimeDir;      // XDG_RUNTIME_DIR, or empty
+    std::string windowWarning;  // what was wrong with ZB_WINDOW, for the window host to say
+    std::string tempDir;        // TMPDIR, or /tmp
+    std::string runtimeDir;     // XDG_RUNTIME_DIR, or empty
     // ZB_SESSION_DIR as inherited: the folder the session's first program chose for the
     // session's files (session::folder).
     std::string sessionDir;

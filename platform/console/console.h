@@ -46,9 +46,9 @@ int64_t clockMs();
 // ---- Screen -------------------------------------------------------------------------------
 // A colour-index framebuffer that the graphics library owns; the console presents it.
 struct Screen {
-    const uint8_t* pixels = nullptr;  // width_px * height_px colour numbers, row-major
-    int width_px = 0;
-    int height_px = 0;
+    const uint8_t* pixels = nullptr;  // widthPx * heightPx colour numbers, row-major
+    int widthPx = 0;
+    int heightPx = 0;
     int colours = 16;  // 2: colour 0 black, 1 white; 16: the standard palette
     // The colour each colour number shows, as the display's palette registers hold it (16
     // entries, owned like the pixels by the graphics library, which may change them and then
@@ -71,7 +71,7 @@ void closeScreen();
 bool screenOpen();
 // Size of the visible page: the graphics page, or 640x200 for the text screen (the range of
 // mouse positions).
-void screenSize(int& width_px, int& height_px);
+void screenSize(int& widthPx, int& heightPx);
 
 // ---- Input --------------------------------------------------------------------------------
 // A BIOS key: code 0 with `scan` for extended keys, else the character code.
@@ -92,9 +92,9 @@ bool mousePresent();
 // Motion counters since the last call (interrupt 33h function 11), in mickeys = pixels.
 void takeMotion(int& dx, int& dy);
 
-// Sleeps until an input event comes or `timeout_ms` passes (a headless run advances its
+// Sleeps until an input event comes or `timeoutMs` passes (a headless run advances its
 // virtual clock by what the script allows). Programs call it when a poll found nothing.
-void waitEvent(int timeout_ms);
+void waitEvent(int timeoutMs);
 
 // ---- Text screen --------------------------------------------------------------------------
 // Text written while no graphics screen is open: always copied to standard output; a window
@@ -105,7 +105,7 @@ void writeText(const std::string& text);
 void clearText();
 
 // ---- Sound --------------------------------------------------------------------------------
-void toneOn(int frequency_hz);
+void toneOn(int frequencyHz);
 void toneOff();
 // Lets `ms` milliseconds pass on the console's clock (sleep in a window, virtual in a scripted
 // run). The program is busy meanwhile: the window is not served and no script command comes.

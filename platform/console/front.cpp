@@ -24,7 +24,7 @@ Screen visiblePage(bool cursor) {
     if (d.graphics) return d.page;
     static std::vector<uint8_t> pixels;
     d.text.render(pixels, cursor);
-    return Screen{pixels.data(), TextScreen::kWidth_px, TextScreen::kHeight_px, 16};
+    return Screen{pixels.data(), TextScreen::kWidthPx, TextScreen::kHeightPx, 16};
 }
 
 bool snap(const std::string& path, const std::string& name) {
@@ -40,14 +40,14 @@ bool snap(const std::string& path, const std::string& name) {
 }  // namespace front
 
 namespace {
-int g_tone_hz = 0;
-int64_t g_tone_start_ms = 0;
+int g_toneHz = 0;
+int64_t g_toneStartMs = 0;
 
 // One trace line per tone, written when it ends: "tone HZ MS".
 void finishTone() {
-    if (g_tone_hz == 0) return;
-    trace("tone " + std::to_string(g_tone_hz) + " " + std::to_string(clockMs() - g_tone_start_ms));
-    g_tone_hz = 0;
+    if (g_toneHz == 0) return;
+    trace("tone " + std::to_string(g_toneHz) + " " + std::to_string(clockMs() - g_toneStartMs));
+    g_toneHz = 0;
 }
 }  // namespace
 
@@ -76,10 +76,10 @@ bool screenOpen() {
     return front::display().graphics;
 }
 
-void screenSize(int& width_px, int& height_px) {
+void screenSize(int& widthPx, int& heightPx) {
     const front::Display& d = front::display();
-    width_px = d.graphics ? d.page.width_px : TextScreen::kWidth_px;
-    height_px = d.graphics ? d.page.height_px : TextScreen::kHeight_px;
+    widthPx = d.graphics ? d.page.widthPx : TextScreen::kWidthPx;
+    heightPx = d.graphics ? d.page.heightPx : TextScreen::kHeightPx;
 }
 
 // A stop signal powers the program off the next time it looks for input.
@@ -105,9 +105,9 @@ bool mousePresent() {
 void takeMotion(int& dx, int& dy) {
     backend::current().takeMotion(dx, dy);
 }
-void waitEvent(int timeout_ms) {
+void waitEvent(int timeoutMs) {
     stopCheck();
-    backend::current().waitEvent(timeout_ms);
+    backend::current().waitEvent(timeoutMs);
 }
 
 void writeText(const std::string& text) {
@@ -122,12 +122,12 @@ void clearText() {
     if (!front::display().graphics) backend::current().textChanged();
 }
 
-void toneOn(int frequency_hz) {
-    if (frequency_hz <= 0) return toneOff();
+void toneOn(int frequencyHz) {
+    if (frequencyHz <= 0) return toneOff();
     finishTone();
-    g_tone_hz = frequency_hz;
-    g_tone_start_ms = clockMs();
-    backend::current().toneOn(frequency_hz);
+    g_toneHz = frequencyHz;
+    g_toneStartMs = clockMs();
+    backend::current().toneOn(frequencyHz);
 }
 
 void toneOff() {

@@ -19,9 +19,9 @@ namespace {
 
 std::string g_id;
 bool g_created = false;
-int64_t g_start_ms = 0;
+int64_t g_startMs = 0;
 std::string g_folder;
-bool g_folder_made = false;  // by mkdtemp, in this program
+bool g_folderMade = false;  // by mkdtemp, in this program
 
 // A folder, not a link to one, of this user's, that no other user can enter or change.
 bool oursAlone(const std::string& dir) {
@@ -47,8 +47,8 @@ int64_t wallNowMs() {
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-int64_t localOffsetMs(int64_t wall_ms) {
-    const std::time_t secs = static_cast<std::time_t>(wall_ms / 1000);
+int64_t localOffsetMs(int64_t wallMs) {
+    const std::time_t secs = static_cast<std::time_t>(wallMs / 1000);
     std::tm local{};
     localtime_r(&secs, &local);
     return static_cast<int64_t>(local.tm_gmtoff) * 1000;
@@ -73,12 +73,12 @@ void join() {
     const std::string& inherited = config::get().session;
     if (!inherited.empty()) {
         g_id = inherited;
-        g_start_ms = startOf(g_id);
-        if (g_start_ms < 0) g_start_ms = wallNowMs();
+        g_startMs = startOf(g_id);
+        if (g_startMs < 0) g_startMs = wallNowMs();
         return;
     }
-    g_start_ms = wallNowMs();
-    g_id = std::to_string(static_cast<long long>(::getpid())) + "-" + std::to_string(g_start_ms);
+    g_startMs = wallNowMs();
+    g_id = std::to_string(static_cast<long long>(::getpid())) + "-" + std::to_string(g_startMs);
     g_created = true;
     ::setenv("ZB_SESSION", g_id.c_str(), 1);
 }
@@ -95,7 +95,7 @@ bool createdHere() {
 
 int64_t startWallMs() {
     join();
-    return g_start_ms;
+    return g_startMs;
 }
 
 std::string folder(std::string& error) {
@@ -120,7 +120,7 @@ std::string folder(std::string& error) {
         std::fprintf(stderr, "%s is not a folder of this user's alone: the session uses %s\n",
                      fixed.c_str(), pattern.c_str());
         g_folder = pattern;
-        g_folder_made = true;
+        g_folderMade = true;
     }
     ::setenv("ZB_SESSION_DIR", g_folder.c_str(), 1);
     return g_folder;
@@ -136,7 +136,7 @@ std::string filePath(const std::string& suffix, std::string& error) {
 }
 
 void removeFolder() {
-    if (g_folder_made) ::rmdir(g_folder.c_str());
+    if (g_folderMade) ::rmdir(g_folder.c_str());
 }
 
 }  // namespace console::session

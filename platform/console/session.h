@@ -20,8 +20,8 @@ bool createdHere();
 int64_t startWallMs();
 // Host wall time now (UTC milliseconds since 1970).
 int64_t wallNowMs();
-// Offset of local time from UTC at `wall_ms`, in milliseconds.
-int64_t localOffsetMs(int64_t wall_ms);
+// Offset of local time from UTC at `wallMs`, in milliseconds.
+int64_t localOffsetMs(int64_t wallMs);
 // The folder of this user's alone that holds the session's files (its scripted state, its
 // window's socket): the one the session's first program chose (ZB_SESSION_DIR), else
 // XDG_RUNTIME_DIR, else "${TMPDIR:-/tmp}/zb-<uid>". A folder that other users could reach (not

@@ -21,14 +21,14 @@ bool writePng(FILE* file, const Screen& page, std::string& error) {
         return false;
     }
     const int colours = page.colours == 2 ? 2 : 16;
-    std::vector<uint8_t> row(static_cast<size_t>(page.width_px));
+    std::vector<uint8_t> row(static_cast<size_t>(page.widthPx));
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         error = "PNG encoding failed";
         return false;
     }
     png_init_io(png, file);
-    png_set_IHDR(png, info, page.width_px, page.height_px, 8, PNG_COLOR_TYPE_PALETTE,
+    png_set_IHDR(png, info, page.widthPx, page.heightPx, 8, PNG_COLOR_TYPE_PALETTE,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color palette[16];
     for (int i = 0; i < colours; ++i) {
@@ -37,9 +37,9 @@ bool writePng(FILE* file, const Screen& page, std::string& error) {
     }
     png_set_PLTE(png, info, palette, colours);
     png_write_info(png, info);
-    for (int y = 0; y < page.height_px; ++y) {
-        const uint8_t* in = page.pixels + static_cast<size_t>(y) * page.width_px;
-        for (int x = 0; x < page.width_px; ++x) row[x] = in[x] & (colours - 1);
+    for (int y = 0; y < page.heightPx; ++y) {
+        const uint8_t* in = page.pixels + static_cast<size_t>(y) * page.widthPx;
+        for (int x = 0; x < page.widthPx; ++x) row[x] = in[x] & (colours - 1);
         png_write_row(png, row.data());
     }
     png_write_end(png, nullptr);
@@ -50,7 +50,7 @@ bool writePng(FILE* file, const Screen& page, std::string& error) {
 }  // namespace
 
 bool writeSnapshot(const std::string& path, const Screen& page, std::string& error) {
-    if (page.pixels == nullptr || page.width_px <= 0 || page.height_px <= 0) {
+    if (page.pixels == nullptr || page.widthPx <= 0 || page.heightPx <= 0) {
         error = "no page to write";
         return false;
     }

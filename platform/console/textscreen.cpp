@@ -55,23 +55,23 @@ void TextScreen::write(std::string_view text) {
 }
 
 void TextScreen::render(std::vector<uint8_t>& pixels, bool cursor) const {
-    pixels.assign(static_cast<size_t>(kWidth_px) * kHeight_px, kBackground);
+    pixels.assign(static_cast<size_t>(kWidthPx) * kHeightPx, kBackground);
     for (int row = 0; row < kRows; ++row) {
         for (int column = 0; column < kColumns; ++column) {
             const uint8_t* glyph = fonts::bitmapGlyph(cell(column, row));
-            for (int y = 0; y < kCell_px; ++y) {
-                uint8_t* out = &pixels[static_cast<size_t>(row * kCell_px + y) * kWidth_px +
-                                       column * kCell_px];
-                for (int x = 0; x < kCell_px; ++x)
+            for (int y = 0; y < kCellPx; ++y) {
+                uint8_t* out =
+                    &pixels[static_cast<size_t>(row * kCellPx + y) * kWidthPx + column * kCellPx];
+                for (int x = 0; x < kCellPx; ++x)
                     if (glyph[y] & (0x80 >> x)) out[x] = kForeground;
             }
         }
     }
     if (!cursor) return;
     // The cursor is the cell's bottom line, as the text mode's default cursor shape.
-    uint8_t* line = &pixels[static_cast<size_t>(row_ * kCell_px + kCell_px - 1) * kWidth_px +
-                            column_ * kCell_px];
-    std::fill(line, line + kCell_px, kForeground);
+    uint8_t* line =
+        &pixels[static_cast<size_t>(row_ * kCellPx + kCellPx - 1) * kWidthPx + column_ * kCellPx];
+    std::fill(line, line + kCellPx, kForeground);
 }
 
 }  // namespace console

@@ -11,8 +11,8 @@ namespace console {
 
 class TextScreen {
   public:
-    static constexpr int kColumns = 80, kRows = 25, kCell_px = 8;
-    static constexpr int kWidth_px = kColumns * kCell_px, kHeight_px = kRows * kCell_px;
+    static constexpr int kColumns = 80, kRows = 25, kCellPx = 8;
+    static constexpr int kWidthPx = kColumns * kCellPx, kHeightPx = kRows * kCellPx;
     static constexpr uint8_t kForeground = 7, kBackground = 0;
 
     TextScreen() { clear(); }
@@ -29,7 +29,7 @@ class TextScreen {
     // outside the screen goes to the top left).
     const std::array<uint8_t, kColumns * kRows>& cells() const { return cells_; }
     void restore(const uint8_t* cells, int column, int row);
-    // Draws the screen into `pixels` (kWidth_px x kHeight_px colour numbers), with an underline
+    // Draws the screen into `pixels` (kWidthPx x kHeightPx colour numbers), with an underline
     // cursor when `cursor`.
     void render(std::vector<uint8_t>& pixels, bool cursor) const;
 

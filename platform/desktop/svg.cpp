@@ -13,7 +13,7 @@ namespace desktop {
 namespace {
 
 // Far beyond any real icon; a larger file is refused before it is parsed.
-constexpr off_t kLargestSvg_bytes = 4 << 20;
+constexpr off_t kLargestSvgBytes = 4 << 20;
 
 std::string messageOf(GError* err, const char* fallback) {
     std::string text = err ? err->message : fallback;
@@ -29,7 +29,7 @@ bool rasterSvg(const std::string& file, int side_px, RgbaImage& image, std::stri
         error = "cannot be read";
         return false;
     }
-    if (st.st_size > kLargestSvg_bytes) {
+    if (st.st_size > kLargestSvgBytes) {
         error = "larger than an icon can be";
         return false;
     }

@@ -230,7 +230,7 @@ Error launch(const std::string& host, const std::vector<std::string>& argv,
 
 // A child told to stop (our programs power off at once) that has not ended this long after is
 // killed.
-constexpr int kStopGrace_ms = 2000;
+constexpr int kStopGraceMs = 2000;
 
 // The child's exit code; a child that dies of a signal counts as 255. A stop signal that comes
 // meanwhile is passed on to the child.
@@ -241,7 +241,7 @@ int waitFor(pid_t pid) {
         const pid_t r = ::waitpid(pid, &status, console::stopRequested() ? WNOHANG : 0);
         if (r == pid || (r < 0 && errno != EINTR)) break;
         if (!console::stopRequested()) continue;
-        if (waited_ms >= kStopGrace_ms) ::kill(pid, SIGKILL);
+        if (waited_ms >= kStopGraceMs) ::kill(pid, SIGKILL);
         ::usleep(10000);
         waited_ms += 10;
     }

@@ -27,8 +27,8 @@ void present() {
     if (!S.presented || !S.on) return;
     console::Screen screen;
     screen.pixels = S.pages[S.visual].data();
-    screen.width_px = S.mode->width;
-    screen.height_px = S.mode->height;
+    screen.widthPx = S.mode->width;
+    screen.heightPx = S.mode->height;
     screen.colours = S.mode->colours;
     screen.palette = S.shownPalette;
     console::openScreen(screen);

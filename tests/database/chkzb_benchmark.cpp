@@ -127,8 +127,8 @@ void writeTenThousand(const zbtest::Installation& inst, const std::string& where
 }
 
 struct Figures {
-    std::vector<double> wall_ms;  // sorted
-    double cpu_ms_per_run = 0;    // user + system time of the runs
+    std::vector<double> wallMs;  // sorted
+    double cpu_ms_per_run = 0;   // user + system time of the runs
 };
 
 double cpuMsOfChildren() {
@@ -146,19 +146,19 @@ Figures measure(const zbtest::Installation& inst, const zbtest::fs::path& cwd, i
         const auto start = std::chrono::steady_clock::now();
         inst.run("chkzb", {}, cwd);
         const auto end = std::chrono::steady_clock::now();
-        figures.wall_ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        figures.wallMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
     }
     figures.cpu_ms_per_run = (cpuMsOfChildren() - cpuBefore) / runs;
-    std::sort(figures.wall_ms.begin(), figures.wall_ms.end());
+    std::sort(figures.wallMs.begin(), figures.wallMs.end());
     return figures;
 }
 
 void printFigures(const char* what, const Figures& f) {
     double sum = 0;
-    for (double m : f.wall_ms) sum += m;
+    for (double m : f.wallMs) sum += m;
     std::printf("  %-38s wall min %.2f  median %.2f  mean %.2f  max %.2f ms; cpu %.2f ms\n", what,
-                f.wall_ms.front(), f.wall_ms[f.wall_ms.size() / 2], sum / f.wall_ms.size(),
-                f.wall_ms.back(), f.cpu_ms_per_run);
+                f.wallMs.front(), f.wallMs[f.wallMs.size() / 2], sum / f.wallMs.size(),
+                f.wallMs.back(), f.cpu_ms_per_run);
 }
 
 }  // namespace

@@ -91,9 +91,9 @@ Cpu ReadCpu(pid_t pid) {
     const std::string proc = "/proc/" + std::to_string(pid);
     std::ifstream stat(proc + "/stat");
     std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const size_t name_end = text.rfind(')');
-    if (name_end != std::string::npos) {
-        std::istringstream fields(text.substr(name_end + 2));
+    const size_t nameEnd = text.rfind(')');
+    if (nameEnd != std::string::npos) {
+        std::istringstream fields(text.substr(nameEnd + 2));
         std::string field;
         long utime = 0, stime = 0;
         // Fields from 3 (state) on; utime and stime are fields 14 and 15.
@@ -145,7 +145,7 @@ class Session {
   public:
     Session(const shell_window::Installation& zb, const std::string& display, XReader& reader)
         : reader_(reader) {
-        started_ms_ = NowMs();
+        startedMs_ = NowMs();
         process_ =
             console_test::start({ZB_BIN_DIR "/zb_c", "E"},
                                 zb.environment("window", {{"DISPLAY", display}}), zb.zbDir());
@@ -163,35 +163,35 @@ class Session {
     // is looked for again while it cannot be read: the window library may make it anew when
     // it sets up its renderer.
     bool up(double& window_ms, double& page_ms) {
-        const double give_up = started_ms_ + 10000;
+        const double give_up = startedMs_ + 10000;
         window_ms = -1;
         Rgb corner;
         for (;;) {
             window_ = reader_.findWindow(kTitle);
-            if (window_ != 0 && window_ms < 0) window_ms = NowMs() - started_ms_;
+            if (window_ != 0 && window_ms < 0) window_ms = NowMs() - startedMs_;
             if (window_ != 0 && reader_.grab(window_, 0, 0, 4, 4, corner) &&
                 corner.at(2, 2) == kMenuBarBlue)
                 break;
             if (NowMs() > give_up) return false;
         }
-        page_ms = NowMs() - started_ms_;
+        page_ms = NowMs() - startedMs_;
         return reader_.size(window_, width_, height_);
     }
 
   private:
     XReader& reader_;
     console_test::Process process_;
-    double started_ms_ = 0;
+    double startedMs_ = 0;
     unsigned long window_ = 0;
     int width_ = 0, height_ = 0;
 };
 
 // Milliseconds from `since` to the first read-back of `box` that differs from `before`;
-// -1 when none comes within `timeout_ms`.
+// -1 when none comes within `timeoutMs`.
 double UntilChanged(XReader& reader, unsigned long window, const Box& box, const Rgb& before,
-                    double since, double timeout_ms) {
+                    double since, double timeoutMs) {
     Rgb now;
-    while (NowMs() - since < timeout_ms) {
+    while (NowMs() - since < timeoutMs) {
         if (reader.grab(window, box.left, box.top, box.width(), box.height(), now) &&
             now.pixels != before.pixels)
             return NowMs() - since;

@@ -60,8 +60,8 @@ std::map<std::string, std::string> Installation::environment(
     return env;
 }
 
-bool Eventually(int timeout_ms, bool (*predicate)(const void*), const void* context) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+bool Eventually(int timeoutMs, bool (*predicate)(const void*), const void* context) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (!predicate(context)) {
         if (std::chrono::steady_clock::now() > until) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -69,10 +69,10 @@ bool Eventually(int timeout_ms, bool (*predicate)(const void*), const void* cont
     return true;
 }
 
-Outcome FinishWithin(const Process& process, int timeout_ms) {
+Outcome FinishWithin(const Process& process, int timeoutMs) {
     int status = 0;
     const bool ended = Eventually(
-        timeout_ms, [&] { return ::waitpid(process.pid, &status, WNOHANG) == process.pid; });
+        timeoutMs, [&] { return ::waitpid(process.pid, &status, WNOHANG) == process.pid; });
     Outcome r;
     if (ended) {
         r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);

@@ -39,16 +39,16 @@ class Installation {
     console_test::TempDir dir_;
 };
 
-// Whether `predicate` holds within `timeout_ms`, asked every 20 ms.
-bool Eventually(int timeout_ms, bool (*predicate)(const void*), const void* context);
+// Whether `predicate` holds within `timeoutMs`, asked every 20 ms.
+bool Eventually(int timeoutMs, bool (*predicate)(const void*), const void* context);
 template <typename F>
-bool Eventually(int timeout_ms, const F& f) {
+bool Eventually(int timeoutMs, const F& f) {
     return Eventually(
-        timeout_ms, [](const void* c) { return (*static_cast<const F*>(c))(); }, &f);
+        timeoutMs, [](const void* c) { return (*static_cast<const F*>(c))(); }, &f);
 }
 
-// A started program's end within `timeout_ms`; a program still running then is killed and
+// A started program's end within `timeoutMs`; a program still running then is killed and
 // reported with code -1.
-console_test::Outcome FinishWithin(const console_test::Process& process, int timeout_ms);
+console_test::Outcome FinishWithin(const console_test::Process& process, int timeoutMs);
 
 }  // namespace shell_window

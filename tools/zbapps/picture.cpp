@@ -86,9 +86,9 @@ bool readIcon(const std::string& file, int side, const uint8_t face[3], zbpic::R
 // Below this a second line of text would crowd the program's icon out of the plate.
 constexpr int kSmallestIcon_px = 20;
 
-// The words of `text` in at most `most` lines no wider than `width_px`, each word whole;
+// The words of `text` in at most `most` lines no wider than `widthPx`, each word whole;
 // false when a word is wider or more lines are needed.
-bool wrapToWidth(const std::string& text, int width_px, size_t most,
+bool wrapToWidth(const std::string& text, int widthPx, size_t most,
                  std::vector<std::string>& lines) {
     lines.clear();
     size_t start = 0;
@@ -98,11 +98,11 @@ bool wrapToWidth(const std::string& text, int width_px, size_t most,
         const std::string word = text.substr(start, end - start);
         start = end + 1;
         if (word.empty()) continue;
-        if (!lines.empty() && graph::textWidth(lines.back() + " " + word) <= width_px) {
+        if (!lines.empty() && graph::textWidth(lines.back() + " " + word) <= widthPx) {
             lines.back() += " " + word;
             continue;
         }
-        if (graph::textWidth(word) > width_px || lines.size() == most) return false;
+        if (graph::textWidth(word) > widthPx || lines.size() == most) return false;
         lines.push_back(word);
     }
     return !lines.empty();
@@ -112,17 +112,17 @@ bool wrapToWidth(const std::string& text, int width_px, size_t most,
 // then the first) whose words fit whole on one line, or on two where `twoLines`; else as much
 // of the first label line as fits.
 std::vector<std::string> captionLines(const std::vector<std::string>& captions,
-                                      const std::array<std::string, 3>& labels, int width_px,
+                                      const std::array<std::string, 3>& labels, int widthPx,
                                       bool twoLines) {
     std::vector<std::string> tries = captions;
     if (!labels[1].empty()) tries.push_back(labels[0] + " " + labels[1]);
     tries.push_back(labels[0]);
     std::vector<std::string> lines;
     for (const std::string& t : tries)
-        if (wrapToWidth(t, width_px, 1, lines) || (twoLines && wrapToWidth(t, width_px, 2, lines)))
+        if (wrapToWidth(t, widthPx, 1, lines) || (twoLines && wrapToWidth(t, widthPx, 2, lines)))
             return lines;
     std::string cut = labels[0];
-    while (cut.size() > 1 && graph::textWidth(cut) > width_px) cut.pop_back();
+    while (cut.size() > 1 && graph::textWidth(cut) > widthPx) cut.pop_back();
     return {cut};
 }
 

@@ -110,8 +110,8 @@ void toPng(const std::string& file, const std::string& png, const Display& d) {
         for (int x = 0; x < b.width; ++x) pixels[size_t(y) * b.width + x] = graph::getPixel(x, y);
     console::Screen picture;
     picture.pixels = pixels.data();
-    picture.width_px = b.width;
-    picture.height_px = b.height;
+    picture.widthPx = b.width;
+    picture.heightPx = b.height;
     picture.colours = graph::getMaxColor() + 1;
     std::string error;
     if (!console::writeSnapshot(png, picture, error)) fail(png + ": " + error);

@@ -178,12 +178,12 @@ TEST_F(ZbcmdBatch, ClsClearsTheTextScreen) {
 }
 
 // What a terminal shows from `fd` until `until` appears (with none: until the program ends) or
-// `timeout_ms` pass.
-std::string readPty(int fd, const std::string& until, int timeout_ms) {
+// `timeoutMs` pass.
+std::string readPty(int fd, const std::string& until, int timeoutMs) {
     std::string out;
     char buf[512];
     pollfd p{fd, POLLIN, 0};
-    for (int waited = 0; waited < timeout_ms; waited += 50) {
+    for (int waited = 0; waited < timeoutMs; waited += 50) {
         if (!until.empty() && out.find(until) != std::string::npos) break;
         if (::poll(&p, 1, 50) <= 0) continue;
         const ssize_t n = ::read(fd, buf, sizeof buf);

@@ -17,7 +17,7 @@ extern char** environ;
 namespace console::channel {
 namespace {
 
-constexpr int kWelcome_ms = 5000;
+constexpr int kWelcomeMs = 5000;
 
 // Makes the host's socket and starts the host on it, in a process session of its own (no
 // terminal's signals reach it), with the listening socket as its descriptor 4. The program
@@ -90,14 +90,14 @@ Frame* makeFrame(int& fd) {
 
 }  // namespace
 
-bool attach(const std::string& id, const std::string& name, const std::string& host_program,
+bool attach(const std::string& id, const std::string& name, const std::string& hostProgram,
             Attachment& out, std::string& error) {
     const std::string where = path(id, error);
     if (where.empty()) return false;
     int s = connectTo(where);
     bool started = false;  // the host is this program's own: it need not prove itself
     if (s < 0 && (errno == ENOENT || errno == ECONNREFUSED)) {
-        const int r = startHost(host_program, where, errno == ECONNREFUSED, id, error);
+        const int r = startHost(hostProgram, where, errno == ECONNREFUSED, id, error);
         if (r == -1) return false;
         started = r == 0;
         s = connectTo(where);
@@ -125,7 +125,7 @@ bool attach(const std::string& id, const std::string& name, const std::string& h
     Message welcome;
     pollfd p{s, POLLIN, 0};
     const bool answered =
-        started || (sent && ::poll(&p, 1, kWelcome_ms) == 1 && receive(s, welcome) == 1 &&
+        started || (sent && ::poll(&p, 1, kWelcomeMs) == 1 && receive(s, welcome) == 1 &&
                     welcome.type == Message::kWelcome);
     if (!sent || !answered || (!started && text(welcome.session) != id)) {
         ::munmap(frame, sizeof(Frame));

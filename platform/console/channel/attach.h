@@ -13,10 +13,10 @@ struct Attachment {
     Frame* frame = nullptr;  // shared with the host
 };
 
-// Attaches this program (named `name`) to the host of session `id`, starting `host_program`
+// Attaches this program (named `name`) to the host of session `id`, starting `hostProgram`
 // when needed. False with `error` when it cannot (no host program, a host that does not
 // answer, a socket that is not this user's host of this session).
-bool attach(const std::string& id, const std::string& name, const std::string& host_program,
+bool attach(const std::string& id, const std::string& name, const std::string& hostProgram,
             Attachment& out, std::string& error);
 void detach(Attachment& a);
 

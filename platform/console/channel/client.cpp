@@ -29,11 +29,11 @@ using channel::Message;
 
 // A changed page goes to the host at most this often while the program keeps drawing or
 // polling; a program that goes to wait always sends it first.
-constexpr int64_t kFrameInterval_ms = 8;
+constexpr int64_t kFrameIntervalMs = 8;
 // Keys that the program has not read yet (the BIOS buffer held 15).
 constexpr size_t kKeyBuffer = 32;
-constexpr int kByeWait_ms = 1000;
-constexpr int kWindowWait_ms = 10000;
+constexpr int kByeWaitMs = 1000;
+constexpr int kWindowWaitMs = 10000;
 
 int64_t nowMs() {
     using namespace std::chrono;
@@ -61,7 +61,7 @@ class WindowClient final : public Backend {
         changed(true);
         if (windowOpen()) return;
         flush();
-        const int64_t until = nowMs() + kWindowWait_ms;
+        const int64_t until = nowMs() + kWindowWaitMs;
         while (!windowOpen() && nowMs() < until) {
             pollfd p{link_.socket, POLLIN, 0};
             ::poll(&p, 1, static_cast<int>(until - nowMs()));
@@ -72,7 +72,7 @@ class WindowClient final : public Backend {
     void pageChanged() override { changed(false); }
     void textShown() override { changed(true); }
     void textChanged() override {
-        text_dirty_ = true;
+        textDirty_ = true;
         changed(false);
     }
 
@@ -101,21 +101,21 @@ class WindowClient final : public Backend {
 
     void takeMotion(int& dx, int& dy) override {
         pump();
-        dx = motion_dx_;
-        dy = motion_dy_;
-        motion_dx_ = motion_dy_ = 0;
+        dx = motionDx_;
+        dy = motionDy_;
+        motionDx_ = motionDy_ = 0;
     }
 
-    void waitEvent(int timeout_ms) override {
-        timeout_ms = std::max(0, timeout_ms);
-        if (link_.socket < 0) return sleepMs(timeout_ms);
+    void waitEvent(int timeoutMs) override {
+        timeoutMs = std::max(0, timeoutMs);
+        if (link_.socket < 0) return sleepMs(timeoutMs);
         flush();
         pollfd p{link_.socket, POLLIN, 0};
-        ::poll(&p, 1, timeout_ms);
+        ::poll(&p, 1, timeoutMs);
         pump();
     }
 
-    void toneOn(int frequency_hz) override { send(Message::kTone, frequency_hz); }
+    void toneOn(int frequencyHz) override { send(Message::kTone, frequencyHz); }
     void toneOff() override { send(Message::kTone, 0); }
     void delayMs(int ms) override {
         flush();
@@ -142,7 +142,7 @@ class WindowClient final : public Backend {
         takeHandedText();
         keys_.clear();
         buttons_ = clicked_ = 0;
-        motion_dx_ = motion_dy_ = 0;
+        motionDx_ = motionDy_ = 0;
         changed(true);
         pump();  // the window may have been closed meanwhile
     }
@@ -155,7 +155,7 @@ class WindowClient final : public Backend {
         if (send(Message::kBye)) {
             // The host hands the text screen on before it answers.
             Message m;
-            const int64_t until = nowMs() + kByeWait_ms;
+            const int64_t until = nowMs() + kByeWaitMs;
             pollfd p{link_.socket, POLLIN, 0};
             while (nowMs() < until && ::poll(&p, 1, static_cast<int>(until - nowMs())) == 1) {
                 const int r = channel::receive(link_.socket, m);
@@ -166,7 +166,7 @@ class WindowClient final : public Backend {
     }
 
   private:
-    bool windowOpen() const { return link_.frame != nullptr && link_.frame->window_open != 0; }
+    bool windowOpen() const { return link_.frame != nullptr && link_.frame->windowOpen != 0; }
 
     static void sleepMs(int ms) {
         if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
@@ -182,34 +182,34 @@ class WindowClient final : public Backend {
 
     void changed(bool whole) {
         dirty_ = true;
-        if (whole) text_dirty_ = true;
+        if (whole) textDirty_ = true;
         flushIfDue();
     }
 
     void flushIfDue() {
-        if (dirty_ && nowMs() - last_flush_ms_ >= kFrameInterval_ms) flush();
+        if (dirty_ && nowMs() - lastFlushMs_ >= kFrameIntervalMs) flush();
     }
 
     // The visible page into the frame, and word to the host.
     void flush() {
         if (!dirty_ || link_.frame == nullptr) return;
         dirty_ = false;
-        last_flush_ms_ = nowMs();
+        lastFlushMs_ = nowMs();
         Frame& f = *link_.frame;
         const front::Display& d = front::display();
         f.seq.fetch_add(1);
         const bool page =
-            d.graphics && d.page.pixels != nullptr && d.page.width_px > 0 && d.page.height_px > 0;
+            d.graphics && d.page.pixels != nullptr && d.page.widthPx > 0 && d.page.heightPx > 0;
         f.graphics = page ? 1 : 0;
         if (page) {
-            const int w = std::min(d.page.width_px, Frame::kMaxWidth_px);
-            const int h = std::min(d.page.height_px, Frame::kMaxHeight_px);
+            const int w = std::min(d.page.widthPx, Frame::kMaxWidthPx);
+            const int h = std::min(d.page.heightPx, Frame::kMaxHeightPx);
             for (int y = 0; y < h; ++y)
                 std::memcpy(f.page + static_cast<size_t>(y) * w,
-                            d.page.pixels + static_cast<size_t>(y) * d.page.width_px,
+                            d.page.pixels + static_cast<size_t>(y) * d.page.widthPx,
                             static_cast<size_t>(w));
-            f.width_px = w;
-            f.height_px = h;
+            f.widthPx = w;
+            f.heightPx = h;
             f.colours = d.page.colours;
             for (int i = 0; i < 16; ++i) {
                 const Rgb c = shownColour(d.page, static_cast<uint8_t>(i));
@@ -218,13 +218,13 @@ class WindowClient final : public Backend {
                 f.palette[i][2] = c.b;
             }
         }
-        if (text_dirty_) {
-            text_dirty_ = false;
-            d.text.render(text_pixels_, false);
-            std::memcpy(f.text_page, text_pixels_.data(), sizeof f.text_page);
+        if (textDirty_) {
+            textDirty_ = false;
+            d.text.render(textPixels_, false);
+            std::memcpy(f.textPage, textPixels_.data(), sizeof f.textPage);
         }
-        f.cursor_column = d.text.cursorColumn();
-        f.cursor_row = d.text.cursorRow();
+        f.cursorColumn = d.text.cursorColumn();
+        f.cursorRow = d.text.cursorRow();
         f.seq.fetch_add(1);
         send(Message::kFrame);
     }
@@ -232,19 +232,19 @@ class WindowClient final : public Backend {
     void keepText() {
         Frame& f = *link_.frame;
         const TextScreen& text = front::display().text;
-        std::copy(text.cells().begin(), text.cells().end(), f.text_cells);
-        f.text_column = text.cursorColumn();
-        f.text_row = text.cursorRow();
+        std::copy(text.cells().begin(), text.cells().end(), f.textCells);
+        f.textColumn = text.cursorColumn();
+        f.textRow = text.cursorRow();
     }
 
     // The text screen as the program before this one (or this one's child) left it.
     void takeHandedText() {
         const Frame& f = *link_.frame;
         const uint32_t handed = f.handed.load();
-        if (handed == handed_seen_) return;
-        handed_seen_ = handed;
-        front::display().text.restore(f.handed_cells, f.handed_column, f.handed_row);
-        text_dirty_ = dirty_ = true;
+        if (handed == handedSeen_) return;
+        handedSeen_ = handed;
+        front::display().text.restore(f.handedCells, f.handedColumn, f.handedRow);
+        textDirty_ = dirty_ = true;
     }
 
     void pump() {
@@ -264,8 +264,8 @@ class WindowClient final : public Backend {
                         keys_.push_back(Key{static_cast<uint8_t>(m.a), static_cast<uint8_t>(m.b)});
                     break;
                 case Message::kMotion:
-                    motion_dx_ += m.a;
-                    motion_dy_ += m.b;
+                    motionDx_ += m.a;
+                    motionDy_ += m.b;
                     break;
                 case Message::kButton:
                     buttons_ = m.a;
@@ -283,11 +283,11 @@ class WindowClient final : public Backend {
     channel::Attachment link_;
     std::string why_;  // why there is no window host
     std::deque<Key> keys_;
-    std::vector<uint8_t> text_pixels_;
-    bool dirty_ = true, text_dirty_ = true, ending_ = false;
-    int64_t last_flush_ms_ = 0;
-    uint32_t handed_seen_ = 0;
-    int buttons_ = 0, clicked_ = 0, motion_dx_ = 0, motion_dy_ = 0;
+    std::vector<uint8_t> textPixels_;
+    bool dirty_ = true, textDirty_ = true, ending_ = false;
+    int64_t lastFlushMs_ = 0;
+    uint32_t handedSeen_ = 0;
+    int buttons_ = 0, clicked_ = 0, motionDx_ = 0, motionDy_ = 0;
 };
 
 }  // namespace

@@ -89,8 +89,8 @@ int receive(int socket, Message& m, int* fd, bool wait, std::string* why) {
     int received = -1, count = 0;
     for (cmsghdr* c = CMSG_FIRSTHDR(&h); c != nullptr; c = CMSG_NXTHDR(&h, c)) {
         if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_RIGHTS) continue;
-        const size_t n_fds = (c->cmsg_len - CMSG_LEN(0)) / sizeof(int);
-        for (size_t i = 0; i < n_fds; ++i, ++count) {
+        const size_t nFds = (c->cmsg_len - CMSG_LEN(0)) / sizeof(int);
+        for (size_t i = 0; i < nFds; ++i, ++count) {
             int one = -1;
             std::memcpy(&one, CMSG_DATA(c) + i * sizeof(int), sizeof one);
             if (received < 0)

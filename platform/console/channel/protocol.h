@@ -43,7 +43,7 @@ constexpr uint32_t kVersion = 1;
 
 struct Frame {
     static constexpr uint32_t kMagic = 0x5A424652u;  // "ZBFR"
-    static constexpr int kMaxWidth_px = 1024, kMaxHeight_px = 768;
+    static constexpr int kMaxWidthPx = 1024, kMaxHeightPx = 768;
     static constexpr int kTextCells = TextScreen::kColumns * TextScreen::kRows;
 
     uint32_t magic = kMagic, version = kVersion;
@@ -51,22 +51,22 @@ struct Frame {
     // The program's part.
     std::atomic<uint32_t> seq{0};  // odd while the program writes the pages below
     int32_t graphics = 0;          // the graphics page is shown (else the text page)
-    int32_t width_px = 0, height_px = 0;
+    int32_t widthPx = 0, heightPx = 0;
     int32_t colours = 16;  // of the graphics page: 2 or 16
     uint8_t palette[16][3] = {};
-    int32_t cursor_column = 0, cursor_row = 0;
+    int32_t cursorColumn = 0, cursorRow = 0;
     // The text screen as the program handed it on (when it starts a child, and when it ends).
-    uint8_t text_cells[kTextCells] = {};
-    int32_t text_column = 0, text_row = 0;
+    uint8_t textCells[kTextCells] = {};
+    int32_t textColumn = 0, textRow = 0;
 
     // The host's part.
-    std::atomic<uint32_t> window_open{0};
-    std::atomic<uint32_t> handed{0};  // counts text screens the host put into handed_cells
-    uint8_t handed_cells[kTextCells] = {};
-    int32_t handed_column = 0, handed_row = 0;
+    std::atomic<uint32_t> windowOpen{0};
+    std::atomic<uint32_t> handed{0};  // counts text screens the host put into handedCells
+    uint8_t handedCells[kTextCells] = {};
+    int32_t handedColumn = 0, handedRow = 0;
 
-    uint8_t page[kMaxWidth_px * kMaxHeight_px] = {};
-    uint8_t text_page[TextScreen::kWidth_px * TextScreen::kHeight_px] = {};
+    uint8_t page[kMaxWidthPx * kMaxHeightPx] = {};
+    uint8_t textPage[TextScreen::kWidthPx * TextScreen::kHeightPx] = {};
 };
 
 struct Message {
@@ -76,7 +76,7 @@ struct Message {
         kFrame,       // program: its Frame changed
         kTone,        // program: a = frequency (0 silent)
         kChild,       // program: a = 1 a child starts, 0 it has ended
-        kBye,         // program: it ends (its text screen is in text_cells)
+        kBye,         // program: it ends (its text screen is in textCells)
         kByeDone,     // host: the text screen went to the program below
         kKey,         // host: a = code, b = scan
         kMotion,      // host: a = dx, b = dy (page pixels)

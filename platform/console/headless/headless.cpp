@@ -36,7 +36,7 @@ using script::Command;
 // which a scripted run (whose time passes only in waits) can never get out of.
 constexpr int kBusyPolls = 1000000;
 // Unscripted waits sleep for real, but never long: the program's poll wants to come back.
-constexpr int kLongestSleep_ms = 100;
+constexpr int kLongestSleepMs = 100;
 
 class Headless final : public Backend {
   public:
@@ -84,17 +84,17 @@ class Headless final : public Backend {
         state_->motion_dx = state_->motion_dy = 0;
     }
 
-    void waitEvent(int timeout_ms) override {
+    void waitEvent(int timeoutMs) override {
         // A wait of no time is one more poll: a program that only ever waits 0 ms spins, and
         // in a scripted run would never let a `wait` of the script end.
-        if (timeout_ms > 0)
+        if (timeoutMs > 0)
             polls_ = 0;
         else
             countPoll();
         // Virtual time passes in steps of at most one 10 ms tick, so a script sees the same
         // program whether it asks to sleep for a tick or until its next clock second.
-        if (scripted_) return step(std::clamp(timeout_ms, 0, kTick_ms));
-        sleepMs(std::min(timeout_ms, kLongestSleep_ms));
+        if (scripted_) return step(std::clamp(timeoutMs, 0, kTickMs));
+        sleepMs(std::min(timeoutMs, kLongestSleepMs));
     }
 
     void toneOn(int) override {}
@@ -150,18 +150,17 @@ class Headless final : public Backend {
     // The machine has one text screen: what the programs before this one wrote stays on it.
     void keepText() {
         const TextScreen& text = front::display().text;
-        std::copy(text.cells().begin(), text.cells().end(), state_->text_cells);
-        state_->text_column = text.cursorColumn();
-        state_->text_row = text.cursorRow();
+        std::copy(text.cells().begin(), text.cells().end(), state_->textCells);
+        state_->textColumn = text.cursorColumn();
+        state_->textRow = text.cursorRow();
         state_->text_kept = 1;
     }
     void takeText() {
         if (state_->text_kept)
-            front::display().text.restore(state_->text_cells, state_->text_column,
-                                          state_->text_row);
+            front::display().text.restore(state_->textCells, state_->textColumn, state_->textRow);
     }
 
-    static constexpr int kTick_ms = 10;
+    static constexpr int kTickMs = 10;
 
     void countPoll() {
         if (scripted_ && ++polls_ > kBusyPolls)

@@ -31,8 +31,8 @@ struct SharedState {
     Key keys[kKeyCapacity] = {};
     // The text screen as the last program that handed over left it (one screen per machine).
     uint32_t text_kept = 0;
-    int32_t text_column = 0, text_row = 0;
-    uint8_t text_cells[kTextCells] = {};
+    int32_t textColumn = 0, textRow = 0;
+    uint8_t textCells[kTextCells] = {};
 };
 
 // Maps the state of this session for `script` (a full path). A new session, or one that

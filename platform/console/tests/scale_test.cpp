@@ -23,9 +23,9 @@ struct Picture {
     uint32_t at(int x, int y) const { return px[size_t(y) * w + x]; }
 };
 
-Picture drawn(Scaler& s, const std::vector<uint8_t>& page, int out_w, int out_h) {
-    Picture out(out_w, out_h);
-    s.draw(page.data(), kLut, Span{0, out_h}, out.px.data(), size_t(out_w));
+Picture drawn(Scaler& s, const std::vector<uint8_t>& page, int outW, int outH) {
+    Picture out(outW, outH);
+    s.draw(page.data(), kLut, Span{0, outH}, out.px.data(), size_t(outW));
     return out;
 }
 

@@ -140,12 +140,12 @@ TEST_F(SessionTrouble, AHostThatDiesPowersTheProgramOff) {
     EXPECT_NE(r.err.find("SMOKE: the session's window has gone"), std::string::npos) << r.err;
 }
 
-// Whether process `pid` (not a child of the test) has ended within `timeout_ms`.
-bool EndsWithin(pid_t pid, int timeout_ms) {
-    for (int waited = 0; waited < timeout_ms; waited += 20) {
+// Whether process `pid` (not a child of the test) has ended within `timeoutMs`.
+bool EndsWithin(pid_t pid, int timeoutMs) {
+    for (int waited = 0; waited < timeoutMs; waited += 20) {
         const std::string stat = slurp("/proc/" + std::to_string(pid) + "/stat");
-        const size_t name_end = stat.rfind(')');
-        if (name_end == std::string::npos || stat.compare(name_end + 2, 1, "Z") == 0) return true;
+        const size_t nameEnd = stat.rfind(')');
+        if (nameEnd == std::string::npos || stat.compare(nameEnd + 2, 1, "Z") == 0) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return false;
@@ -255,15 +255,15 @@ TEST_F(SessionTrouble, AFrameThatSaysNonsenseIsNotShown) {
     const std::pair<int, int> sizes[] = {{0, 350}, {640, 0}, {-5, -5}, {1 << 30, 350}};
     for (const auto& [w, h] : sizes) {
         frame->graphics = 1;
-        frame->width_px = w;
-        frame->height_px = h;
+        frame->widthPx = w;
+        frame->heightPx = h;
         m = Message{};
         m.type = Message::kFrame;
         ASSERT_TRUE(console::channel::send(s, m));
     }
     // A real page: the window opens and says so.
-    frame->width_px = 640;
-    frame->height_px = 350;
+    frame->widthPx = 640;
+    frame->heightPx = 350;
     ASSERT_TRUE(console::channel::send(s, m));
     bool opened = false;
     for (int i = 0; i < 50 && !opened; ++i) {
@@ -372,8 +372,8 @@ TEST_F(SessionTrouble, AStrangerWithMemoryThatCanShrinkOrBadMessagesIsDetached) 
     ASSERT_NE(memory, MAP_FAILED);
     auto* frame = static_cast<Frame*>(memory);
     frame->graphics = 1;
-    frame->width_px = 640;
-    frame->height_px = 350;
+    frame->widthPx = 640;
+    frame->heightPx = 350;
     m = Message{};
     m.type = Message::kFrame;
     ASSERT_TRUE(console::channel::send(own, m));

@@ -10,24 +10,23 @@ struct Rect {
 };
 
 // The 4:3 output size of a page at `scale` times its width.
-constexpr Rect pageAtScale(int page_w, int scale) {
-    return Rect{0, 0, page_w * scale, page_w * scale * 3 / 4};
+constexpr Rect pageAtScale(int pageW, int scale) {
+    return Rect{0, 0, pageW * scale, pageW * scale * 3 / 4};
 }
 
-constexpr Rect fitPage(int page_w, int page_h, int window_w, int window_h) {
+constexpr Rect fitPage(int pageW, int pageH, int windowW, int windowH) {
     Rect r;
-    if (page_w <= 0 || page_h <= 0 || window_w <= 0 || window_h <= 0) return r;
+    if (pageW <= 0 || pageH <= 0 || windowW <= 0 || windowH <= 0) return r;
     int scale = 1;
-    while (pageAtScale(page_w, scale + 1).w <= window_w &&
-           pageAtScale(page_w, scale + 1).h <= window_h)
+    while (pageAtScale(pageW, scale + 1).w <= windowW && pageAtScale(pageW, scale + 1).h <= windowH)
         ++scale;
-    r = pageAtScale(page_w, scale);
-    if (r.w > window_w || r.h > window_h) {
-        r.w = window_w * 3 <= window_h * 4 ? window_w : window_h * 4 / 3;
+    r = pageAtScale(pageW, scale);
+    if (r.w > windowW || r.h > windowH) {
+        r.w = windowW * 3 <= windowH * 4 ? windowW : windowH * 4 / 3;
         r.h = r.w * 3 / 4;
     }
-    r.x = (window_w - r.w) / 2;
-    r.y = (window_h - r.h) / 2;
+    r.x = (windowW - r.w) / 2;
+    r.y = (windowH - r.h) / 2;
     return r;
 }
 

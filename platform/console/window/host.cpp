@@ -35,10 +35,10 @@ using channel::Message;
 
 namespace {
 // A host whose session's first program is not known waits this long for a first program.
-constexpr int64_t kFirstProgram_ms = 10000;
+constexpr int64_t kFirstProgramMs = 10000;
 // A program's first page comes cleared (the mode set) and is drawn an instant later: the window
 // appears with the drawn page, or with the cleared one after this long.
-constexpr int64_t kFirstPicture_ms = 150;
+constexpr int64_t kFirstPictureMs = 150;
 
 // Whether a page is one colour throughout (a cleared screen).
 bool blank(const View& view) {
@@ -58,7 +58,7 @@ void onTerminate(int) {
 }  // namespace
 
 bool Host::listen(const std::string& path, int listening, std::string& error) {
-    if (creator_ > 0) creator_fd_ = static_cast<int>(::syscall(SYS_pidfd_open, creator_, 0));
+    if (creator_ > 0) creatorFd_ = static_cast<int>(::syscall(SYS_pidfd_open, creator_, 0));
     if (listening >= 0) {  // made by the program that started the host
         listen_ = listening;
         ::fcntl(listen_, F_SETFD, FD_CLOEXEC);
@@ -77,8 +77,8 @@ bool Host::listen(const std::string& path, int listening, std::string& error) {
     return true;
 }
 
-int Host::run(const std::string& path, int listening, int ready_fd) {
-    started_ms_ = NowMs();
+int Host::run(const std::string& path, int listening, int readyFd) {
+    startedMs_ = NowMs();
     // SIGTERM is taken only inside the poll, so it is never lost between two looks.
     sigset_t term, waiting;
     sigemptyset(&term);
@@ -96,20 +96,20 @@ int Host::run(const std::string& path, int listening, int ready_fd) {
         std::fprintf(stderr, "zbwindow: %s\n", error.c_str());
         return 1;
     }
-    if (ready_fd >= 0) {
+    if (readyFd >= 0) {
         const char byte = 1;
-        if (::write(ready_fd, &byte, 1) != 1) return 1;
-        ::close(ready_fd);
+        if (::write(readyFd, &byte, 1) != 1) return 1;
+        ::close(readyFd);
     }
     // The display is reached while the first programs are already being served: a program
     // that attaches need not wait for the host's round trips to the display.
     int connected[2];
     if (::pipe2(connected, O_CLOEXEC) != 0) return 1;
-    if (!config::get().window_warning.empty())
-        std::fprintf(stderr, "zbwindow: %s\n", config::get().window_warning.c_str());
+    if (!config::get().windowWarning.empty())
+        std::fprintf(stderr, "zbwindow: %s\n", config::get().windowWarning.c_str());
     std::unique_ptr<Presenter> made;
     std::thread connecting([&] {
-        made = connectWindow(config::get().windows, video_error_);
+        made = connectWindow(config::get().windows, videoError_);
         const char byte = 1;
         if (::write(connected[1], &byte, 1) != 1) {
         }
@@ -138,16 +138,16 @@ int Host::run(const std::string& path, int listening, int ready_fd) {
                      : connecting.joinable() ? connected[0]
                                              : -1,
                      POLLIN, 0},
-                    {creator_fd_, POLLIN, 0}});
+                    {creatorFd_, POLLIN, 0}});
         for (const int c : connections_) fds.push_back({c, POLLIN, 0});
         // An open sound device is let go after a while of silence, and a host that nobody has
         // come to yet gives up: wake up to see to them.
         timespec second{1, 0};
-        const bool timed = speaker_.isOpen() || (!served_ && creator_fd_ < 0);
+        const bool timed = speaker_.isOpen() || (!served_ && creatorFd_ < 0);
         // A first page held back until it is drawn is shown when its time is up.
         timespec picture{0, 10 * 1000 * 1000};
-        const bool holding = dirty_ && windowOpen() && !presenter_->shown() &&
-                             NowMs() - opened_ms_ < kFirstPicture_ms;
+        const bool holding =
+            dirty_ && windowOpen() && !presenter_->shown() && NowMs() - openedMs_ < kFirstPictureMs;
         const int n = ::ppoll(fds.data(), fds.size(),
                               holding ? &picture
                               : timed ? &second
@@ -183,8 +183,8 @@ void Host::serve(const std::vector<pollfd>& fds) {
         (fds[1].revents & (POLLHUP | POLLERR)) != 0)
         presenter_->hungUp();
     if (fds[2].fd >= 0 && fds[2].revents != 0) {
-        ::close(creator_fd_);
-        creator_fd_ = -1;
+        ::close(creatorFd_);
+        creatorFd_ = -1;
     }
     for (size_t i = 3; i < fds.size(); ++i) {
         if (fds[i].revents == 0) continue;
@@ -224,8 +224,8 @@ void Host::detach(int socket, const std::string& why) {
 // program, or when none has come within a while of the host's start.
 bool Host::finished() const {
     if (!stack_.empty() || !connections_.empty()) return false;
-    if (creator_fd_ >= 0) return false;
-    return served_ || creator_ > 0 || NowMs() - started_ms_ >= kFirstProgram_ms;
+    if (creatorFd_ >= 0) return false;
+    return served_ || creator_ > 0 || NowMs() - startedMs_ >= kFirstProgramMs;
 }
 
 Program* Host::find(int socket) {
@@ -286,12 +286,12 @@ std::string Host::hello(int socket, const Message& m, int fd) {
     }
     // The newcomer's text screen is the one the program below it shows.
     if (const Program* below = top()) {
-        std::memcpy(frame->handed_cells, below->frame->text_cells, sizeof frame->handed_cells);
-        frame->handed_column = below->frame->text_column;
-        frame->handed_row = below->frame->text_row;
+        std::memcpy(frame->handedCells, below->frame->textCells, sizeof frame->handedCells);
+        frame->handedColumn = below->frame->textColumn;
+        frame->handedRow = below->frame->textRow;
         frame->handed.fetch_add(1);
     }
-    frame->window_open = windowOpen() ? 1 : 0;
+    frame->windowOpen = windowOpen() ? 1 : 0;
     capture(false);
     stack_.push_back(Program{socket, channel::text(m.name), frame, false});
     served_ = true;
@@ -312,9 +312,9 @@ void Host::bye(int socket, bool said) {
     const bool wasTop = &*it == top();
     if (said && it != stack_.begin()) {
         Frame& below = *std::prev(it)->frame;
-        std::memcpy(below.handed_cells, it->frame->text_cells, sizeof below.handed_cells);
-        below.handed_column = it->frame->text_column;
-        below.handed_row = it->frame->text_row;
+        std::memcpy(below.handedCells, it->frame->textCells, sizeof below.handedCells);
+        below.handedColumn = it->frame->textColumn;
+        below.handedRow = it->frame->textRow;
         below.handed.fetch_add(1);
     }
     if (said) sendTo(*it, Message::kByeDone);
@@ -360,15 +360,15 @@ bool Host::compose(bool& graphics) {
         const uint32_t seq = f.seq.load();
         if (seq & 1) continue;
         graphics = f.graphics != 0 && !stack_.back().child;
-        const int width = f.width_px, height = f.height_px;
-        if (graphics && (width < 1 || width > Frame::kMaxWidth_px || height < 1 ||
-                         height > Frame::kMaxHeight_px))
+        const int width = f.widthPx, height = f.heightPx;
+        if (graphics &&
+            (width < 1 || width > Frame::kMaxWidthPx || height < 1 || height > Frame::kMaxHeightPx))
             return false;
-        const int w = graphics ? width : TextScreen::kWidth_px;
-        const int h = graphics ? height : TextScreen::kHeight_px;
-        const uint8_t* from = graphics ? f.page : f.text_page;
-        view_.width_px = w;
-        view_.height_px = h;
+        const int w = graphics ? width : TextScreen::kWidthPx;
+        const int h = graphics ? height : TextScreen::kHeightPx;
+        const uint8_t* from = graphics ? f.page : f.textPage;
+        view_.widthPx = w;
+        view_.heightPx = h;
         view_.pixels.assign(from, from + static_cast<size_t>(w) * h);
         if (graphics) {
             for (int i = 0; i < 16; ++i)
@@ -376,12 +376,12 @@ bool Host::compose(bool& graphics) {
         } else {
             for (int i = 0; i < 16; ++i) view_.palette[i] = kPalette16[static_cast<size_t>(i)];
             // The cursor: the cell's bottom line, as the text mode's default cursor shape.
-            const int column = std::clamp<int>(f.cursor_column, 0, TextScreen::kColumns - 1);
-            const int row = std::clamp<int>(f.cursor_row, 0, TextScreen::kRows - 1);
+            const int column = std::clamp<int>(f.cursorColumn, 0, TextScreen::kColumns - 1);
+            const int row = std::clamp<int>(f.cursorRow, 0, TextScreen::kRows - 1);
             uint8_t* line = view_.pixels.data() +
-                            static_cast<size_t>(row * TextScreen::kCell_px + 7) * w +
-                            column * TextScreen::kCell_px;
-            std::fill(line, line + TextScreen::kCell_px, TextScreen::kForeground);
+                            static_cast<size_t>(row * TextScreen::kCellPx + 7) * w +
+                            column * TextScreen::kCellPx;
+            std::fill(line, line + TextScreen::kCellPx, TextScreen::kForeground);
         }
         if (f.seq.load() == seq) return true;
     }
@@ -398,13 +398,13 @@ void Host::present() {
         if (!graphics) return;  // the window comes up with the first page
         // The program goes on drawing while the window is made: it is told first.
         if (video_) {
-            for (const Program& p : stack_) p.frame->window_open = 1;
+            for (const Program& p : stack_) p.frame->windowOpen = 1;
             sendTo(t, Message::kWindowOpen);
         }
-        std::string error = video_error_;
+        std::string error = videoError_;
         if (!video_ ||
             !presenter_->open(
-                "ZENOBAR - " + t.name, view_.width_px,
+                "ZENOBAR - " + t.name, view_.widthPx,
                 config::get().scale == "integer" ? Scaling::kInteger : Scaling::kSharp, error)) {
             Message m;
             m.type = Message::kPowerOff;
@@ -414,9 +414,9 @@ void Host::present() {
             return;
         }
         title();
-        opened_ms_ = NowMs();
+        openedMs_ = NowMs();
     }
-    if (!presenter_->shown() && blank(view_) && NowMs() - opened_ms_ < kFirstPicture_ms) {
+    if (!presenter_->shown() && blank(view_) && NowMs() - openedMs_ < kFirstPictureMs) {
         dirty_ = true;  // the program is drawing its first page
         return;
     }
@@ -436,7 +436,7 @@ void Host::capture(bool on) {
     if (on == captured_) return;
     captured_ = presenter_->capture(on);
     if (captured_ != on) return;
-    frac_x_ = frac_y_ = 0;
+    fracX_ = fracY_ = 0;
     if (!on && buttons_ != 0 && !stack_.empty()) {
         buttons_ = 0;
         sendTo(stack_.back(), Message::kButton, 0, 0);
@@ -455,10 +455,10 @@ void Host::snapshot() {
     // The page as the program drew it, without the cursor.
     const Frame& f = *stack_.back().frame;
     std::vector<uint8_t> page = view_.pixels;
-    if (!graphics) std::memcpy(page.data(), f.text_page, page.size());
+    if (!graphics) std::memcpy(page.data(), f.textPage, page.size());
     // The colours as the window shows them (the program's palette registers), so that a
     // snapshot's palette is the picture's.
-    const Screen screen{page.data(), view_.width_px, view_.height_px,
+    const Screen screen{page.data(), view_.widthPx, view_.heightPx,
                         graphics && f.colours == 2 ? 2 : 16, view_.palette};
     for (int n = 1; n < 10000; ++n) {
         char name[32];
@@ -476,7 +476,7 @@ void Host::snapshot() {
 }
 
 void Host::key(const Event& e) {
-    if (e.alt_enter) {
+    if (e.altEnter) {
         if (!e.repeat) presenter_->toggleFullScreen();
         dirty_ = true;
         return;
@@ -502,14 +502,13 @@ void Host::key(const Event& e) {
 void Host::motion(int xrel, int yrel) {
     const Rect& place = presenter_->place();
     if (!captured_ || place.w <= 0 || place.h <= 0 || stack_.empty()) return;
-    frac_x_ += static_cast<double>(xrel) * presenter_->pageWidth() / place.w;
-    frac_y_ += static_cast<double>(yrel) * presenter_->pageHeight() / place.h;
-    const double whole_x = std::trunc(frac_x_), whole_y = std::trunc(frac_y_);
-    frac_x_ -= whole_x;
-    frac_y_ -= whole_y;
-    if (whole_x != 0 || whole_y != 0)
-        sendTo(stack_.back(), Message::kMotion, static_cast<int>(whole_x),
-               static_cast<int>(whole_y));
+    fracX_ += static_cast<double>(xrel) * presenter_->pageWidth() / place.w;
+    fracY_ += static_cast<double>(yrel) * presenter_->pageHeight() / place.h;
+    const double wholeX = std::trunc(fracX_), wholeY = std::trunc(fracY_);
+    fracX_ -= wholeX;
+    fracY_ -= wholeY;
+    if (wholeX != 0 || wholeY != 0)
+        sendTo(stack_.back(), Message::kMotion, static_cast<int>(wholeX), static_cast<int>(wholeY));
 }
 
 void Host::button(int bit, bool down) {
@@ -523,8 +522,8 @@ void Host::button(int bit, bool down) {
 void Host::closed(const std::string& why) {
     powerOffAll(why);
     if (presenter_) presenter_->close();
-    if (creator_fd_ >= 0) ::close(creator_fd_);
-    creator_fd_ = -1;
+    if (creatorFd_ >= 0) ::close(creatorFd_);
+    creatorFd_ = -1;
     stack_.clear();  // the programs end on their own
     for (const int c : connections_) ::close(c);
     connections_.clear();
@@ -542,7 +541,7 @@ void Host::window(const Event& e) {
             dirty_ = true;
             break;
         case Event::kModifier:
-            if (e.ctrl_alt && captured_) capture(false);
+            if (e.ctrlAlt && captured_) capture(false);
             break;
         case Event::kKey:
             key(e);
@@ -571,9 +570,9 @@ namespace {
 int64_t startedMs(pid_t pid) {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
     std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const size_t name_end = text.rfind(')');
-    if (name_end == std::string::npos) return -1;
-    std::istringstream fields(text.substr(name_end + 2));
+    const size_t nameEnd = text.rfind(')');
+    if (nameEnd == std::string::npos) return -1;
+    std::istringstream fields(text.substr(nameEnd + 2));
     std::string field;
     for (int n = 3; n <= 22 && fields >> field; ++n)
         if (n == 22) {
@@ -590,15 +589,15 @@ int64_t startedMs(pid_t pid) {
 // still the one that made the id (started just before it); else 0 (an id set by hand, or a
 // stale one whose pid another process has now).
 pid_t creatorOf(const std::string& id) {
-    constexpr int64_t kSlack_ms = 10000;
+    constexpr int64_t kSlackMs = 10000;
     const size_t dash = id.find('-');
     if (dash == std::string::npos || dash == 0 || dash > 9 || id.size() - dash > 16) return 0;
     for (size_t i = 0; i < id.size(); ++i)
         if (i != dash && !std::isdigit(static_cast<unsigned char>(id[i]))) return 0;
     const pid_t pid = static_cast<pid_t>(std::stol(id.substr(0, dash)));
-    const int64_t made_ms = std::stoll(id.substr(dash + 1));
-    const int64_t started_ms = startedMs(pid);
-    return started_ms >= 0 && std::llabs(made_ms - started_ms) < kSlack_ms ? pid : 0;
+    const int64_t madeMs = std::stoll(id.substr(dash + 1));
+    const int64_t childStartedMs = startedMs(pid);
+    return childStartedMs >= 0 && std::llabs(madeMs - childStartedMs) < kSlackMs ? pid : 0;
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ class Host {
     Host(std::string session, pid_t creator) : session_(std::move(session)), creator_(creator) {}
     // Serves the session until it ends, on `listening` (or a socket of its own at `path`
     // when -1); the exit code of the host.
-    int run(const std::string& path, int listening, int ready_fd);
+    int run(const std::string& path, int listening, int readyFd);
 
   private:
     bool listen(const std::string& path, int listening, std::string& error);
@@ -69,18 +69,18 @@ class Host {
     std::string session_;
     pid_t creator_;
     bool served_ = false;  // some program attached at some time
-    int64_t started_ms_ = 0;
-    int64_t opened_ms_ = 0;  // when the window was made
+    int64_t startedMs_ = 0;
+    int64_t openedMs_ = 0;  // when the window was made
     int listen_ = -1;
-    int creator_fd_ = -1;           // pidfd of the session's first program
+    int creatorFd_ = -1;            // pidfd of the session's first program
     std::vector<int> connections_;  // every accepted socket still open
     std::vector<Program> stack_;
     std::unique_ptr<Presenter> presenter_;  // once the display is reached
     Speaker speaker_;
     View view_;
-    std::string video_error_;
+    std::string videoError_;
     bool video_ = false, dirty_ = false, captured_ = false;
-    double frac_x_ = 0, frac_y_ = 0;
+    double fracX_ = 0, fracY_ = 0;
     int buttons_ = 0;
 };
 

@@ -60,7 +60,7 @@ std::optional<keymap::HostPress> hostPress(unsigned long sym, unsigned long base
     keymap::HostPress press;
     press.shift = mods.shift;
     press.ctrl = mods.ctrl;
-    press.alt = mods.alt && !mods.alt_gr;
+    press.alt = mods.alt && !mods.altGr;
     for (const Named& k : kKeys)
         if (k.sym == sym) return press.key = k.key, press;
     // Ctrl and Alt with a character key name the key by its letter; plain ones are text.
@@ -74,15 +74,15 @@ std::optional<keymap::HostPress> hostPress(unsigned long sym, unsigned long base
 
 Event keyEvent(unsigned long sym, unsigned long base, Modifiers mods, const std::string& typed) {
     Event e;
-    const bool ctrl_key = sym == XK_Control_L || sym == XK_Control_R;
-    const bool alt_key = sym == XK_Alt_L || sym == XK_Alt_R || sym == XK_Meta_L || sym == XK_Meta_R;
-    if (ctrl_key || alt_key) {
+    const bool ctrlKey = sym == XK_Control_L || sym == XK_Control_R;
+    const bool altKey = sym == XK_Alt_L || sym == XK_Alt_R || sym == XK_Meta_L || sym == XK_Meta_R;
+    if (ctrlKey || altKey) {
         e.kind = Event::kModifier;
-        e.ctrl_alt = (mods.ctrl || ctrl_key) && (mods.alt || alt_key);
+        e.ctrlAlt = (mods.ctrl || ctrlKey) && (mods.alt || altKey);
         return e;
     }
     e.kind = Event::kKey;
-    e.alt_enter = mods.alt && (sym == XK_Return || sym == XK_KP_Enter);
+    e.altEnter = mods.alt && (sym == XK_Return || sym == XK_KP_Enter);
     e.f12 = sym == XK_F12 && !mods.shift && !mods.ctrl && !mods.alt;
     e.press = hostPress(sym, base, mods);
     if (!e.press) e.text = typed;

@@ -13,7 +13,7 @@ namespace console::window {
 // The modifiers in effect at a press.
 struct Modifiers {
     bool shift = false, ctrl = false, alt = false;
-    bool alt_gr = false;  // the third level: it types characters and is no Alt
+    bool altGr = false;  // the third level: it types characters and is no Alt
 };
 
 // The key of a press: `sym` the keysym as the layout gives it, `base` the keysym of the key

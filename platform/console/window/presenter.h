@@ -18,7 +18,7 @@ namespace console::window {
 // One picture: the page and its colours.
 struct View {
     std::vector<uint8_t> pixels;
-    int width_px = 0, height_px = 0;
+    int widthPx = 0, heightPx = 0;
     Rgb palette[16] = {};
 };
 
@@ -37,8 +37,8 @@ struct Event {
     std::optional<keymap::HostPress> press;  // kKey: the key, when the PC keyboard has it
     std::string text;                        // kKey: what the layout types (plain keys)
     bool repeat = false;                     // kKey: held down
-    bool f12 = false, alt_enter = false;     // kKey: the window's own keys
-    bool ctrl_alt = false;                   // kModifier: Ctrl and Alt are both down now
+    bool f12 = false, altEnter = false;      // kKey: the window's own keys
+    bool ctrlAlt = false;                    // kModifier: Ctrl and Alt are both down now
     int dx = 0, dy = 0;                      // kMotion (host pixels, only while captured)
     int button = 0;                          // kButton: 1 left, 2 right
     bool down = false;                       // kButton
@@ -51,9 +51,8 @@ class Presenter {
     virtual bool connect(std::string& error) = 0;
     // What the host polls for the display's events (readable when next() has some).
     virtual int fd() const = 0;
-    // Opens the window sized for a page `page_w` wide, drawn at its size by `scaling`.
-    virtual bool open(const std::string& title, int page_w, Scaling scaling,
-                      std::string& error) = 0;
+    // Opens the window sized for a page `pageW` wide, drawn at its size by `scaling`.
+    virtual bool open(const std::string& title, int pageW, Scaling scaling, std::string& error) = 0;
     virtual bool isOpen() const = 0;
     // The window is on the screen with its first picture.
     virtual bool shown() const = 0;

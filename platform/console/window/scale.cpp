@@ -25,20 +25,20 @@ inline uint32_t in256(uint32_t weight) {
 
 }  // namespace
 
-Rect placeOf(Scaling scaling, int page_w, int page_h, int out_w, int out_h) {
-    if (scaling == Scaling::kInteger) return fitPage(page_w, page_h, out_w, out_h);
+Rect placeOf(Scaling scaling, int pageW, int pageH, int outW, int outH) {
+    if (scaling == Scaling::kInteger) return fitPage(pageW, pageH, outW, outH);
     Rect r;
-    if (page_w <= 0 || page_h <= 0 || out_w <= 0 || out_h <= 0) return r;
-    const int64_t w = out_w, h = out_h;
+    if (pageW <= 0 || pageH <= 0 || outW <= 0 || outH <= 0) return r;
+    const int64_t w = outW, h = outH;
     if (w * 3 >= h * 4) {
-        r.h = out_h;
+        r.h = outH;
         r.w = static_cast<int>(std::clamp<int64_t>((h * 8 + 3) / 6, 1, w));
     } else {
-        r.w = out_w;
+        r.w = outW;
         r.h = static_cast<int>(std::clamp<int64_t>((w * 6 + 4) / 8, 1, h));
     }
-    r.x = (out_w - r.w) / 2;
-    r.y = (out_h - r.h) / 2;
+    r.x = (outW - r.w) / 2;
+    r.y = (outH - r.h) / 2;
     return r;
 }
 
@@ -47,24 +47,24 @@ double outputScale(double desktop, double dpi) {
     return std::clamp(scale, 1.0, 8.0);
 }
 
-Rect firstWindow(Scaling scaling, int page_w, double output_scale, int screen_w, int screen_h) {
-    page_w = std::clamp(page_w, 1, 4096);
-    output_scale = std::clamp(output_scale, 1.0, 8.0);
-    const double room_w = screen_w * 0.9 / output_scale, room_h = screen_h * 0.9 / output_scale;
+Rect firstWindow(Scaling scaling, int pageW, double outputScale, int screenW, int screenH) {
+    pageW = std::clamp(pageW, 1, 4096);
+    outputScale = std::clamp(outputScale, 1.0, 8.0);
+    const double roomW = screenW * 0.9 / outputScale, roomH = screenH * 0.9 / outputScale;
     int whole = 1;
-    while (whole < 64 && pageAtScale(page_w, whole + 1).w <= room_w &&
-           pageAtScale(page_w, whole + 1).h <= room_h)
+    while (whole < 64 && pageAtScale(pageW, whole + 1).w <= roomW &&
+           pageAtScale(pageW, whole + 1).h <= roomH)
         ++whole;
-    double times = whole * output_scale;
+    double times = whole * outputScale;
     if (scaling == Scaling::kInteger) times = std::max(1.0, std::floor(times + 1e-9));
     Rect r;
-    r.w = static_cast<int>(std::lround(page_w * times));
-    if (screen_w > 0 && screen_h > 0 && (r.w > screen_w || r.w * 3 / 4 > screen_h))
-        r.w = std::min(screen_w, screen_h * 4 / 3);
+    r.w = static_cast<int>(std::lround(pageW * times));
+    if (screenW > 0 && screenH > 0 && (r.w > screenW || r.w * 3 / 4 > screenH))
+        r.w = std::min(screenW, screenH * 4 / 3);
     r.w = std::max(r.w, 1);
     r.h = std::max(r.w * 3 / 4, 1);
-    r.x = (screen_w - r.w) / 2;
-    r.y = (screen_h - r.h) / 2;
+    r.x = (screenW - r.w) / 2;
+    r.y = (screenH - r.h) / 2;
     return r;
 }
 
@@ -102,35 +102,35 @@ void Scaler::Taps::make(Scaling scaling, int page, int out) {
     }
 }
 
-void Scaler::layout(Scaling scaling, int page_w, int page_h, int out_w, int out_h) {
-    place_ = placeOf(scaling, page_w, page_h, out_w, out_h);
-    page_w_ = std::max(0, page_w);
-    page_h_ = std::max(0, page_h);
-    across_.make(scaling, page_w_, place_.w);
-    down_.make(scaling, page_h_, place_.h);
-    lines_of_row_.assign(static_cast<size_t>(page_h_), Span{place_.h, 0});
+void Scaler::layout(Scaling scaling, int pageW, int pageH, int outW, int outH) {
+    place_ = placeOf(scaling, pageW, pageH, outW, outH);
+    pageW_ = std::max(0, pageW);
+    pageH_ = std::max(0, pageH);
+    across_.make(scaling, pageW_, place_.w);
+    down_.make(scaling, pageH_, place_.h);
+    linesOfRow_.assign(static_cast<size_t>(pageH_), Span{place_.h, 0});
     for (int y = 0; y < place_.h; ++y) {
         const size_t at = static_cast<size_t>(y);
         for (int j = 0; j < down_.count[at]; ++j) {
             const uint32_t w = down_.weight[down_.start[at] + static_cast<uint32_t>(j)];
             if (w == 0) continue;
-            Span& s = lines_of_row_[static_cast<size_t>(down_.first[at] + j)];
+            Span& s = linesOfRow_[static_cast<size_t>(down_.first[at] + j)];
             s.from = std::min(s.from, y);
             s.to = std::max(s.to, y + 1);
         }
     }
     const size_t rings = static_cast<size_t>(down_.widest) + 1;
     ring_.assign(rings * static_cast<size_t>(place_.w), 0);
-    ring_row_.assign(rings, -1);
+    ringRow_.assign(rings, -1);
 }
 
 Span Scaler::linesOf(Span rows) const {
     rows.from = std::max(rows.from, 0);
-    rows.to = std::min(rows.to, page_h_);
+    rows.to = std::min(rows.to, pageH_);
     Span lines{place_.h, 0};
     for (int r = rows.from; r < rows.to; ++r) {
-        lines.from = std::min(lines.from, lines_of_row_[static_cast<size_t>(r)].from);
-        lines.to = std::max(lines.to, lines_of_row_[static_cast<size_t>(r)].to);
+        lines.from = std::min(lines.from, linesOfRow_[static_cast<size_t>(r)].from);
+        lines.to = std::max(lines.to, linesOfRow_[static_cast<size_t>(r)].to);
     }
     if (lines.empty()) return Span{};
     return Span{place_.y + lines.from, place_.y + lines.to};
@@ -164,28 +164,28 @@ void Scaler::scaleRow(const uint8_t* row, const uint32_t lut[16], uint32_t* line
 }
 
 const uint32_t* Scaler::rowLine(const uint8_t* page, const uint32_t lut[16], int row) {
-    const size_t slot = static_cast<size_t>(row) % ring_row_.size();
+    const size_t slot = static_cast<size_t>(row) % ringRow_.size();
     uint32_t* line = ring_.data() + slot * static_cast<size_t>(place_.w);
-    if (ring_row_[slot] != row) {
-        scaleRow(page + static_cast<size_t>(row) * static_cast<size_t>(page_w_), lut, line);
-        ring_row_[slot] = row;
+    if (ringRow_[slot] != row) {
+        scaleRow(page + static_cast<size_t>(row) * static_cast<size_t>(pageW_), lut, line);
+        ringRow_[slot] = row;
     }
     return line;
 }
 
 void Scaler::draw(const uint8_t* page, const uint32_t lut[16], Span lines, uint32_t* out,
-                  size_t stride, int out_top) {
-    if (place_.w <= 0 || place_.h <= 0 || page_w_ <= 0 || page_h_ <= 0) return;
+                  size_t stride, int outTop) {
+    if (place_.w <= 0 || place_.h <= 0 || pageW_ <= 0 || pageH_ <= 0) return;
     // The page may have changed since the last lines were drawn: no row is kept from then.
-    std::fill(ring_row_.begin(), ring_row_.end(), -1);
-    const int from = std::max(std::max(lines.from, out_top) - place_.y, 0);
+    std::fill(ringRow_.begin(), ringRow_.end(), -1);
+    const int from = std::max(std::max(lines.from, outTop) - place_.y, 0);
     const int to = std::min(lines.to - place_.y, place_.h);
     const Taps& t = down_;
     const size_t w = static_cast<size_t>(place_.w);
     std::vector<uint32_t> sum;
     for (int y = from; y < to; ++y) {
         const size_t at = static_cast<size_t>(y);
-        uint32_t* line = out + static_cast<size_t>(place_.y + y - out_top) * stride + place_.x;
+        uint32_t* line = out + static_cast<size_t>(place_.y + y - outTop) * stride + place_.x;
         const int top = t.first[at];
         if (t.count[at] == 1) {
             std::memcpy(line, rowLine(page, lut, top), w * 4);

@@ -23,20 +23,20 @@ namespace console::window {
 
 enum class Scaling { kSharp, kInteger };
 
-// Where a page of page_w x page_h shows in an output of out_w x out_h.
-Rect placeOf(Scaling scaling, int page_w, int page_h, int out_w, int out_h);
+// Where a page of pageW x pageH shows in an output of outW x outH.
+Rect placeOf(Scaling scaling, int pageW, int pageH, int outW, int outH);
 
 // How many of the screen's pixels the desktop makes of one of its own: `desktop` (GDK_SCALE or
 // QT_SCALE_FACTOR as the user set it, 0 when unset), else `dpi` / 96 (Xft.dpi, 0 when the
 // display has none), else 1; never below 1 nor above 8.
 double outputScale(double desktop, double dpi);
 
-// The first window's size for a page `page_w` wide on a screen of screen_w x screen_h: the 4:3
+// The first window's size for a page `pageW` wide on a screen of screenW x screenH: the 4:3
 // page at the largest whole multiple that leaves a tenth of the screen for the desktop's panels,
-// counted in the desktop's pixels (the screen divided by `output_scale`), then made
-// `output_scale` times as large, so that it looks as large on a 4K screen as on 1080p. Integer
+// counted in the desktop's pixels (the screen divided by `outputScale`), then made
+// `outputScale` times as large, so that it looks as large on a 4K screen as on 1080p. Integer
 // scaling keeps the size a whole multiple of the page.
-Rect firstWindow(Scaling scaling, int page_w, double output_scale, int screen_w, int screen_h);
+Rect firstWindow(Scaling scaling, int pageW, double outputScale, int screenW, int screenH);
 
 // A run of lines (or rows): [from, to).
 struct Span {
@@ -47,15 +47,15 @@ struct Span {
 class Scaler {
   public:
     // Lays the page out in the output; everything is to be drawn again after.
-    void layout(Scaling scaling, int page_w, int page_h, int out_w, int out_h);
+    void layout(Scaling scaling, int pageW, int pageH, int outW, int outH);
     const Rect& place() const { return place_; }
     // The output lines (of the whole output, place included) that page rows `rows` reach.
     Span linesOf(Span rows) const;
-    // Draws output `lines` (clipped to the place) from `page` (page_w a row) with the colours
-    // `lut` into `out`, `stride` pixels a line, whose first line is output line `out_top` (a
+    // Draws output `lines` (clipped to the place) from `page` (pageW a row) with the colours
+    // `lut` into `out`, `stride` pixels a line, whose first line is output line `outTop` (a
     // band of the output, drawn and sent a piece at a time); the rest is left as it is.
     void draw(const uint8_t* page, const uint32_t lut[16], Span lines, uint32_t* out, size_t stride,
-              int out_top = 0);
+              int outTop = 0);
 
   private:
     // The page pixels that make one output pixel along one axis, with their weights.
@@ -71,12 +71,12 @@ class Scaler {
     const uint32_t* rowLine(const uint8_t* page, const uint32_t lut[16], int row);
 
     Rect place_;
-    int page_w_ = 0, page_h_ = 0;
+    int pageW_ = 0, pageH_ = 0;
     Taps across_, down_;
-    std::vector<Span> lines_of_row_;  // the place's lines each page row reaches
+    std::vector<Span> linesOfRow_;  // the place's lines each page row reaches
     // Page rows scaled across, a ring kept while lines are drawn in order.
     std::vector<uint32_t> ring_;
-    std::vector<int> ring_row_;
+    std::vector<int> ringRow_;
 };
 
 }  // namespace console::window

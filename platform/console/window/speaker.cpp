@@ -9,9 +9,9 @@
 namespace console::window {
 namespace {
 
-constexpr int kRate_hz = 48000;
-constexpr int kShortestTone_ms = 15;
-constexpr int64_t kCloseAfter_ms = 3000;
+constexpr int kRateHz = 48000;
+constexpr int kShortestToneMs = 15;
+constexpr int64_t kCloseAfterMs = 3000;
 constexpr int16_t kAmplitude = 3000;
 constexpr int kChunk = 240;  // 5 ms
 
@@ -31,7 +31,7 @@ bool Speaker::open() {
     snd_lib_error_set_handler(quiet);
     snd_pcm_t* pcm = nullptr;
     if (snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, 0) < 0 ||
-        snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, kRate_hz, 1,
+        snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, kRateHz, 1,
                            40000) < 0) {
         if (pcm != nullptr) snd_pcm_close(pcm);
         failed_ = true;
@@ -48,13 +48,13 @@ void Speaker::play() {
     int16_t samples[kChunk];
     double phase = 0;
     while (!stop_) {
-        const double step = static_cast<double>(frequency_hz_) / kRate_hz;
+        const double step = static_cast<double>(frequencyHz_) / kRateHz;
         for (int16_t& s : samples) {
-            if (!playing_ && hold_samples_ <= 0) {
+            if (!playing_ && holdSamples_ <= 0) {
                 s = 0;
                 continue;
             }
-            if (hold_samples_ > 0) --hold_samples_;
+            if (holdSamples_ > 0) --holdSamples_;
             s = phase < 0.5 ? kAmplitude : static_cast<int16_t>(-kAmplitude);
             phase += step;
             if (phase >= 1) phase -= 1;
@@ -64,22 +64,22 @@ void Speaker::play() {
     }
 }
 
-void Speaker::on(int frequency_hz) {
+void Speaker::on(int frequencyHz) {
     if (!open()) return;
-    const int cycle = kRate_hz / std::max(1, frequency_hz);
-    hold_samples_ = std::max(cycle, kRate_hz * kShortestTone_ms / 1000);
-    frequency_hz_ = frequency_hz;
+    const int cycle = kRateHz / std::max(1, frequencyHz);
+    holdSamples_ = std::max(cycle, kRateHz * kShortestToneMs / 1000);
+    frequencyHz_ = frequencyHz;
     playing_ = true;
 }
 
 void Speaker::off() {
     playing_ = false;
-    silent_since_ms_ = nowMs();
+    silentSinceMs_ = nowMs();
 }
 
 void Speaker::idle() {
-    if (pcm_ == nullptr || playing_ || hold_samples_ > 0) return;
-    if (nowMs() - silent_since_ms_ >= kCloseAfter_ms) close();
+    if (pcm_ == nullptr || playing_ || holdSamples_ > 0) return;
+    if (nowMs() - silentSinceMs_ >= kCloseAfterMs) close();
 }
 
 void Speaker::close() {

@@ -14,7 +14,7 @@ namespace console::window {
 class Speaker {
   public:
     ~Speaker() { close(); }
-    void on(int frequency_hz);
+    void on(int frequencyHz);
     void off();
     // Lets go of the device when it has long been silent.
     void idle();
@@ -29,10 +29,10 @@ class Speaker {
     bool failed_ = false;
     std::thread thread_;
     std::atomic<bool> stop_{false};
-    std::atomic<int> frequency_hz_{0};
+    std::atomic<int> frequencyHz_{0};
     std::atomic<bool> playing_{false};
-    std::atomic<int> hold_samples_{0};  // still to play after the tone was switched off
-    int64_t silent_since_ms_ = 0;
+    std::atomic<int> holdSamples_{0};  // still to play after the tone was switched off
+    int64_t silentSinceMs_ = 0;
 };
 
 }  // namespace console::window

@@ -26,9 +26,9 @@ Display* D(void* d) {
 }
 
 // A failed shared-memory attach (a display on another machine) must not end the host.
-bool g_shm_failed = false;
+bool g_shmFailed = false;
 int onError(Display*, XErrorEvent* e) {
-    if (e->request_code != 0) g_shm_failed = true;
+    if (e->request_code != 0) g_shmFailed = true;
     return 0;
 }
 
@@ -52,13 +52,12 @@ bool XWindow::connect(std::string& error) {
     Visual* visual = DefaultVisual(D(display_), DefaultScreen(D(display_)));
     if (visual->c_class != TrueColor || DefaultDepth(D(display_), DefaultScreen(D(display_))) < 24)
         return error = "the X display has no true-colour visual of 24 bits", false;
-    red_shift_ = shiftOf(visual->red_mask);
-    green_shift_ = shiftOf(visual->green_mask);
-    blue_shift_ = shiftOf(visual->blue_mask);
-    delete_atom_ = XInternAtom(D(display_), "WM_DELETE_WINDOW", False);
+    redShift_ = shiftOf(visual->red_mask);
+    greenShift_ = shiftOf(visual->green_mask);
+    blueShift_ = shiftOf(visual->blue_mask);
+    deleteAtom_ = XInternAtom(D(display_), "WM_DELETE_WINDOW", False);
     int event = 0, err = 0;
-    if (!XQueryExtension(D(display_), "XInputExtension", &xi_opcode_, &event, &err))
-        xi_opcode_ = -1;
+    if (!XQueryExtension(D(display_), "XInputExtension", &xiOpcode_, &event, &err)) xiOpcode_ = -1;
     Bool supported = False;
     XkbSetDetectableAutoRepeat(D(display_), True, &supported);
     return true;
@@ -68,7 +67,7 @@ int XWindow::fd() const {
     return display_ != nullptr && !lost_ ? ConnectionNumber(D(display_)) : -1;
 }
 
-bool XWindow::open(const std::string& title, int page_w, Scaling scaling, std::string& error) {
+bool XWindow::open(const std::string& title, int pageW, Scaling scaling, std::string& error) {
     if (window_ != 0) return true;
     scaling_ = scaling;
     if (display_ == nullptr) return error = "no X display", false;
@@ -76,7 +75,7 @@ bool XWindow::open(const std::string& title, int page_w, Scaling scaling, std::s
     const int screen = DefaultScreen(d);
     const int sw = DisplayWidth(d, screen), sh = DisplayHeight(d, screen);
     const Rect size =
-        firstWindow(scaling, page_w, outputScale(config::get().desktopScale, dpi()), sw, sh);
+        firstWindow(scaling, pageW, outputScale(config::get().desktopScale, dpi()), sw, sh);
     XSetWindowAttributes a{};
     a.background_pixel = BlackPixel(d, screen);
     a.event_mask = ExposureMask | StructureNotifyMask | KeyPressMask | KeyReleaseMask |
@@ -94,7 +93,7 @@ bool XWindow::open(const std::string& title, int page_w, Scaling scaling, std::s
     XSetWMNormalHints(d, window_, &hints);
     XClassHint cls{const_cast<char*>("zenobar"), const_cast<char*>("ZENOBAR")};
     XSetClassHint(d, window_, &cls);
-    Atom protocols = delete_atom_;
+    Atom protocols = deleteAtom_;
     XSetWMProtocols(d, window_, &protocols, 1);
     const long pid = ::getpid();
     XChangeProperty(d, window_, XInternAtom(d, "_NET_WM_PID", False), XA_CARDINAL, 32,
@@ -106,7 +105,7 @@ bool XWindow::open(const std::string& title, int page_w, Scaling scaling, std::s
     const char none[1] = {0};
     Pixmap empty = XCreateBitmapFromData(d, window_, none, 1, 1);
     XColor black{};
-    blank_cursor_ = XCreatePixmapCursor(d, empty, empty, &black, &black, 0, 0);
+    blankCursor_ = XCreatePixmapCursor(d, empty, empty, &black, &black, 0, 0);
     XFreePixmap(d, empty);
     whole_ = true;
     mapped_ = false;  // with the first picture (show)
@@ -139,12 +138,12 @@ void XWindow::close() {
     freeImage();
     Display* d = D(display_);
     XFreeGC(d, static_cast<GC>(gc_));
-    XFreeCursor(d, blank_cursor_);
+    XFreeCursor(d, blankCursor_);
     XDestroyWindow(d, window_);
     XFlush(d);
     window_ = 0;
     last_ = View{};
-    window_w_ = window_h_ = 0;
+    windowW_ = windowH_ = 0;
 }
 
 void XWindow::setTitle(const std::string& title) {
@@ -171,7 +170,7 @@ void XWindow::freeImage() {
     }
     XDestroyImage(image);
     image_ = nullptr;
-    image_w_ = image_h_ = 0;
+    imageW_ = imageH_ = 0;
 }
 
 bool XWindow::makeImage(int width, int height) {
@@ -191,16 +190,16 @@ bool XWindow::makeImage(int width, int height) {
             info->shmaddr = image->data =
                 info->shmid >= 0 ? static_cast<char*>(shmat(info->shmid, nullptr, 0)) : nullptr;
             info->readOnly = False;
-            g_shm_failed = false;
+            g_shmFailed = false;
             if (info->shmaddr != nullptr && info->shmaddr != reinterpret_cast<char*>(-1) &&
                 XShmAttach(d, info)) {
                 XSync(d, False);
                 shmctl(info->shmid, IPC_RMID, nullptr);  // gone once both let go
-                if (!g_shm_failed && image->bits_per_pixel == 32) {
+                if (!g_shmFailed && image->bits_per_pixel == 32) {
                     image_ = image;
                     shm_ = info;
-                    image_w_ = width;
-                    image_h_ = height;
+                    imageW_ = width;
+                    imageH_ = height;
                     return true;
                 }
             }
@@ -223,14 +222,14 @@ bool XWindow::makeImage(int width, int height) {
         return false;
     }
     image_ = image;
-    image_w_ = width;
-    image_h_ = height;
+    imageW_ = width;
+    imageH_ = height;
     return true;
 }
 
 uint32_t XWindow::pixel(const Rgb& c) const {
-    return (uint32_t{c.r} << red_shift_) | (uint32_t{c.g} << green_shift_) |
-           (uint32_t{c.b} << blue_shift_);
+    return (uint32_t{c.r} << redShift_) | (uint32_t{c.g} << greenShift_) |
+           (uint32_t{c.b} << blueShift_);
 }
 
 void XWindow::put(unsigned long target, int x, int y, int w, int h) {
@@ -250,8 +249,8 @@ void XWindow::send(unsigned long target, Span lines, const uint32_t* lut) {
     auto* band = reinterpret_cast<uint32_t*>(image->data);
     const size_t stride = static_cast<size_t>(image->bytes_per_line) / 4;
     const Rect& place = scaler_.place();
-    for (int y = lines.from; y < lines.to; y += image_h_) {
-        const int n = std::min(image_h_, lines.to - y);
+    for (int y = lines.from; y < lines.to; y += imageH_) {
+        const int n = std::min(imageH_, lines.to - y);
         scaler_.draw(last_.pixels.data(), lut, Span{y, y + n}, band, stride, y);
         put(target, place.x, y, place.w, n);
         // The server reads the shared band: it is not drawn into again before the server is
@@ -269,40 +268,40 @@ void XWindow::blackAround(unsigned long target) {
             XFillRectangle(d, target, static_cast<GC>(gc_), x, y, static_cast<unsigned>(w),
                            static_cast<unsigned>(h));
     };
-    fill(0, 0, window_w_, p.y);
-    fill(0, p.y + p.h, window_w_, window_h_ - p.y - p.h);
+    fill(0, 0, windowW_, p.y);
+    fill(0, p.y + p.h, windowW_, windowH_ - p.y - p.h);
     fill(0, p.y, p.x, p.h);
-    fill(p.x + p.w, p.y, window_w_ - p.x - p.w, p.h);
+    fill(p.x + p.w, p.y, windowW_ - p.x - p.w, p.h);
 }
 
 void XWindow::show(const View& view) {
-    if (window_ == 0 || lost_ || view.width_px <= 0 || view.height_px <= 0) return;
+    if (window_ == 0 || lost_ || view.widthPx <= 0 || view.heightPx <= 0) return;
     Display* d = D(display_);
     XWindowAttributes a;
     if (XGetWindowAttributes(d, window_, &a) == 0) return;
     // The picture is drawn and sent in bands of a few lines: the host holds one band, not a
     // window's worth of pixels (30 MB at 4K).
-    const bool resized = a.width != window_w_ || a.height != window_h_;
+    const bool resized = a.width != windowW_ || a.height != windowH_;
     if (resized) {
-        const int w = std::max(1, a.width), band = std::clamp(a.height, 1, kBand_lines);
-        if ((w != image_w_ || band != image_h_) && !makeImage(w, band)) return;
-        window_w_ = a.width;
-        window_h_ = a.height;
+        const int w = std::max(1, a.width), band = std::clamp(a.height, 1, kBandLines);
+        if ((w != imageW_ || band != imageH_) && !makeImage(w, band)) return;
+        windowW_ = a.width;
+        windowH_ = a.height;
     }
-    const bool other = view.width_px != last_.width_px || view.height_px != last_.height_px ||
+    const bool other = view.widthPx != last_.widthPx || view.heightPx != last_.heightPx ||
                        std::memcmp(view.palette, last_.palette, sizeof view.palette) != 0;
     const bool whole = whole_ || resized || other || !mapped_;
     whole_ = false;
     if (whole) {
-        scaler_.layout(scaling_, view.width_px, view.height_px, window_w_, window_h_);
+        scaler_.layout(scaling_, view.widthPx, view.heightPx, windowW_, windowH_);
         last_ = view;
     }
     uint32_t lut[16];
     for (int i = 0; i < 16; ++i) lut[i] = pixel(view.palette[i]);
     // The window lines of the rows that changed, in runs sent together.
-    const size_t width = static_cast<size_t>(view.width_px);
+    const size_t width = static_cast<size_t>(view.widthPx);
     std::vector<Span> runs;
-    for (int row = 0; row < view.height_px; ++row) {
+    for (int row = 0; row < view.heightPx; ++row) {
         const uint8_t* now = view.pixels.data() + row * width;
         uint8_t* shown = last_.pixels.data() + row * width;
         if (!whole && std::memcmp(now, shown, width) == 0) continue;
@@ -319,8 +318,8 @@ void XWindow::show(const View& view) {
     // black again once the window has been shown (its first Expose).
     const unsigned long target =
         mapped_ ? window_
-                : XCreatePixmap(d, window_, static_cast<unsigned>(window_w_),
-                                static_cast<unsigned>(window_h_),
+                : XCreatePixmap(d, window_, static_cast<unsigned>(windowW_),
+                                static_cast<unsigned>(windowH_),
                                 static_cast<unsigned>(DefaultDepth(d, DefaultScreen(d))));
     if (whole) blackAround(target);
     for (const Span& run : runs) send(target, run, lut);
@@ -328,7 +327,7 @@ void XWindow::show(const View& view) {
         XSetWindowBackgroundPixmap(d, window_, target);
         XFreePixmap(d, target);  // the window keeps it while it is its background
         XMapWindow(d, window_);
-        mapped_ = picture_background_ = true;
+        mapped_ = pictureBackground_ = true;
     }
 }
 
@@ -393,12 +392,12 @@ void XWindow::toggleFullScreen() {
     } else if (full_) {
         XWindowAttributes a;
         XGetWindowAttributes(d, window_, &a);
-        saved_x_ = a.x, saved_y_ = a.y, saved_w_ = a.width, saved_h_ = a.height;
+        savedX_ = a.x, savedY_ = a.y, savedW_ = a.width, savedH_ = a.height;
         XMoveResizeWindow(d, window_, 0, 0, static_cast<unsigned>(DisplayWidth(d, screen)),
                           static_cast<unsigned>(DisplayHeight(d, screen)));
     } else {
-        XMoveResizeWindow(d, window_, saved_x_, saved_y_, static_cast<unsigned>(saved_w_),
-                          static_cast<unsigned>(saved_h_));
+        XMoveResizeWindow(d, window_, savedX_, savedY_, static_cast<unsigned>(savedW_),
+                          static_cast<unsigned>(savedH_));
     }
     whole_ = true;
 }
@@ -409,13 +408,13 @@ bool XWindow::capture(bool on) {
     if (on) {
         const int grabbed =
             XGrabPointer(d, window_, True, ButtonPressMask | ButtonReleaseMask, GrabModeAsync,
-                         GrabModeAsync, window_, blank_cursor_, CurrentTime);
+                         GrabModeAsync, window_, blankCursor_, CurrentTime);
         if (grabbed != GrabSuccess) return false;
     } else {
         XUngrabPointer(d, CurrentTime);
     }
     // Relative motion is the devices' own (XInput 2 raw motion), wherever the pointer stands.
-    if (xi_opcode_ >= 0) {
+    if (xiOpcode_ >= 0) {
         unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
         if (on) XISetMask(bits, XI_RawMotion);
         XIEventMask mask{XIAllDevices, sizeof bits, bits};
@@ -446,7 +445,7 @@ bool XWindow::translate(void* xevent, Event& e) {
     Display* d = D(display_);
     switch (x.type) {
         case GenericEvent: {
-            if (x.xcookie.extension != xi_opcode_ || !XGetEventData(d, &x.xcookie)) return false;
+            if (x.xcookie.extension != xiOpcode_ || !XGetEventData(d, &x.xcookie)) return false;
             bool any = false;
             const auto* raw = static_cast<XIRawEvent*>(x.xcookie.data);
             // Each motion comes from the device and again from the master pointer that
@@ -495,9 +494,9 @@ bool XWindow::translate(void* xevent, Event& e) {
             e.kind = Event::kFocusLost;
             return true;
         case Expose:
-            if (picture_background_) {
+            if (pictureBackground_) {
                 XSetWindowBackground(d, window_, BlackPixel(d, DefaultScreen(d)));
-                picture_background_ = false;
+                pictureBackground_ = false;
             }
             if (x.xexpose.count != 0) return false;
             e.kind = Event::kRedraw;
@@ -508,7 +507,7 @@ bool XWindow::translate(void* xevent, Event& e) {
             return true;
 
         case ClientMessage:
-            if (static_cast<unsigned long>(x.xclient.data.l[0]) != delete_atom_) return false;
+            if (static_cast<unsigned long>(x.xclient.data.l[0]) != deleteAtom_) return false;
             e.kind = Event::kClose;
             return true;
         default:

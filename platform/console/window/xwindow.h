@@ -20,8 +20,8 @@ class XWindow : public Presenter {
     // Connects to the display (DISPLAY). False with `error`.
     bool connect(std::string& error) override;
     int fd() const override;
-    // Opens the window sized for a page `page_w` wide, drawn at its size by `scaling`.
-    bool open(const std::string& title, int page_w, Scaling scaling, std::string& error) override;
+    // Opens the window sized for a page `pageW` wide, drawn at its size by `scaling`.
+    bool open(const std::string& title, int pageW, Scaling scaling, std::string& error) override;
     bool isOpen() const override { return window_ != 0; }
     // The window is on the screen (it is mapped with its first picture).
     bool shown() const override { return mapped_; }
@@ -44,8 +44,8 @@ class XWindow : public Presenter {
     void hungUp() override { lost_ = display_ != nullptr; }
     bool lost() const override { return lost_; }
     const Rect& place() const override { return scaler_.place(); }
-    int pageWidth() const override { return last_.width_px; }
-    int pageHeight() const override { return last_.height_px; }
+    int pageWidth() const override { return last_.widthPx; }
+    int pageHeight() const override { return last_.heightPx; }
 
   private:
     bool makeImage(int width, int height);
@@ -62,15 +62,15 @@ class XWindow : public Presenter {
     void* gc_ = nullptr;
     void* image_ = nullptr;  // XImage*
     void* shm_ = nullptr;    // XShmSegmentInfo*, when the image is shared
-    unsigned long delete_atom_ = 0, blank_cursor_ = 0;
-    int xi_opcode_ = -1;
-    static constexpr int kBand_lines = 128;
-    int image_w_ = 0, image_h_ = 0;    // the band drawn and sent at a time
-    int window_w_ = 0, window_h_ = 0;  // the window's size the picture is laid out for
-    int red_shift_ = 16, green_shift_ = 8, blue_shift_ = 0;
+    unsigned long deleteAtom_ = 0, blankCursor_ = 0;
+    int xiOpcode_ = -1;
+    static constexpr int kBandLines = 128;
+    int imageW_ = 0, imageH_ = 0;    // the band drawn and sent at a time
+    int windowW_ = 0, windowH_ = 0;  // the window's size the picture is laid out for
+    int redShift_ = 16, greenShift_ = 8, blueShift_ = 0;
     bool whole_ = true, captured_ = false, full_ = false, lost_ = false, mapped_ = false;
-    bool picture_background_ = false;  // the first picture is the window's background
-    int saved_x_ = 0, saved_y_ = 0, saved_w_ = 0, saved_h_ = 0;
+    bool pictureBackground_ = false;  // the first picture is the window's background
+    int savedX_ = 0, savedY_ = 0, savedW_ = 0, savedH_ = 0;
     std::vector<unsigned int> down_;  // keycodes held (a press of one is a repeat)
     View last_;                       // what the window shows
     Scaling scaling_ = Scaling::kSharp;

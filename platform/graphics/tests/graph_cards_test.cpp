@@ -156,8 +156,8 @@ void checkCard(const std::string& name) {
     std::filesystem::create_directories(dir);
     console::Screen screen;
     screen.pixels = graph::test::activePagePixels();
-    screen.width_px = graph::getMaxX() + 1;
-    screen.height_px = graph::getMaxY() + 1;
+    screen.widthPx = graph::getMaxX() + 1;
+    screen.heightPx = graph::getMaxY() + 1;
     screen.colours = graph::getMaxColor() + 1;
     std::string error;
     const std::string png = dir + "/" + name + ".png";

@@ -16,7 +16,7 @@ namespace console::window::wayland {
 namespace {
 
 constexpr size_t kMaxBuffers = 2;
-constexpr int kMaxSide_px = 16384;
+constexpr int kMaxSidePx = 16384;
 // The unused byte of XRGB is set: a compositor that copies it into an output with alpha (or a
 // screenshot) must not see the picture as transparent.
 constexpr uint32_t kOpaque = 0xFF000000;
@@ -55,8 +55,8 @@ const wl_callback_listener kFrameListener = {frameDone};
 Buffer* make(Wl& wl, int width, int height) {
     auto b = std::make_unique<Buffer>();
     b->wl = &wl;
-    b->width_px = width;
-    b->height_px = height;
+    b->widthPx = width;
+    b->heightPx = height;
     b->bytes = static_cast<size_t>(width) * height * 4;
     const int fd = ::memfd_create("zenobar-window", MFD_CLOEXEC);
     if (fd < 0) return nullptr;
@@ -81,7 +81,7 @@ Buffer* make(Wl& wl, int width, int height) {
 }
 
 bool samePicture(const View& a, const View& b) {
-    return a.width_px == b.width_px && a.height_px == b.height_px &&
+    return a.widthPx == b.widthPx && a.heightPx == b.heightPx &&
            std::memcmp(a.palette, b.palette, sizeof a.palette) == 0;
 }
 
@@ -101,23 +101,23 @@ double bufferScale(const Wl& wl) {
 void present(Wl& wl) {
     const View& v = wl.wanted;
     if (wl.surface == nullptr || !wl.configured || wl.frame_done != nullptr || !wl.dirty ||
-        v.width_px <= 0 || v.height_px <= 0 || wl.lost)
+        v.widthPx <= 0 || v.heightPx <= 0 || wl.lost)
         return;
     const double scale = bufferScale(wl);
     const bool fractional = wl.viewport != nullptr && wl.scale120 > 0;
     // A whole scale needs a buffer of whole multiples of it.
     const auto side = [&](int units) {
         if (fractional)
-            return std::clamp(static_cast<int>(std::lround(units * scale)), 1, kMaxSide_px);
+            return std::clamp(static_cast<int>(std::lround(units * scale)), 1, kMaxSidePx);
         const int whole = static_cast<int>(scale);
-        return std::clamp(units, 1, kMaxSide_px / whole) * whole;
+        return std::clamp(units, 1, kMaxSidePx / whole) * whole;
     };
     const int width = side(wl.width), height = side(wl.height);
     // Buffers of another size are let go (when the compositor has done with them).
     Buffer* b = nullptr;
     for (size_t n = wl.buffers.size(); n-- > 0;) {
         Buffer& o = *wl.buffers[n];
-        if (o.width_px != width || o.height_px != height) {
+        if (o.widthPx != width || o.heightPx != height) {
             if (o.busy)
                 o.stale = true;
             else
@@ -133,9 +133,9 @@ void present(Wl& wl) {
         b = make(wl, width, height);
         if (b == nullptr) return;  // no memory for a window this large: nothing shown
     }
-    const std::array<int, 4> layout = {v.width_px, v.height_px, width, height};
+    const std::array<int, 4> layout = {v.widthPx, v.heightPx, width, height};
     if (layout != wl.layout_of) {
-        wl.scaler.layout(wl.scaling, v.width_px, v.height_px, width, height);
+        wl.scaler.layout(wl.scaling, v.widthPx, v.heightPx, width, height);
         wl.layout_of = layout;
     }
     uint32_t lut[16];
@@ -144,10 +144,10 @@ void present(Wl& wl) {
                  v.palette[i].b;
     // The buffer lines of the page rows that differ between `v` and `page` (all of them when
     // `page` is another picture), in runs.
-    const size_t w = static_cast<size_t>(v.width_px);
+    const size_t w = static_cast<size_t>(v.widthPx);
     const auto differing = [&](const View& page, bool all) {
         std::vector<Span> runs;
-        for (int row = 0; row < v.height_px; ++row) {
+        for (int row = 0; row < v.heightPx; ++row) {
             if (!all &&
                 std::memcmp(v.pixels.data() + row * w, page.pixels.data() + row * w, w) == 0)
                 continue;

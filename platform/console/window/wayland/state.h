@@ -29,8 +29,8 @@ namespace console::window::wayland {
 struct Output {
     wl_output* output = nullptr;
     uint32_t name = 0;
-    int scale = 1;                    // its whole scale
-    int width_px = 0, height_px = 0;  // its current mode
+    int scale = 1;                  // its whole scale
+    int widthPx = 0, heightPx = 0;  // its current mode
 };
 
 struct Wl;
@@ -39,9 +39,9 @@ struct Wl;
 struct Buffer {
     Wl* wl = nullptr;
     wl_buffer* buffer = nullptr;
-    uint32_t* pixels = nullptr;  // XRGB, width_px a line
+    uint32_t* pixels = nullptr;  // XRGB, widthPx a line
     size_t bytes = 0;
-    int width_px = 0, height_px = 0;
+    int widthPx = 0, heightPx = 0;
     bool busy = false;   // with the compositor
     bool stale = false;  // of a size no longer wanted: freed when the compositor lets go
     View page;           // the page it shows (empty: nothing drawn yet)

@@ -40,7 +40,7 @@ void outputGeometry(void*, wl_output*, int32_t, int32_t, int32_t, int32_t, int32
 void outputMode(void* data, wl_output* o, uint32_t flags, int32_t width, int32_t height, int32_t) {
     Wl& wl = *static_cast<Wl*>(data);
     if (Output* out = outputOf(wl, o); out != nullptr && (flags & WL_OUTPUT_MODE_CURRENT) != 0)
-        out->width_px = width, out->height_px = height;
+        out->widthPx = width, out->heightPx = height;
 }
 void outputDone(void* data, wl_output* o) {
     Wl& wl = *static_cast<Wl*>(data);
@@ -313,17 +313,17 @@ int WlWindow::fd() const {
     return wl_->display != nullptr && !wl_->lost ? wl_->poll_fd : -1;
 }
 
-bool WlWindow::open(const std::string& title, int page_w, Scaling scaling, std::string& error) {
+bool WlWindow::open(const std::string& title, int pageW, Scaling scaling, std::string& error) {
     Wl& wl = *wl_;
     if (wl.surface != nullptr) return true;
     wl.scaling = scaling;
     if (wl.display == nullptr || wl.lost) return error = "no Wayland compositor", false;
     // The first size: the largest whole scale of the page that fits the first output as its
     // scale sees it, so that the page is as large to the eye on a dense screen.
-    Rect size = firstWindow(scaling, page_w, 1, 0, 0);
+    Rect size = firstWindow(scaling, pageW, 1, 0, 0);
     if (!wl.outputs.empty()) {
         const Output& out = wl.outputs.front();
-        size = firstWindow(scaling, page_w, 1, out.width_px / out.scale, out.height_px / out.scale);
+        size = firstWindow(scaling, pageW, 1, out.widthPx / out.scale, out.heightPx / out.scale);
     }
     wl.width = size.w;
     wl.height = size.h;
@@ -414,7 +414,7 @@ void WlWindow::setTitle(const std::string& title) {
 
 void WlWindow::show(const View& view) {
     Wl& wl = *wl_;
-    if (wl.surface == nullptr || wl.lost || view.width_px <= 0 || view.height_px <= 0) return;
+    if (wl.surface == nullptr || wl.lost || view.widthPx <= 0 || view.heightPx <= 0) return;
     wl.wanted = view;
     wl.dirty = true;
     present(wl);
@@ -481,11 +481,11 @@ const Rect& WlWindow::place() const {
 }
 
 int WlWindow::pageWidth() const {
-    return wl_->wanted.width_px;
+    return wl_->wanted.widthPx;
 }
 
 int WlWindow::pageHeight() const {
-    return wl_->wanted.height_px;
+    return wl_->wanted.heightPx;
 }
 
 }  // namespace console::window
