@@ -3,7 +3,8 @@
 //
 // The stages run in a fixed order (version, ZB.USR, ZB.CMD, ZB.BAT, ZBFREE.DAT, pages) and the
 // run stops after the first stage that found a problem; inside the page stage every used page
-// is examined. Each problem is a line indented by four blanks with a short 500 Hz beep.
+// is examined. Each problem is a line indented by four blanks with a short 500 Hz beep
+// (quirk chkzb-unchecked).
 #include <string>
 #include <string_view>
 #include <unordered_map>

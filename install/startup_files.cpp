@@ -26,7 +26,8 @@ void CreateStartupBatch() {
 
 namespace {
 
-// True when the file's last line has no line end (the additions would run into it).
+// True when the file's last line has no line end (the additions would run into it)
+// (quirk autoexec-line-end).
 bool lastLineOpen(const std::string& path) {
     std::string bytes;
     if (dos::readFile(path, bytes) != dos::kOk) return false;

@@ -146,9 +146,9 @@ void ConvertSections(const std::string& name, bool userFile, Plan& plan) {
 }
 
 // 2.1 picture names: letter + decimal code + display letter + ".ICN" renamed to the IconCode.
-// A picture whose new name is taken (codes 1 to 9 keep theirs) stays as it is, unannounced.
-// The renames are planned here, each seen as done by the ones after it, and carried out with
-// the plan.
+// A picture whose new name is taken (codes 1 to 9 keep theirs) stays as it is, unannounced
+// (quirk picture-renames). The renames are planned here, each seen as done by the ones after it,
+// and carried out with the plan.
 void RenamePictures(Plan& plan) {
     bios::writeLine("Renaming icons...");
     const char display = displayLetter();
@@ -247,7 +247,8 @@ bool ConvertBatchTo(const std::string& target, const std::string& scratch) {
         }
     }
     // The chain, to "goto ZB99": decimal targets recoded, the tests' numbers kept. A chain that
-    // has lost its "goto ZB99" ends at the first label, so the sections are not dropped with it.
+    // has lost its "goto ZB99" ends at the first label, so the sections are not dropped with it
+    // (quirk batch-conversion-chain).
     bool label = false;
     while (more && (more = in.readLine(line, 255))) {
         if (line.rfind("goto ZB99", 0) == 0) break;

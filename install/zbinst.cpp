@@ -42,7 +42,8 @@ constexpr DisplayFiles kDisplayFiles[4] = {
 // ---- Questions ----------------------------------------------------------------------------
 
 // One answer line, at most `bound` characters as typed (the rest is dropped); the end of the
-// input is an empty answer. The Escape character alone cancels the installation.
+// input is an empty answer. The Escape character alone cancels the installation
+// (quirk installer-end-of-input).
 std::string Ask(const std::string& question, size_t bound) {
     bios::write(question);
     std::string answer;
@@ -89,8 +90,10 @@ char Upper(char c) {
 
 // Questions 1 to 7; false when the display is not supported (the message is written).
 bool AskQuestions() {
+    // The title line (quirk installer-title).
     bios::writeLine("ZENOBAR 2.3 Installation");
 
+    // Answers are cut to their fields as typed (quirk installer-answer-fields).
     const std::string drive = Ask("Install ZENOBAR to which drive? [RETURN] for C: ", 6);
     S.destDrive = drive.empty() ? "C:" : std::string(1, Upper(drive[0])) + ":";
     bios::writeLine("");
@@ -111,7 +114,8 @@ bool AskQuestions() {
     S.sourcePath = source.empty() ? "A:\\" : std::string(1, Upper(source[0])) + ":\\";
     bios::writeLine("");
 
-    // Exactly one argument that occurs in "HGEV" names the display by its place there.
+    // Exactly one argument that occurs in "HGEV" names the display by its place there
+    // (quirk installer-display-argument).
     S.displayNumber = 0;
     if (dos::paramCount() == 1) {
         const size_t at = std::string(kDisplayLetters).find(dos::paramStr(1));
@@ -136,7 +140,7 @@ bool AskQuestions() {
 
 // ---- Child programs -----------------------------------------------------------------------
 // Their results are not examined: a missing archive, archiver or command processor leaves the
-// files it would have made absent.
+// files it would have made absent (quirk installer-exit-codes-ignored).
 
 void RunArchiver(const std::string& archive) {
     (void)dos::exec(S.sourcePath + "PKUNZIP.EXE", " -o " + S.sourcePath + archive);
@@ -218,11 +222,12 @@ void CopyFiles() {
 }
 
 void Install() {
+    // AUTOEXEC.BAT is changed before the directory is made (quirk autoexec-first).
     if (S.autoexecAnswer == 'Y') EditAutoexec();
     if (!ChooseOption()) return;
     // The menu files are copied, written and converted under the installation's lock, which
     // a shell or tool at work on the same installation holds too (the hider, which takes it
-    // itself, has run before).
+    // itself, has run before) (quirk installer-lock).
     const zb::DatabaseLock lock(installationDir());
     if (!lock.held()) {
         bios::writeLine(zb::kDatabaseBusy);
@@ -230,7 +235,7 @@ void Install() {
         return;
     }
     // An installation that is current already is refused before its icon data is unpacked
-    // over.
+    // over (quirk update-230-refused).
     if (S.installOption == 3) {
         enterDirectory(installationDir());
         if (RefuseCurrentInstallation()) {
@@ -248,6 +253,7 @@ void Install() {
             break;
         case 3:
             UpdateInstallation();
+            // Said whatever the update found (quirk zenobar-updated).
             bios::writeLine("ZENOBAR updated.");
             break;
         default:

@@ -42,7 +42,7 @@ void WakeScreen() {
     if (S.OnePageBlank) {
         // The only page was cleared: it is drawn again at once, and the key, movement or press
         // that woke it then acts on it in the same poll, as on a two-page screen. (Ending the
-        // poll's pass for the redraw would drop that input.)
+        // poll's pass for the redraw would drop that input.) (quirk waking-input-acts)
         S.OnePageBlank = false;
         DrawShellScreen();
         DrawPageIcons(0);

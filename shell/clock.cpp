@@ -106,7 +106,8 @@ void DrawHourAndDate() {
         // The hand and the numerals are drawn with the others at the tick's end (DrawDialHands).
         if (!S.ClockRefreshLatch && S.Hour == 0) S.ClockRefreshLatch = true;
     } else {
-        // The latch is set at midnight and at 13:00 (the twelve-hour 1 after 13 cleared it).
+        // The latch is set at midnight and at 13:00 (the twelve-hour 1 after 13 cleared it)
+        // (quirk digital-clock-refresh).
         const int folded = AfternoonFolded(S.Hour);
         if (!S.ClockRefreshLatch && folded <= 1) S.ClockRefreshLatch = true;
         const int hour = folded == 0 ? 12 : folded;
@@ -137,13 +138,15 @@ void DrawMinutes() {
             DrawDigit(S.ClockX - 4 * S.CharWidth + 6 * S.CharWidth * k, S.ClockY, minutes[k]);
         S.HourPos = S.Hour;
     }
+    // A fresh panel's first drawing counts as a change of minute for the blanker
+    // (quirk clock-panel-minute).
     if (S.ClockMinute != S.Minute) S.IdleMinutes = S.IdleMinutes + 1;
     S.ClockMinute = S.Minute;
 }
 
-// The dial's hands as a fresh clock shows them, whatever was drawn before (quirk
-// clock-erase-first): every hand that moved from where it was drawn is erased first, and only
-// then are all three drawn, the second hand under the minute hand under the hour hand, with
+// The dial's hands as a fresh clock shows them, whatever was drawn before
+// (quirk clock-erase-first): every hand that moved from where it was drawn is erased first, and
+// only then are all three drawn, the second hand under the minute hand under the hour hand, with
 // the numerals and the date window on top. An erasure whitens whatever it crosses (the other
 // hands at the hub and where they cross it, the numerals); drawn after every erasure, nothing
 // is left damaged.

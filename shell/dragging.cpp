@@ -110,7 +110,7 @@ void DropIcon() {
         // The icon has left the page; the sub-menu icon under it stays as it is.
     } else if (intoSubMenu || target > kSlots || Occupied(target) || zb::underClock(target)) {
         // Refused: the picture goes back into its own cell (also from a sub-menu that could
-        // not take it, where the icon stays on this page).
+        // not take it, where the icon stays on this page) (quirk full-sub-menu-refuses).
         col = S.HitColumn;
         row = S.HitRow;
         SignalError();
@@ -180,7 +180,7 @@ bool MoveIntoSubMenu(int target) {
     S.IconLabels[0] = {};
     if (moved) change->Done();
     // The sub-menu is full or a page could not be written: every file is put back, and the
-    // icon is in its own slot again.
+    // icon is in its own slot again (quirk move-into-sub-menu).
     change.reset();
     std::tie(S.IconTable, S.IconLabels, S.IconCount, S.LoadedPage) = moved ? without : before;
     S.SelectedIcon = target;

@@ -76,7 +76,7 @@ void AppearanceCommand() {
             S.IconTable[slot][3] = wasCustom ? 'C' : 'S';
             S.PageDirty = wasDirty;
             // The copy of the standard picture made for the editor goes again; one left behind
-            // would only be shown as the picture it already is.
+            // would only be shown as the picture it already is (quirk appearance-without-zbedit).
             if (madeNow) (void)dos::erase(picture);
             SignalError();
             S.MenuOpen = true;
@@ -119,7 +119,7 @@ void AskAccessLevel() {
         entry[5] = answer[0];
     } else {
         // An entry without a one-key letter gets the blank for none first, so that the level
-        // lands in its own place and is not read as a key.
+        // lands in its own place and is not read as a key (quirk use-passwd-key-place).
         entry.resize(5, ' ');
         entry += answer;
     }

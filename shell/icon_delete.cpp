@@ -31,7 +31,7 @@ bool Confirmed() {
     return S.DialogInput.find_first_of("Yy") != std::string::npos;
 }
 
-// The empty cell as the deselection is to put it back.
+// The empty cell as the deselection is to put it back (quirk deletion-cell).
 void KeepEmptyCell(int slot) {
     int left = CellLeft(SlotColumn(slot));
     const int top = CellTop(SlotRow(slot));
@@ -73,7 +73,8 @@ bool DeleteIcon(bool fromMenu) {
     // Before ZBDEL runs, every file it rewrites must be writable; after it, the icon must be
     // gone from all of them. Otherwise (ZBDEL missing, read-only files, a run-time error) the
     // icon stays on its page, which then still agrees with the files. ZBDEL and the saved page
-    // are one change (from the menu; an icon added again is saved by the change that adds it).
+    // are one change (from the menu; an icon added again is saved by the change that adds it)
+    // (quirk deletion-checked).
     std::vector<std::string> files = IconChangeFiles();
     if (id[0] == 'S') files.push_back(zb::pageFileName(id.substr(1)));
     std::optional<DatabaseChange> change(std::in_place, files);

@@ -48,7 +48,7 @@ int WindowBytes(int left, int top, int right, int bottom) {
 }
 
 // Writes the non-empty lines 1..last to ZB.TMP (through a temporary, so that it is whole
-// whenever ZBADD reads it); false when the file cannot be written.
+// whenever ZBADD reads it); false when the file cannot be written (quirk zb-tmp-unwritable).
 bool WriteHandOver(int last) {
     std::vector<std::string> lines;
     for (int k = 1; k <= last; ++k) {
@@ -118,7 +118,7 @@ void SetWindowFace() {
 }
 
 // Before an icon is added again its old registration goes; both tools must then be there and
-// every file they rewrite, for the old type and the new, writable.
+// every file they rewrite, for the old type and the new, writable (quirk readd-checked).
 bool ToolsReady() {
     const char type = S.IconTable[S.SelectedIcon][0];
     const char newType = S.RunResident ? 'R' : 'B';
@@ -190,7 +190,8 @@ void AskResident(bool change) {
     const std::string answer = FirstLetter();
     if (answer == "N") S.RunResident = false;
     if (answer == "Y") S.RunResident = true;
-    // "RAM usage": a changed run mode adds the icon again with its stored commands.
+    // "RAM usage": a changed run mode adds the icon again with its stored commands
+    // (quirk icon-cmnds-readds).
     if (change && batch == S.RunResident) EditIconCommands(true, true);
 }
 
@@ -223,7 +224,8 @@ void EditIconText(bool fromMenu) {
             break;
         }
         S.IconLabels[slot][line - 1] = S.DialogInput.substr(0, kLabelStored);
-        // Typing on past the field keeps the line: what a label cannot hold is dropped.
+        // Typing on past the field keeps the line: what a label cannot hold is dropped
+        // (quirk label-editor-width).
         if (S.EditAgain) continue;
         line = S.EditMovedUp ? std::max(1, line - 1) : line + 1;
     }

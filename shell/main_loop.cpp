@@ -12,7 +12,8 @@ namespace {
 
 // Whether a chosen entry can be carried out at all. A damaged page can hold a sub-menu whose
 // code names no page, or a batch entry whose code is no exit code 1..254 (ZB.BAT would take a
-// wrong code for another icon); such a choice is refused like any other.
+// wrong code for another icon); such a choice is refused like any other
+// (quirk chosen-code-checked).
 bool Launchable(const zb::IconEntry& entry) {
     if (zb::isResidentType(entry.type)) return true;
     if (!zb::isIconCode(entry.code)) return false;
@@ -64,7 +65,8 @@ bool SettingsChanged() {
            (S.SavedLabels == 'F' && S.LabelsOn) || S.SavedColourScheme != S.ColourScheme;
 }
 
-// Text mode until an extended key, or straight back after a child program of a dialog.
+// Text mode until an extended key, or straight back after a child program of a dialog
+// (quirk text-mode-keys).
 void TextModeStep() {
     LeaveGraphics();
     if (!S.RegraphRequest) {
@@ -94,7 +96,8 @@ void Dispatch() {
 void ActOnButtons() {
     // A key of this poll that chose already (Alt+letter, F10, F9) is carried out: a press in
     // the same poll is spent on it. Acting on the press could only undo the choice (a press
-    // that misses the grid deselects, which would end the shell as if nothing was chosen).
+    // that misses the grid deselects, which would end the shell as if nothing was chosen)
+    // (quirk key-choice-beats-press).
     const bool chosen = S.SelectionMade;
     if (S.MouseButtons == 2 && !chosen)
         IconPress();

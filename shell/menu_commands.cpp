@@ -1,5 +1,6 @@
 // The options menu's commands: one command per press of the left button (or Enter) on a
-// highlighted item, each making its own availability checks (the dimming is only a hint).
+// highlighted item, each making its own availability checks (the dimming is only a hint)
+// (quirk options-menu).
 #include <cctype>
 
 #include "shell/builds/build.h"

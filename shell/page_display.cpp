@@ -17,7 +17,8 @@ namespace {
 constexpr uint8_t kDither[8] = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
 
 // The custom picture of an entry into IconBuffer; false when its file cannot be opened. The
-// name comes from the page file, so it must be a plain name in the installation directory.
+// name comes from the page file, so it must be a plain name in the installation directory
+// (quirk custom-picture-names).
 bool ReadCustomPicture(const zb::IconEntry& entry, size_t& bytesRead) {
     const std::string id = EntryId(entry);
     for (const char c : id)
@@ -69,7 +70,7 @@ void DrawIcon(int x, int y, int slot) {
     if (entry.picture == 'C') {
         size_t bytesRead = 0;
         if (ReadCustomPicture(entry, bytesRead)) {
-            // Custom pictures carry their own text.
+            // Custom pictures carry their own text (quirk cga-two-label-lines).
             graph::putImage(x - 3, y, S.IconBuffer.data(), bytesRead, graph::kCopyPut);
             return;
         }
@@ -79,6 +80,7 @@ void DrawIcon(int x, int y, int slot) {
     if (entry.picture != 'S') return;
     graph::putImage(x - 3, y, entry.type == 'S' ? S.StdSubPicture : S.StdAppPicture,
                     graph::kCopyPut);
+    // Labels off: the label lines of standard pictures are not drawn (quirk labels-off).
     if (!S.LabelsOn) return;
     for (int k = 1; k <= kBuild.labelLines; ++k)
         graph::outTextXY(x + S.ColumnGap,

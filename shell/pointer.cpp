@@ -18,7 +18,7 @@ namespace {
 
 // A poll that found nothing sleeps until the next input event or the next second of the DOS
 // clock, the finest time the shell reads (clock face, double press, blanker, saver clock): an
-// idle shell wakes once a second instead of spinning.
+// idle shell wakes once a second instead of spinning (quirk idle-poll-sleep).
 int IdleWaitMs() {
     return static_cast<int>(1000 - dos::nowMs() % 1000);
 }
@@ -91,6 +91,7 @@ void ExtendedKey(uint8_t scan) {
             S.MouseDX = right, S.MouseDY = down;
             break;
         case k::kDel:
+            // The Del key deletes as the menu item does (quirk del-key).
             DeleteIcon(true);
             break;
         default:
@@ -209,7 +210,7 @@ void PollInput() {
     S.EnterPressed = false;
     // A Ctrl+cursor key acts as the right button held down until the keyboard goes quiet: the
     // polls between two keys (or the repeats of a held key) keep it, a poll that had to wait
-    // for input and found none lets go, and so does any other extended key.
+    // for input and found none lets go, and so does any other extended key (quirk keyboard-drag).
     if (S.Poll.idleBefore) S.CtrlMoveKey = false;
     S.MouseFunction = 11;
     S.MouseButtons = S.MouseDX = S.MouseDY = 0;
@@ -224,6 +225,7 @@ void PollInput() {
     if (moved) {
         MovePointer();
     } else {
+        // The time of day is read only in a poll without movement (quirk clock-waits-for-motion).
         ReadTime();
         if (S.IdleMinutes > S.BlankAfter && S.BlankAfter > 0 && S.ScreenShown) BlankScreen();
     }
@@ -231,7 +233,8 @@ void PollInput() {
     MouseCall();
     S.MouseButtons &= 3;
     S.Poll.end(keyRead, moved, S.MouseButtons);
-    // A press is input too: it wakes a blanked screen before it acts on the page.
+    // A press is input too: it wakes a blanked screen before it acts on the page
+    // (quirk press-wakes-blank).
     if (S.MouseButtons != 0) WakeScreen();
     if (S.EnterPressed) S.MouseButtons = 1;
     if (S.CtrlMoveKey) S.MouseButtons = 2;

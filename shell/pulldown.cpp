@@ -84,7 +84,8 @@ void OpenMenuAtPointer() {
     HidePointer();
     if (S.MenuOpen && S.MenuColumn > 3) CloseMenu();
     if (S.MenuColumn >= kMenuColumns) return;
-    // The pointer may just have been pushed back below the bar: the highlight follows it.
+    // The pointer may just have been pushed back below the bar: the highlight follows it
+    // (quirk pulldown-follows-pointer).
     if (S.MenuShown[S.MenuColumn]) return TrackMenu();
     CloseMenu();
     S.MenuShown[S.MenuColumn] = true;

@@ -33,6 +33,7 @@ bool HasBatchLabel(const std::string& code) {
 
 }  // namespace
 
+// Every file ZBADD or ZBDEL rewrites must be writable before it runs (quirk tools-files-writable).
 bool DatabaseWritable(char type) {
     if (ReadOnly(zb::kSlotTableFile)) return false;
     if (type == 'S') return true;

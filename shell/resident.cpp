@@ -25,7 +25,7 @@ void RunCommandProcessor(const std::string& commandLine) {
     const std::string comspec = dos::getEnv("COMSPEC");
     if (comspec.empty()) return;
     // Programs of a resident section that cannot start are passed over, and their exit codes
-    // are not looked at: the next line runs.
+    // are not looked at: the next line runs (quirk zb-cmd-line-50).
     static_cast<void>(dos::exec(comspec, "/C " + commandLine));
 }
 
@@ -54,7 +54,8 @@ std::string SubstituteParameter(const std::string& line, const std::string& para
     const size_t percent = line.find('%');
     if (percent == std::string::npos) return line;
     // The prompt after the first double quote goes first, and the two characters "%1" are
-    // taken from the line itself, so a parameter holding '%' or '"' arrives as typed.
+    // taken from the line itself, so a parameter holding '%' or '"' arrives as typed
+    // (quirk parameter-as-typed).
     std::string result = line.substr(0, line.find('"'));
     if (percent < result.size()) result.replace(percent, 2, parameter);
     return result.substr(0, kCmdLineMax);
@@ -74,7 +75,7 @@ void RunResident() {
     dos::TextFile file;
     // A missing ZB.CMD or section runs nothing: the shell comes back to its page.
     if (FindCommandSection(".CMD", EntryId(entry), file)) {
-        // The shell's own drive and its root are always there.
+        // The shell's own drive and its root are always there (quirk resident-start-root).
         static_cast<void>(dos::setDrive(S.HomeDrive));
         static_cast<void>(dos::changeDir("\\"));
         while (file.readLine(S.CmdLine, kCmdLineMax) && !zb::beginsWithColon(S.CmdLine)) {

@@ -50,6 +50,8 @@ void IconPress() {
     if (S.MouseButtons == 2) {
         StartDrag();
     } else if (S.MouseButtons == 1) {
+        // A second press launches only within the same or the next clock second
+        // (quirk launch-within-a-second).
         if (S.SelectedIcon == S.HitSlot &&
             (S.Second == S.SelectSecond || S.Second == S.SelectSecond + 1)) {
             S.SelectionMade = true;
@@ -75,11 +77,12 @@ void Deselect() {
     S.SelectedIcon = 0;
     S.SelectSecond = 0;
     // Only a highlight on the screen is put back: without one, IconBuffer holds whatever
-    // picture was read last, which would land on a cell it does not belong to.
+    // picture was read last, which would land on a cell it does not belong to
+    // (quirk deselect-restores-highlight).
     if (S.HighlightShown) {
         // The cell may lie under an open pull-down: it is put back under it (the pull-down
         // taken off and drawn again), so that the pull-down stays whole and the cell shows
-        // unselected when it closes.
+        // unselected when it closes (quirk password-under-pulldown).
         const bool menuOpen = S.MenuOpen;
         if (menuOpen)
             CloseMenu();

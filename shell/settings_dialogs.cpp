@@ -29,7 +29,7 @@ void RedrawClock() {
     ToggleClockStyle();
 }
 
-// A two-digit year: 80..99 are 1980..1999, 00..79 are 2000..2079.
+// A two-digit year: 80..99 are 1980..1999, 00..79 are 2000..2079 (quirk set-date-years).
 int FullYear(int year) {
     return year >= 80 ? 1900 + year : 2000 + year;
 }
@@ -47,7 +47,8 @@ bool AskClock(const char* format, int row) {
 }  // namespace
 
 // "HH:MM:SS": the hours before the first colon, the minutes in the two characters after it,
-// the seconds in the last two characters of an answer longer than 6 characters (else 0).
+// the seconds in the last two characters of an answer longer than 6 characters (else 0)
+// (quirk set-time-fields).
 void SetTimeDialog() {
     if (AskClock("(HH:MM:SS)", 2)) {
         const std::string& answer = S.DialogInput;
@@ -106,7 +107,7 @@ void BlankAfterDialog() {
     // A text that is no number never blanks, while the item shows it as typed.
     int minutes = 0;
     if (!FieldNumber(S.BlankAfterText, minutes)) minutes = 0;
-    // Only a real change is written with the page.
+    // Only a real change is written with the page (quirk scrnsave-marks-page).
     if (minutes != S.BlankAfter) S.PageDirty = true;
     S.BlankAfter = minutes;
     std::string& text = S.MenuTexts[0][3];

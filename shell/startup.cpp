@@ -136,6 +136,7 @@ void ShellMain() {
     ReadCommandLine();
     const DisplayLayout* layout = AcceptedLayout();
     if (layout == nullptr) {
+        // One backslash for an installation in a root directory (quirk root-run-line).
         bios::writeLine("Run " + zb::inDirectory(S.ShellDir, "ZB.BAT"));
         dos::halt(0);
     }

@@ -129,7 +129,8 @@ void readDriveMap() {
     }
 }
 
-// COMSPEC names our command processor beside this program when the parent gave none.
+// COMSPEC names our command processor beside this program when the parent gave none
+// (quirk installer-comspec).
 std::string defaultComspec() {
     char buf[PATH_MAX];
     const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);

@@ -10,7 +10,7 @@ namespace shell {
 
 // The screen geometry the shell lays out on one display: every value InitShellOverlay puts
 // into ShellState, chosen so that drawing, hit-testing, the row and column keys and the clock
-// corner agree (see shell/tests/layout_test.cpp for the relations).
+// corner agree (see shell/tests/layout_test.cpp for the relations) (quirk layout).
 struct DisplayLayout {
     char letter;  // the accepted display letter
     int driver;   // graphics driver and mode started for it

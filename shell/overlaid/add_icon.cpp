@@ -15,6 +15,7 @@
 namespace shell {
 namespace {
 
+// The tools are started from the installation directory (quirk tool-names).
 constexpr const char* kAdder = "ZBADD.EXE";
 
 char TypeToAdd(const std::string& entry) {
@@ -23,7 +24,8 @@ char TypeToAdd(const std::string& entry) {
     return S.HasParameter ? 'P' : 'R';
 }
 
-// The custom picture of an icon that comes back under another id goes with it.
+// The custom picture of an icon that comes back under another id goes with it
+// (quirk readd-keeps-picture).
 void MovePicture(const std::string& oldId, const std::string& newId) {
     const char d = S.DisplayLetter[0];
     const std::string from = zb::iconFileName(oldId, d), to = zb::iconFileName(newId, d);
@@ -62,7 +64,8 @@ void ForgetStaleEntries(const std::string& id, int slot) {
 
 // ZBADD's exit code is trusted only when the code was free before it ran, is in use now, and
 // the icon's sections (or page file) are all there: a run-time error of ZBADD ends it with
-// the error's number, which would otherwise become an icon that has no commands.
+// the error's number, which would otherwise become an icon that has no commands
+// (quirk zbadd-code-checked).
 void AddIcon() {
     const int slot = S.SelectedIcon;
     const char type = TypeToAdd(S.IconTable[slot]);

@@ -94,7 +94,7 @@ void MoveSaverClock() {
     graph::getImage(p.left, p.top, p.right, p.bottom, S.ClockSave);
     graph::setFillStyle(graph::kSolidFill, 0);
     graph::bar(p.left, p.top, p.right, p.bottom);
-    // The panel bounces off the screen's edges.
+    // The panel bounces off the screen's edges (quirk blank-screen-clock).
     if (p.left + S.SaverStepX * kSaverStepPx < 0 || p.right + S.SaverStepX * kSaverStepPx > S.MaxX)
         S.SaverStepX = -S.SaverStepX;
     if (p.top + S.SaverStepY * kSaverStepPx < 0 || p.bottom + S.SaverStepY * kSaverStepPx > S.MaxY)

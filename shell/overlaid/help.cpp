@@ -1,5 +1,5 @@
 // ShowHelp (F1): the lines of ZBHELP.DAT in a window in the middle of the screen, until a key
-// or a mouse button; then the screen as it was.
+// or a mouse button; then the screen as it was (quirk help-window).
 #include <algorithm>
 #include <vector>
 

@@ -41,7 +41,8 @@ std::string RootHeaderSettings() {
 
 }  // namespace
 
-// StartupNumber is not used: the routines are linked in and need no start-up variant.
+// StartupNumber is not used: the routines are linked in and need no start-up variant
+// (quirk overlays-linked).
 void InitShellOverlay() {
     ApplyLayout(LayoutInUse());
     S.IconBytes = findLayout(S.DisplayLetter[0])->iconBytes;

@@ -89,7 +89,7 @@ void LoadPictures() {
     ReadPicture(logo, zb::pictureBytes(zb::logoKind(shape), *display), S.LogoPicture);
 
     // The dimming mask: every other pixel of an item line keeps its colour, the others keep
-    // only the dark bits, which greys the face and leaves the text.
+    // only the dark bits, which greys the face and leaves the text (quirk dimmed-items).
     const int keep = graph::getMaxColor(), dim = kBuild.colours.ditherBackground ? 0 : 8;
     S.MenuMark = MakeBlock(S.MenuWidth - 1, S.LineHeight,
                            [=](int x, int y) { return (x + y) % 2 ? dim : keep; });

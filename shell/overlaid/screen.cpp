@@ -18,7 +18,8 @@ constexpr const char* kMenuTitles[kMenuColumns] = {"Setup", "Icons", "Modify", "
 // in: the menu bar (1, which an inverted pull-down face also shows, so the highlight is the
 // bar's colour), the background (7), the shadows, frame line and dimmed items (8) and the faces
 // of pull-downs and dialogs (14). Values are EGA colours (0..63). The other colours, black and
-// white above all, show as they always do. Scheme 1 is the standard palette.
+// white above all, show as they always do. Scheme 1 is the standard palette
+// (quirk menu-bar-and-colour-schemes).
 struct Scheme {
     int8_t bar, background, shadow, face;
 };
@@ -54,7 +55,8 @@ void DrawMenuBar() {
 // fifth column; a logo wider than the corner starts at its left edge (the layout keeps the
 // strip under the grid free for it). Its top stays below the bar that erases the bottom cell
 // of column 4 on a page change (it reaches 3 pixels under the cell): on EGA the logo stands
-// one pixel lower than it would, just inside the frame line.
+// one pixel lower than it would, just inside the frame line (quirk logo-place)
+// (quirk ega-logo-lower).
 void DrawLogo() {
     if (S.LogoPicture.size() < 4) return;
     const int w = (S.LogoPicture[0] | S.LogoPicture[1] << 8) + 1;

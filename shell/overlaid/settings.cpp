@@ -65,7 +65,8 @@ Settings Decode(const std::string& settings) {
     return v;
 }
 
-// Where each setting stands in the six characters: first character and length.
+// Where each setting stands in the six characters: first character and length
+// (quirk header-settings).
 constexpr std::pair<size_t, size_t> kSettingPlaces[] = {{0, 1}, {1, 1}, {2, 1}, {3, 2}, {5, 1}};
 
 }  // namespace

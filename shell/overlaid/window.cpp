@@ -107,7 +107,7 @@ void InputDialog(int left, int row, int right, int lines, int textOffset) {
     // The box covers the row's line and the lines under it, highlight included; its
     // shadow stops short of the text of the next line.
     // Where the lines are closer than the font's cell and its margin (CGA), the box grows so
-    // that its edge does not run through the last line's cursor.
+    // that its edge does not run through the last line's cursor (quirk cga-dialog-box).
     const int top = S.MenuTop + (row - 1) * S.LineHeight;
     const int bottom =
         top + lines * S.LineHeight + std::max(0, kMarginTopPx + kGlyphPx + 1 - S.LineHeight);
@@ -117,7 +117,7 @@ void InputDialog(int left, int row, int right, int lines, int textOffset) {
     graph::setColor(kBuild.colours.windowText);
     const auto lineY = [](int k) { return kMarginTopPx + (k - 1) * S.LineHeight; };
     // A last line that shows the end of the answer (or nothing) is the answer's own field;
-    // otherwise the answer follows the last line's text.
+    // otherwise the answer follows the last line's text (quirk dialogs).
     const std::string& last = S.DialogLines[lines];
     const bool lastIsField = EndsWith(S.DialogInput, last);
     for (int k = 1; k <= lines - (lastIsField ? 1 : 0); ++k)

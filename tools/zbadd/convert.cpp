@@ -62,13 +62,15 @@ void convertDirectoryChange(std::string line) {
 
 void convertDriveChange(const std::string& line) {
     // A drive that is not there now (removable or network media) is kept in the commands; the
-    // following lines are then looked up on the drive that stays current.
+    // following lines are then looked up on the drive that stays current
+    // (quirk zbadd-missing-drive).
     static_cast<void>(dos::setDrive(line[0]));
     put(converted(), S.resident ? "@" + line : line);
     if (!S.resident) S.driveChanged = upper(line[0]) != upper(S.installDir[0]);
 }
 
-// ".exe" or ".com" when the current directory holds `word` with that extension, else "".
+// ".exe" or ".com" when the current directory holds `word` with that extension, else ""
+// (quirk wildcard-command-word).
 std::string programExtension(const std::string& word) {
     if (word.empty() || word.find_first_of("*?") != std::string::npos) return "";
     constexpr uint8_t kFiles = dos::kReadOnly | dos::kHidden | dos::kSystem | dos::kArchive;

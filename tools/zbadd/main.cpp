@@ -14,7 +14,8 @@ namespace zbadd {
 namespace {
 
 // The shell passes "B", "R", "P", or "S" + the code of the page that holds the new icon.
-// Anything else is no call of the shell's; it must never reach a file.
+// Anything else is no call of the shell's; it must never reach a file
+// (quirk arguments-never-paths).
 bool validTypeArg(const std::string& arg) {
     if (arg == "B" || arg == "R" || arg == "P") return true;
     return arg.size() == 3 && arg[0] == 'S' && zb::isIconCode(arg.substr(1));

@@ -51,7 +51,7 @@ void mergeBatchHead() {
             if (code > S.slot) break;
             if (code == S.slot) {
                 // A section left under a free code belongs to no icon: the new section takes
-                // its place, so the label stays unique.
+                // its place, so the label stays unique (quirk zbadd-label-taken).
                 S.held.reset();
                 while (next(line)) {
                     if (zb::isBatchLabel(line)) {

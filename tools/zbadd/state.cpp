@@ -7,6 +7,7 @@ namespace zbadd {
 AddStateRecord AddState;
 
 std::string installFile(const std::string& name) {
+    // One backslash also in a drive's root (quirk zbadd-root-backslash).
     return zb::inDirectory(S.installDir, name);
 }
 

@@ -15,7 +15,7 @@ std::string currentDirectory;
 namespace {
 
 // The temporaries: the command file first, then ZB.CMD or ZB.BAT, then the slot table; all are
-// complete before the first of them replaces its file.
+// complete before the first of them replaces its file (quirk slot-table-through-temporary).
 // A mended fault (quirk all-or-nothing).
 constexpr const char* kTemp = "ZBDEL.TMP";
 constexpr const char* kSecondTemp = "ZBDEL2.TMP";
@@ -36,6 +36,7 @@ void put(zb::FileRewrite& out, const std::string& line) {
 // As the system had it (quirk zbdel-six-lines).
 bool pageHoldsIcons(const std::string& pageName) {
     dos::TextFile page;
+    // A missing page file ends ZBDEL with run-time error 2 (quirk zbdel-error-2).
     dos::check(page.openRead(pageName));
     int used = 0;
     std::string line;
@@ -55,7 +56,8 @@ void releaseCode(zb::CodeKind kind, int number, zb::FileRewrite& out) {
     for (const std::string& line : table.lines) put(out, line);
 }
 
-// Copies ZB.USR or ZB.CMD without the section of `iconId`, up to and including its EndLine.
+// Copies ZB.USR or ZB.CMD without the section of `iconId`, up to and including its EndLine
+// (quirk zbdel-section-at-end).
 void removeSection(const std::string& name, const std::string& iconId, zb::FileRewrite& out,
                    const char* temp) {
     const std::string header = zb::sectionHeader(iconId);
@@ -78,7 +80,8 @@ void removeSection(const std::string& name, const std::string& iconId, zb::FileR
     dos::check(in.close());
 }
 
-// Copies ZB.BAT without the chain line and the section of `code`; false when there is no ZB.BAT.
+// Copies ZB.BAT without the chain line and the section of `code`; false when there is no ZB.BAT
+// (quirk zbdel-chain-line).
 bool removeBatchEntry(const std::string& code, zb::FileRewrite& out) {
     dos::TextFile in;
     if (in.openRead(zb::kBatchFile) != dos::kOk) return false;
@@ -105,7 +108,8 @@ bool removeBatchEntry(const std::string& code, zb::FileRewrite& out) {
 
 }  // namespace
 
-// The root page S01 is never deleted: the shell refuses it, and ZBDEL would erase ZB01.DAT.
+// The root page S01 is never deleted: the shell refuses it, and ZBDEL would erase ZB01.DAT
+// (quirk zbdel-s01-refused).
 bool validIconId(const std::string& arg) {
     return arg.size() >= 3 && arg.size() <= 4 && zb::isIconId(arg.substr(0, 3)) &&
            arg.substr(0, 3) != "S01";

@@ -24,6 +24,7 @@ constexpr int kBusy = 1;
 
 void HideDataFiles() {
     const std::string arg = dos::paramStr(1);
+    // The first argument alone decides: any 'h' or 'H' in it hides (quirk zbhidden-argument).
     const bool hide = arg.find_first_of("hH") != std::string::npos;
 
     // The shell keeps a page's hidden mark when it saves the page: no attribute may change
@@ -36,7 +37,7 @@ void HideDataFiles() {
     dos::TextFile slots;
     dos::check(slots.openRead(zb::kSlotTableFile));
     // Each read replaces the last, so the page line (the third) remains; a line that is not
-    // there reads as empty, which leaves nothing to do.
+    // there reads as empty, which leaves nothing to do (quirk zbhidden-short-slot-table).
     std::string pageLine;
     for (int i = 0; i < 3; ++i) {
         if (!slots.readLine(pageLine, kLineBound)) pageLine.clear();

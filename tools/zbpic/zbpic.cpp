@@ -131,7 +131,7 @@ void fromPng(const std::string& png, const std::string& file, const Display& d) 
             graph::putPixel(
                 x, y, zbpic::nearestColour(&image.rgb[(size_t(y) * image.width + x) * 3], colours));
     // Through a temporary beside it, as every picture file is written: a failed write keeps
-    // the old picture.
+    // the old picture (quirk zbpic-atomic).
     if (const dos::Error err = zb::writeImageFile(file, 0, 0, image.width - 1, image.height - 1);
         err != dos::kOk)
         fail(file + ": " + dos::errorText(err));
