@@ -47,7 +47,7 @@ const wl_buffer_listener kBufferListener = {released};
 void frameDone(void* data, wl_callback* callback, uint32_t) {
     Wl& wl = *static_cast<Wl*>(data);
     wl_callback_destroy(callback);
-    wl.frame_done = nullptr;
+    wl.frameDone = nullptr;
     present(wl);
 }
 const wl_callback_listener kFrameListener = {frameDone};
@@ -100,7 +100,7 @@ double bufferScale(const Wl& wl) {
 
 void present(Wl& wl) {
     const View& v = wl.wanted;
-    if (wl.surface == nullptr || !wl.configured || wl.frame_done != nullptr || !wl.dirty ||
+    if (wl.surface == nullptr || !wl.configured || wl.frameDone != nullptr || !wl.dirty ||
         v.widthPx <= 0 || v.heightPx <= 0 || wl.lost)
         return;
     const double scale = bufferScale(wl);
@@ -134,9 +134,9 @@ void present(Wl& wl) {
         if (b == nullptr) return;  // no memory for a window this large: nothing shown
     }
     const std::array<int, 4> layout = {v.widthPx, v.heightPx, width, height};
-    if (layout != wl.layout_of) {
+    if (layout != wl.layoutOf) {
         wl.scaler.layout(wl.scaling, v.widthPx, v.heightPx, width, height);
-        wl.layout_of = layout;
+        wl.layoutOf = layout;
     }
     uint32_t lut[16];
     for (int i = 0; i < 16; ++i)
@@ -163,9 +163,9 @@ void present(Wl& wl) {
     // What the compositor is told has changed is what differs from the picture it shows; what
     // is drawn is what differs from the picture this buffer held.
     const std::array<int, 4> frame = {width, height, wl.width, wl.height};
-    const bool whole_damage = frame != wl.committed_frame || !samePicture(wl.committed, v);
-    const std::vector<Span> damage = differing(wl.committed, whole_damage);
-    if (damage.empty() && !wl.must_commit) {
+    const bool wholeDamage = frame != wl.committedFrame || !samePicture(wl.committed, v);
+    const std::vector<Span> damage = differing(wl.committed, wholeDamage);
+    if (damage.empty() && !wl.mustCommit) {
         wl.dirty = false;  // the compositor shows this picture already
         return;
     }
@@ -175,20 +175,20 @@ void present(Wl& wl) {
         wl.scaler.draw(v.pixels.data(), lut, run, b->pixels, static_cast<size_t>(width));
     b->page = v;
     wl_surface_attach(wl.surface, b->buffer, 0, 0);
-    if (whole_damage || wl.must_commit)
+    if (wholeDamage || wl.mustCommit)
         wl_surface_damage_buffer(wl.surface, 0, 0, width, height);
     else
         for (const Span& run : damage)
             wl_surface_damage_buffer(wl.surface, 0, run.from, width, run.to - run.from);
     wl.committed = v;
-    wl.committed_frame = frame;
-    wl.must_commit = false;
+    wl.committedFrame = frame;
+    wl.mustCommit = false;
     if (fractional)
         wp_viewport_set_destination(wl.viewport, wl.width, wl.height);
     else
         wl_surface_set_buffer_scale(wl.surface, static_cast<int32_t>(scale));
-    wl.frame_done = wl_surface_frame(wl.surface);
-    wl_callback_add_listener(wl.frame_done, &kFrameListener, &wl);
+    wl.frameDone = wl_surface_frame(wl.surface);
+    wl_callback_add_listener(wl.frameDone, &kFrameListener, &wl);
     wl_surface_commit(wl.surface);
     b->busy = true;
     wl.shown = true;
@@ -201,7 +201,7 @@ void present(Wl& wl) {
 void freeBuffers(Wl& wl) {
     for (auto& b : wl.buffers) destroy(*b);
     wl.buffers.clear();
-    wl.layout_of = {};
+    wl.layoutOf = {};
 }
 
 }  // namespace console::window::wayland

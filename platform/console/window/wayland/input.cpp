@@ -18,17 +18,17 @@
 namespace console::window::wayland {
 namespace {
 
-void arm(Wl& wl, int delay_ms, int interval_ms) {
+void arm(Wl& wl, int delayMs, int intervalMs) {
     itimerspec t{};
-    t.it_value.tv_sec = delay_ms / 1000;
-    t.it_value.tv_nsec = static_cast<long>(delay_ms % 1000) * 1000000;
-    t.it_interval.tv_sec = interval_ms / 1000;
-    t.it_interval.tv_nsec = static_cast<long>(interval_ms % 1000) * 1000000;
-    ::timerfd_settime(wl.repeat_fd, 0, &t, nullptr);
+    t.it_value.tv_sec = delayMs / 1000;
+    t.it_value.tv_nsec = static_cast<long>(delayMs % 1000) * 1000000;
+    t.it_interval.tv_sec = intervalMs / 1000;
+    t.it_interval.tv_nsec = static_cast<long>(intervalMs % 1000) * 1000000;
+    ::timerfd_settime(wl.repeatFd, 0, &t, nullptr);
 }
 
 void stopRepeat(Wl& wl) {
-    wl.repeat_key = 0;
+    wl.repeatKey = 0;
     arm(wl, 0, 0);
 }
 
@@ -77,7 +77,7 @@ void key(void* data, wl_keyboard*, uint32_t, uint32_t, uint32_t key, uint32_t st
     Wl& wl = *static_cast<Wl*>(data);
     if (wl.keys == nullptr) return;
     if (state != WL_KEYBOARD_KEY_STATE_PRESSED) {
-        if (key == wl.repeat_key) stopRepeat(wl);
+        if (key == wl.repeatKey) stopRepeat(wl);
         return;
     }
     const xkb_keycode_t code = key + 8;  // evdev to XKB
@@ -92,12 +92,12 @@ void key(void* data, wl_keyboard*, uint32_t, uint32_t, uint32_t key, uint32_t st
                          active(wl, XKB_MOD_NAME_ALT), active(wl, "Mod5")};
     const Event e = keyEvent(sym, n > 0 ? plain[0] : sym, mods, typed);
     push(wl, e);
-    if (e.kind != Event::kKey || wl.repeat_rate <= 0 || !xkb_keymap_key_repeats(wl.keymap, code))
+    if (e.kind != Event::kKey || wl.repeatRate <= 0 || !xkb_keymap_key_repeats(wl.keymap, code))
         return stopRepeat(wl);
-    wl.repeat_key = key;
-    wl.repeat_event = e;
-    wl.repeat_event.repeat = true;
-    arm(wl, std::max(1, wl.repeat_delay_ms), std::max(1, 1000 / wl.repeat_rate));
+    wl.repeatKey = key;
+    wl.repeatEvent = e;
+    wl.repeatEvent.repeat = true;
+    arm(wl, std::max(1, wl.repeatDelayMs), std::max(1, 1000 / wl.repeatRate));
 }
 
 void modifiers(void* data, wl_keyboard*, uint32_t, uint32_t depressed, uint32_t latched,
@@ -108,8 +108,8 @@ void modifiers(void* data, wl_keyboard*, uint32_t, uint32_t depressed, uint32_t 
 
 void repeatInfo(void* data, wl_keyboard*, int32_t rate, int32_t delay) {
     Wl& wl = *static_cast<Wl*>(data);
-    wl.repeat_rate = std::clamp(rate, 0, 1000);
-    wl.repeat_delay_ms = std::clamp(delay, 0, 10000);
+    wl.repeatRate = std::clamp(rate, 0, 1000);
+    wl.repeatDelayMs = std::clamp(delay, 0, 10000);
 }
 
 const wl_keyboard_listener kKeyboardListener = {keymap, keyboardEnter, keyboardLeave,
@@ -119,23 +119,22 @@ const wl_keyboard_listener kKeyboardListener = {keymap, keyboardEnter, keyboardL
 
 // The arrow over the window, or nothing while the pointer is held.
 void showCursor(Wl& wl) {
-    if (wl.pointer == nullptr || !wl.pointer_in) return;
-    if (wl.cursor_theme == nullptr && !wl.captured) {  // the theme is read when first needed
-        wl.cursor_theme = wl_cursor_theme_load(nullptr, 24, wl.shm);
-        if (wl.cursor_theme != nullptr)
-            wl.cursor_surface = wl_compositor_create_surface(wl.compositor);
+    if (wl.pointer == nullptr || !wl.pointerIn) return;
+    if (wl.cursorTheme == nullptr && !wl.captured) {  // the theme is read when first needed
+        wl.cursorTheme = wl_cursor_theme_load(nullptr, 24, wl.shm);
+        if (wl.cursorTheme != nullptr)
+            wl.cursorSurface = wl_compositor_create_surface(wl.compositor);
     }
-    if (wl.captured || wl.cursor_surface == nullptr)
-        return wl_pointer_set_cursor(wl.pointer, wl.pointer_serial, nullptr, 0, 0);
-    wl_cursor* arrow = wl_cursor_theme_get_cursor(wl.cursor_theme, "left_ptr");
-    if (arrow == nullptr) arrow = wl_cursor_theme_get_cursor(wl.cursor_theme, "default");
+    if (wl.captured || wl.cursorSurface == nullptr)
+        return wl_pointer_set_cursor(wl.pointer, wl.pointerSerial, nullptr, 0, 0);
+    wl_cursor* arrow = wl_cursor_theme_get_cursor(wl.cursorTheme, "left_ptr");
+    if (arrow == nullptr) arrow = wl_cursor_theme_get_cursor(wl.cursorTheme, "default");
     wl_buffer* image = arrow != nullptr ? wl_cursor_image_get_buffer(arrow->images[0]) : nullptr;
-    if (image == nullptr)
-        return wl_pointer_set_cursor(wl.pointer, wl.pointer_serial, nullptr, 0, 0);
-    wl_surface_attach(wl.cursor_surface, image, 0, 0);
-    wl_surface_damage(wl.cursor_surface, 0, 0, INT32_MAX, INT32_MAX);
-    wl_surface_commit(wl.cursor_surface);
-    wl_pointer_set_cursor(wl.pointer, wl.pointer_serial, wl.cursor_surface,
+    if (image == nullptr) return wl_pointer_set_cursor(wl.pointer, wl.pointerSerial, nullptr, 0, 0);
+    wl_surface_attach(wl.cursorSurface, image, 0, 0);
+    wl_surface_damage(wl.cursorSurface, 0, 0, INT32_MAX, INT32_MAX);
+    wl_surface_commit(wl.cursorSurface);
+    wl_pointer_set_cursor(wl.pointer, wl.pointerSerial, wl.cursorSurface,
                           static_cast<int32_t>(arrow->images[0]->hotspot_x),
                           static_cast<int32_t>(arrow->images[0]->hotspot_y));
 }
@@ -143,14 +142,14 @@ void showCursor(Wl& wl) {
 // Motion while the pointer is held, in whole surface units (the fractions kept).
 void moved(Wl& wl, double dx, double dy) {
     if (!wl.captured) return;
-    wl.motion_x += dx;
-    wl.motion_y += dy;
+    wl.motionX += dx;
+    wl.motionY += dy;
     Event e;
     e.kind = Event::kMotion;
-    e.dx = static_cast<int>(std::trunc(wl.motion_x));
-    e.dy = static_cast<int>(std::trunc(wl.motion_y));
-    wl.motion_x -= e.dx;
-    wl.motion_y -= e.dy;
+    e.dx = static_cast<int>(std::trunc(wl.motionX));
+    e.dy = static_cast<int>(std::trunc(wl.motionY));
+    wl.motionX -= e.dx;
+    wl.motionY -= e.dy;
     if (e.dx != 0 || e.dy != 0) push(wl, e);
 }
 
@@ -158,30 +157,30 @@ void pointerEnter(void* data, wl_pointer*, uint32_t serial, wl_surface* surface,
                   wl_fixed_t y) {
     Wl& wl = *static_cast<Wl*>(data);
     if (surface != wl.surface) return;  // libdecor's frame
-    wl.pointer_serial = serial;
-    wl.pointer_in = true;
-    wl.pointer_x = wl_fixed_to_double(x);
-    wl.pointer_y = wl_fixed_to_double(y);
+    wl.pointerSerial = serial;
+    wl.pointerIn = true;
+    wl.pointerX = wl_fixed_to_double(x);
+    wl.pointerY = wl_fixed_to_double(y);
     showCursor(wl);
 }
 
 void pointerLeave(void* data, wl_pointer*, uint32_t, wl_surface* surface) {
     Wl& wl = *static_cast<Wl*>(data);
-    if (surface == wl.surface) wl.pointer_in = false;
+    if (surface == wl.surface) wl.pointerIn = false;
 }
 
 void pointerMotion(void* data, wl_pointer*, uint32_t, wl_fixed_t x, wl_fixed_t y) {
     Wl& wl = *static_cast<Wl*>(data);
-    if (!wl.pointer_in) return;
+    if (!wl.pointerIn) return;
     const double nx = wl_fixed_to_double(x), ny = wl_fixed_to_double(y);
-    if (wl.relative == nullptr) moved(wl, nx - wl.pointer_x, ny - wl.pointer_y);
-    wl.pointer_x = nx;
-    wl.pointer_y = ny;
+    if (wl.relative == nullptr) moved(wl, nx - wl.pointerX, ny - wl.pointerY);
+    wl.pointerX = nx;
+    wl.pointerY = ny;
 }
 
 void pointerButton(void* data, wl_pointer*, uint32_t, uint32_t, uint32_t button, uint32_t state) {
     Wl& wl = *static_cast<Wl*>(data);
-    if (!wl.pointer_in && !wl.captured) return;
+    if (!wl.pointerIn && !wl.captured) return;
     Event e;
     e.kind = Event::kButton;
     e.button = button == BTN_LEFT ? 1 : button == BTN_RIGHT ? 2 : 0;
@@ -242,7 +241,7 @@ void capabilities(void* data, wl_seat* seat, uint32_t caps) {
         setCapture(wl, false);
         wl_pointer_destroy(wl.pointer);
         wl.pointer = nullptr;
-        wl.pointer_in = false;
+        wl.pointerIn = false;
     }
 }
 void seatName(void*, wl_seat*, const char*) {}
@@ -262,9 +261,9 @@ bool setCapture(Wl& wl, bool on) {
     if (on && (wl.pointer == nullptr || wl.surface == nullptr)) return false;
     if (on) {
         wl.captured = true;
-        wl.motion_x = wl.motion_y = 0;
-        if (wl.relative_pointers != nullptr) {
-            wl.relative = zwp_relative_pointer_manager_v1_get_relative_pointer(wl.relative_pointers,
+        wl.motionX = wl.motionY = 0;
+        if (wl.relativePointers != nullptr) {
+            wl.relative = zwp_relative_pointer_manager_v1_get_relative_pointer(wl.relativePointers,
                                                                                wl.pointer);
             zwp_relative_pointer_v1_add_listener(wl.relative, &kRelativeListener, &wl);
         }
@@ -289,15 +288,15 @@ void dropInput(Wl& wl) {
     setCapture(wl, false);
     if (wl.keyboard != nullptr) wl_keyboard_destroy(wl.keyboard);
     if (wl.pointer != nullptr) wl_pointer_destroy(wl.pointer);
-    if (wl.cursor_surface != nullptr) wl_surface_destroy(wl.cursor_surface);
-    if (wl.cursor_theme != nullptr) wl_cursor_theme_destroy(wl.cursor_theme);
+    if (wl.cursorSurface != nullptr) wl_surface_destroy(wl.cursorSurface);
+    if (wl.cursorTheme != nullptr) wl_cursor_theme_destroy(wl.cursorTheme);
     if (wl.keys != nullptr) xkb_state_unref(wl.keys);
     if (wl.keymap != nullptr) xkb_keymap_unref(wl.keymap);
     if (wl.xkb != nullptr) xkb_context_unref(wl.xkb);
     wl.keyboard = nullptr;
     wl.pointer = nullptr;
-    wl.cursor_surface = nullptr;
-    wl.cursor_theme = nullptr;
+    wl.cursorSurface = nullptr;
+    wl.cursorTheme = nullptr;
     wl.keys = nullptr;
     wl.keymap = nullptr;
     wl.xkb = nullptr;
@@ -305,9 +304,9 @@ void dropInput(Wl& wl) {
 
 void repeatKeys(Wl& wl) {
     uint64_t times = 0;
-    if (::read(wl.repeat_fd, &times, sizeof times) != sizeof times || wl.repeat_key == 0) return;
+    if (::read(wl.repeatFd, &times, sizeof times) != sizeof times || wl.repeatKey == 0) return;
     // A host that was busy gets a few repeats, not a flood of them.
-    for (uint64_t n = 0; n < std::min<uint64_t>(times, 4); ++n) push(wl, wl.repeat_event);
+    for (uint64_t n = 0; n < std::min<uint64_t>(times, 4); ++n) push(wl, wl.repeatEvent);
 }
 
 }  // namespace console::window::wayland

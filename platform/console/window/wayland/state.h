@@ -53,19 +53,19 @@ struct Wl {
     wl_registry* registry = nullptr;
     wl_compositor* compositor = nullptr;
     wl_shm* shm = nullptr;
-    xdg_wm_base* wm_base = nullptr;
+    xdg_wm_base* wmBase = nullptr;
     wl_seat* seat = nullptr;
     zxdg_decoration_manager_v1* decorations = nullptr;
-    zwp_relative_pointer_manager_v1* relative_pointers = nullptr;
+    zwp_relative_pointer_manager_v1* relativePointers = nullptr;
     zwp_pointer_constraints_v1* constraints = nullptr;
     wp_viewporter* viewporter = nullptr;
-    wp_fractional_scale_manager_v1* fractional_scales = nullptr;
+    wp_fractional_scale_manager_v1* fractionalScales = nullptr;
     xdg_activation_v1* activation = nullptr;
     std::vector<Output> outputs;
-    int poll_fd = -1;    // epoll over the connection and the key repeat timer
-    int repeat_fd = -1;  // timerfd
+    int pollFd = -1;    // epoll over the connection and the key repeat timer
+    int repeatFd = -1;  // timerfd
     bool lost = false;
-    bool want_write = false;  // the connection's buffer is full: wait until it drains
+    bool wantWrite = false;  // the connection's buffer is full: wait until it drains
 
     // The window.
     wl_surface* surface = nullptr;
@@ -76,23 +76,23 @@ struct Wl {
     libdecor_frame* frame = nullptr;
     wp_viewport* viewport = nullptr;
     wp_fractional_scale_v1* fractional = nullptr;
-    wl_callback* frame_done = nullptr;  // the compositor has not yet shown the last picture
+    wl_callback* frameDone = nullptr;  // the compositor has not yet shown the last picture
     std::string title;
     bool configured = false, fullscreen = false;
     bool shown = false;         // a picture has gone to the compositor
     int width = 0, height = 0;  // the surface's size (logical units)
-    int pending_width = 0, pending_height = 0;
-    bool pending_fullscreen = false;
+    int pendingWidth = 0, pendingHeight = 0;
+    bool pendingFullscreen = false;
     std::vector<wl_output*> entered;  // the outputs the surface is on
     int scale120 = 0;                 // the fractional scale offered (in 120ths), or 0
 
     // The pictures.
     std::vector<std::unique_ptr<Buffer>> buffers;
-    std::array<int, 4> layout_of = {};        // the page's and the buffer's sizes of the layout
-    View wanted;                              // the page to show
-    View committed;                           // the page the compositor has been given last
-    std::array<int, 4> committed_frame = {};  // its buffer's size and the surface's
-    bool must_commit = false;                 // a configuration to answer with a picture
+    std::array<int, 4> layoutOf = {};        // the page's and the buffer's sizes of the layout
+    View wanted;                             // the page to show
+    View committed;                          // the page the compositor has been given last
+    std::array<int, 4> committedFrame = {};  // its buffer's size and the surface's
+    bool mustCommit = false;                 // a configuration to answer with a picture
     bool dirty = false;
     Rect place;  // where the page shows, in the surface's units
     Scaling scaling = Scaling::kSharp;
@@ -104,18 +104,18 @@ struct Wl {
     xkb_context* xkb = nullptr;
     xkb_keymap* keymap = nullptr;
     xkb_state* keys = nullptr;
-    int repeat_rate = 25, repeat_delay_ms = 600;
-    uint32_t repeat_key = 0;  // the key that repeats (0: none)
-    Event repeat_event;
-    uint32_t pointer_serial = 0;  // the pointer's last enter
-    bool pointer_in = false;
-    double pointer_x = 0, pointer_y = 0;
-    double motion_x = 0, motion_y = 0;  // fractions of relative motion not yet reported
+    int repeatRate = 25, repeatDelayMs = 600;
+    uint32_t repeatKey = 0;  // the key that repeats (0: none)
+    Event repeatEvent;
+    uint32_t pointerSerial = 0;  // the pointer's last enter
+    bool pointerIn = false;
+    double pointerX = 0, pointerY = 0;
+    double motionX = 0, motionY = 0;  // fractions of relative motion not yet reported
     bool captured = false;
     zwp_relative_pointer_v1* relative = nullptr;
     zwp_locked_pointer_v1* locked = nullptr;
-    wl_cursor_theme* cursor_theme = nullptr;
-    wl_surface* cursor_surface = nullptr;
+    wl_cursor_theme* cursorTheme = nullptr;
+    wl_surface* cursorSurface = nullptr;
 
     std::deque<Event> events;  // what happened, for the host's next()
 };

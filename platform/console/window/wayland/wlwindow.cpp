@@ -93,8 +93,8 @@ void global(void* data, wl_registry* registry, uint32_t name, const char* iface,
     else if (i == wl_shm_interface.name)
         wl.shm = bind<wl_shm>(registry, name, &wl_shm_interface, version, 1);
     else if (i == xdg_wm_base_interface.name) {
-        wl.wm_base = bind<xdg_wm_base>(registry, name, &xdg_wm_base_interface, version, 1);
-        xdg_wm_base_add_listener(wl.wm_base, &kWmBaseListener, &wl);
+        wl.wmBase = bind<xdg_wm_base>(registry, name, &xdg_wm_base_interface, version, 1);
+        xdg_wm_base_add_listener(wl.wmBase, &kWmBaseListener, &wl);
     } else if (i == wl_seat_interface.name && wl.seat == nullptr)
         bindSeat(wl, name, version);
     else if (i == wl_output_interface.name && version >= 2) {
@@ -107,7 +107,7 @@ void global(void* data, wl_registry* registry, uint32_t name, const char* iface,
         wl.decorations = bind<zxdg_decoration_manager_v1>(
             registry, name, &zxdg_decoration_manager_v1_interface, version, 1);
     else if (i == zwp_relative_pointer_manager_v1_interface.name)
-        wl.relative_pointers = bind<zwp_relative_pointer_manager_v1>(
+        wl.relativePointers = bind<zwp_relative_pointer_manager_v1>(
             registry, name, &zwp_relative_pointer_manager_v1_interface, version, 1);
     else if (i == zwp_pointer_constraints_v1_interface.name)
         wl.constraints = bind<zwp_pointer_constraints_v1>(
@@ -118,7 +118,7 @@ void global(void* data, wl_registry* registry, uint32_t name, const char* iface,
         wl.activation =
             bind<xdg_activation_v1>(registry, name, &xdg_activation_v1_interface, version, 1);
     else if (i == wp_fractional_scale_manager_v1_interface.name)
-        wl.fractional_scales = bind<wp_fractional_scale_manager_v1>(
+        wl.fractionalScales = bind<wp_fractional_scale_manager_v1>(
             registry, name, &wp_fractional_scale_manager_v1_interface, version, 1);
 }
 
@@ -149,14 +149,14 @@ const xdg_activation_token_v1_listener kTokenListener = {tokenDone};
 
 // A configuration of the window's size and state has come: the next picture follows it.
 void configured(Wl& wl) {
-    if (wl.pending_width > 0 && wl.pending_height > 0) {
-        wl.width = std::min(wl.pending_width, 16384);
-        wl.height = std::min(wl.pending_height, 16384);
+    if (wl.pendingWidth > 0 && wl.pendingHeight > 0) {
+        wl.width = std::min(wl.pendingWidth, 16384);
+        wl.height = std::min(wl.pendingHeight, 16384);
     }
-    wl.fullscreen = wl.pending_fullscreen;
+    wl.fullscreen = wl.pendingFullscreen;
     wl.configured = true;
     wl.dirty = true;
-    wl.must_commit = true;
+    wl.mustCommit = true;
 }
 
 void xdgConfigure(void* data, xdg_surface* surface, uint32_t serial) {
@@ -169,12 +169,12 @@ const xdg_surface_listener kXdgSurfaceListener = {xdgConfigure};
 
 void toplevelConfigure(void* data, xdg_toplevel*, int32_t width, int32_t height, wl_array* states) {
     Wl& wl = *static_cast<Wl*>(data);
-    wl.pending_width = width;
-    wl.pending_height = height;
-    wl.pending_fullscreen = false;
+    wl.pendingWidth = width;
+    wl.pendingHeight = height;
+    wl.pendingFullscreen = false;
     const auto* state = static_cast<const uint32_t*>(states->data);
     for (size_t n = 0; n < states->size / sizeof(uint32_t); ++n)
-        if (state[n] == XDG_TOPLEVEL_STATE_FULLSCREEN) wl.pending_fullscreen = true;
+        if (state[n] == XDG_TOPLEVEL_STATE_FULLSCREEN) wl.pendingFullscreen = true;
 }
 void toplevelClose(void* data, xdg_toplevel*) {
     Event e;
@@ -196,11 +196,11 @@ void frameConfigure(libdecor_frame* frame, libdecor_configuration* configuration
     int width = 0, height = 0;
     if (!libdecor_configuration_get_content_size(configuration, frame, &width, &height))
         width = height = 0;
-    wl.pending_width = width;
-    wl.pending_height = height;
+    wl.pendingWidth = width;
+    wl.pendingHeight = height;
     libdecor_window_state state = LIBDECOR_WINDOW_STATE_NONE;
     if (libdecor_configuration_get_window_state(configuration, &state))
-        wl.pending_fullscreen = (state & LIBDECOR_WINDOW_STATE_FULLSCREEN) != 0;
+        wl.pendingFullscreen = (state & LIBDECOR_WINDOW_STATE_FULLSCREEN) != 0;
     configured(wl);
     libdecor_state* content = libdecor_state_new(wl.width, wl.height);
     libdecor_frame_commit(frame, content, configuration);
@@ -252,8 +252,8 @@ void watch(Wl& wl, bool writing) {
     epoll_event ev{};
     ev.events = writing ? EPOLLIN | EPOLLOUT : EPOLLIN;
     ev.data.fd = wl_display_get_fd(wl.display);
-    ::epoll_ctl(wl.poll_fd, EPOLL_CTL_MOD, ev.data.fd, &ev);
-    wl.want_write = writing;
+    ::epoll_ctl(wl.pollFd, EPOLL_CTL_MOD, ev.data.fd, &ev);
+    wl.wantWrite = writing;
 }
 
 }  // namespace
@@ -268,20 +268,19 @@ WlWindow::~WlWindow() {
     for (Output& out : wl.outputs) wl_output_destroy(out.output);
     if (wl.seat != nullptr) wl_seat_destroy(wl.seat);
     if (wl.decorations != nullptr) zxdg_decoration_manager_v1_destroy(wl.decorations);
-    if (wl.relative_pointers != nullptr)
-        zwp_relative_pointer_manager_v1_destroy(wl.relative_pointers);
+    if (wl.relativePointers != nullptr)
+        zwp_relative_pointer_manager_v1_destroy(wl.relativePointers);
     if (wl.constraints != nullptr) zwp_pointer_constraints_v1_destroy(wl.constraints);
     if (wl.viewporter != nullptr) wp_viewporter_destroy(wl.viewporter);
-    if (wl.fractional_scales != nullptr)
-        wp_fractional_scale_manager_v1_destroy(wl.fractional_scales);
+    if (wl.fractionalScales != nullptr) wp_fractional_scale_manager_v1_destroy(wl.fractionalScales);
     if (wl.activation != nullptr) xdg_activation_v1_destroy(wl.activation);
-    if (wl.wm_base != nullptr) xdg_wm_base_destroy(wl.wm_base);
+    if (wl.wmBase != nullptr) xdg_wm_base_destroy(wl.wmBase);
     if (wl.shm != nullptr) wl_shm_destroy(wl.shm);
     if (wl.compositor != nullptr) wl_compositor_destroy(wl.compositor);
     wl_registry_destroy(wl.registry);
     wl_display_disconnect(wl.display);
-    if (wl.poll_fd >= 0) ::close(wl.poll_fd);
-    if (wl.repeat_fd >= 0) ::close(wl.repeat_fd);
+    if (wl.pollFd >= 0) ::close(wl.pollFd);
+    if (wl.repeatFd >= 0) ::close(wl.repeatFd);
 }
 
 bool WlWindow::connect(std::string& error) {
@@ -294,23 +293,23 @@ bool WlWindow::connect(std::string& error) {
     if (wl_display_roundtrip(wl.display) < 0 || wl_display_roundtrip(wl.display) < 0)
         return error = "the Wayland compositor did not answer: " + failure(wl.display), false;
     // (Short: the reason reaches the programs in a line of the channel's.)
-    if (wl.wm_base == nullptr) return error = "the Wayland compositor has no xdg-shell", false;
+    if (wl.wmBase == nullptr) return error = "the Wayland compositor has no xdg-shell", false;
     if (wl.compositor == nullptr || wl.shm == nullptr)
         return error = "the Wayland compositor has no wl_shm", false;
-    wl.poll_fd = ::epoll_create1(EPOLL_CLOEXEC);
-    wl.repeat_fd = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
-    if (wl.poll_fd < 0 || wl.repeat_fd < 0) return error = std::strerror(errno), false;
+    wl.pollFd = ::epoll_create1(EPOLL_CLOEXEC);
+    wl.repeatFd = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (wl.pollFd < 0 || wl.repeatFd < 0) return error = std::strerror(errno), false;
     epoll_event ev{};
     ev.events = EPOLLIN;
     ev.data.fd = wl_display_get_fd(wl.display);
-    ::epoll_ctl(wl.poll_fd, EPOLL_CTL_ADD, ev.data.fd, &ev);
-    ev.data.fd = wl.repeat_fd;
-    ::epoll_ctl(wl.poll_fd, EPOLL_CTL_ADD, wl.repeat_fd, &ev);
+    ::epoll_ctl(wl.pollFd, EPOLL_CTL_ADD, ev.data.fd, &ev);
+    ev.data.fd = wl.repeatFd;
+    ::epoll_ctl(wl.pollFd, EPOLL_CTL_ADD, wl.repeatFd, &ev);
     return true;
 }
 
 int WlWindow::fd() const {
-    return wl_->display != nullptr && !wl_->lost ? wl_->poll_fd : -1;
+    return wl_->display != nullptr && !wl_->lost ? wl_->pollFd : -1;
 }
 
 bool WlWindow::open(const std::string& title, int pageW, Scaling scaling, std::string& error) {
@@ -330,10 +329,10 @@ bool WlWindow::open(const std::string& title, int pageW, Scaling scaling, std::s
     wl.title = title;
     wl.surface = wl_compositor_create_surface(wl.compositor);
     wl_surface_add_listener(wl.surface, &kSurfaceListener, &wl);
-    if (wl.viewporter != nullptr && wl.fractional_scales != nullptr) {
+    if (wl.viewporter != nullptr && wl.fractionalScales != nullptr) {
         wl.viewport = wp_viewporter_get_viewport(wl.viewporter, wl.surface);
         wl.fractional =
-            wp_fractional_scale_manager_v1_get_fractional_scale(wl.fractional_scales, wl.surface);
+            wp_fractional_scale_manager_v1_get_fractional_scale(wl.fractionalScales, wl.surface);
         wp_fractional_scale_v1_add_listener(wl.fractional, &kFractionalListener, &wl);
     }
     // The compositor's own frame where it offers one; else libdecor's.
@@ -345,7 +344,7 @@ bool WlWindow::open(const std::string& title, int pageW, Scaling scaling, std::s
         libdecor_frame_set_min_content_size(wl.frame, kMinWidth, kMinHeight);
         libdecor_frame_map(wl.frame);
     } else {
-        wl.xdg = xdg_wm_base_get_xdg_surface(wl.wm_base, wl.surface);
+        wl.xdg = xdg_wm_base_get_xdg_surface(wl.wmBase, wl.surface);
         xdg_surface_add_listener(wl.xdg, &kXdgSurfaceListener, &wl);
         wl.toplevel = xdg_surface_get_toplevel(wl.xdg);
         xdg_toplevel_add_listener(wl.toplevel, &kToplevelListener, &wl);
@@ -376,7 +375,7 @@ void WlWindow::close() {
     Wl& wl = *wl_;
     if (wl.surface == nullptr) return;
     setCapture(wl, false);
-    if (wl.frame_done != nullptr) wl_callback_destroy(wl.frame_done);
+    if (wl.frameDone != nullptr) wl_callback_destroy(wl.frameDone);
     if (wl.decoration != nullptr) zxdg_toplevel_decoration_v1_destroy(wl.decoration);
     if (wl.toplevel != nullptr) xdg_toplevel_destroy(wl.toplevel);
     if (wl.xdg != nullptr) xdg_surface_destroy(wl.xdg);
@@ -386,7 +385,7 @@ void WlWindow::close() {
     wl_surface_destroy(wl.surface);
     freeBuffers(wl);
     if (wl.decor != nullptr) libdecor_unref(wl.decor);
-    wl.frame_done = nullptr;
+    wl.frameDone = nullptr;
     wl.decoration = nullptr;
     wl.toplevel = nullptr;
     wl.xdg = nullptr;
@@ -400,7 +399,7 @@ void WlWindow::close() {
     wl.entered.clear();
     wl.wanted = View{};
     wl.committed = View{};
-    wl.committed_frame = {};
+    wl.committedFrame = {};
     if (!wl.lost) wl_display_flush(wl.display);
 }
 
@@ -465,7 +464,7 @@ void WlWindow::flush() {
     // What does not fit into the connection now goes when it can (the host wakes up for it).
     const bool full = wl_display_flush(wl.display) < 0;
     if (full && errno != EAGAIN) wl.lost = true;
-    if (!wl.lost && full != wl.want_write) watch(wl, full);
+    if (!wl.lost && full != wl.wantWrite) watch(wl, full);
 }
 
 void WlWindow::hungUp() {
