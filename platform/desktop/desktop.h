@@ -73,21 +73,21 @@ std::string findProgram(const std::string& name);
 // XDG_CONFIG_HOME; "hicolor" when none says.
 std::string currentIconTheme();
 
-// The file of an icon as the desktop would show it at `size_px`: an absolute PNG, SVG or SVGZ
+// The file of an icon as the desktop would show it at `sizePx`: an absolute PNG, SVG or SVGZ
 // that is a regular file, or the theme name looked up in the current theme, the themes it
 // inherits and hicolor (in ~/.icons and icons/ of the data folders; a folder of the size
 // first, PNG before SVG; else the smallest PNG at least that large, an SVG, the largest PNG),
 // else pixmaps/ of the data folders. "" when there is none.
-std::string findIconFile(const std::string& icon, int size_px);
+std::string findIconFile(const std::string& icon, int sizePx);
 
 // An icon drawn as pixels: width * height * 4 bytes, rows from the top, RGBA, alpha straight.
 struct RgbaImage {
     int width = 0, height = 0;
     std::vector<uint8_t> rgba;
 };
-// Draws an SVG or SVGZ file into a square of `side_px` (aspect kept, centred). False with
+// Draws an SVG or SVGZ file into a square of `sidePx` (aspect kept, centred). False with
 // `error` for a file that is too large, malformed, or beyond librsvg's limits.
-bool rasterSvg(const std::string& file, int side_px, RgbaImage& image, std::string& error);
+bool rasterSvg(const std::string& file, int sidePx, RgbaImage& image, std::string& error);
 
 // Puts the terminal that a terminal application runs in before its argument vector, with
 // that terminal's way of taking a program: $TERMINAL, x-terminal-emulator, then the first of

@@ -46,29 +46,29 @@ struct ThemeFolder {
     int size = 0, minSize = 0, maxSize = 0, threshold = 2, scale = 1;
     enum class Type { kFixed, kScalable, kThreshold } type = Type::kThreshold;
 
-    bool matches(int size_px) const {
+    bool matches(int sizePx) const {
         switch (type) {
             case Type::kFixed:
-                return size == size_px;
+                return size == sizePx;
             case Type::kScalable:
-                return minSize <= size_px && size_px <= maxSize;
+                return minSize <= sizePx && sizePx <= maxSize;
             case Type::kThreshold:
-                return size - threshold <= size_px && size_px <= size + threshold;
+                return size - threshold <= sizePx && sizePx <= size + threshold;
         }
         return false;
     }
-    int distance(int size_px) const {
+    int distance(int sizePx) const {
         switch (type) {
             case Type::kFixed:
-                return std::abs(size - size_px);
+                return std::abs(size - sizePx);
             case Type::kScalable:
-                return size_px < minSize   ? minSize - size_px
-                       : size_px > maxSize ? size_px - maxSize
-                                           : 0;
+                return sizePx < minSize   ? minSize - sizePx
+                       : sizePx > maxSize ? sizePx - maxSize
+                                          : 0;
             case Type::kThreshold:
-                return size_px < size - threshold   ? size - threshold - size_px
-                       : size_px > size + threshold ? size_px - size - threshold
-                                                    : 0;
+                return sizePx < size - threshold   ? size - threshold - sizePx
+                       : sizePx > size + threshold ? sizePx - size - threshold
+                                                   : 0;
         }
         return 0;
     }
@@ -157,26 +157,26 @@ Theme readTheme(const std::string& name) {
 
 // The icon in one theme: a folder that matches the size, PNG before SVG; else a PNG at
 // least that large (the smallest such), else an SVG, else the largest PNG.
-std::string lookIn(const Theme& theme, const std::string& theme_name, const std::string& icon,
-                   int size_px) {
+std::string lookIn(const Theme& theme, const std::string& themeName, const std::string& icon,
+                   int sizePx) {
     std::string exactSvg, largerPng, anySvg, largestPng;
     int largerSize = 0, largestSize = 0, svgDistance = 0;
     for (const ThemeFolder& f : theme.folders)
         for (const std::string& base : baseFolders())
             for (const char* ext : kExtensions) {
-                const std::string path = base + "/" + theme_name + "/" + f.name + "/" + icon + ext;
+                const std::string path = base + "/" + themeName + "/" + f.name + "/" + icon + ext;
                 if (!isFile(path)) continue;
                 const bool svg = scalableFile(path);
-                if (f.matches(size_px)) {
+                if (f.matches(sizePx)) {
                     if (!svg) return path;
                     if (exactSvg.empty()) exactSvg = path;
                     continue;
                 }
                 const int biggest = f.type == ThemeFolder::Type::kScalable ? f.maxSize : f.size;
                 if (svg) {
-                    if (anySvg.empty() || f.distance(size_px) < svgDistance)
-                        anySvg = path, svgDistance = f.distance(size_px);
-                } else if (biggest >= size_px && (largerPng.empty() || biggest < largerSize)) {
+                    if (anySvg.empty() || f.distance(sizePx) < svgDistance)
+                        anySvg = path, svgDistance = f.distance(sizePx);
+                } else if (biggest >= sizePx && (largerPng.empty() || biggest < largerSize)) {
                     largerPng = path, largerSize = biggest;
                 } else if (biggest > largestSize) {
                     largestPng = path, largestSize = biggest;
@@ -248,7 +248,7 @@ std::string currentIconTheme() {
     return theme.empty() ? "hicolor" : theme;
 }
 
-std::string findIconFile(const std::string& icon, int size_px) {
+std::string findIconFile(const std::string& icon, int sizePx) {
     if (icon.empty()) return "";
     if (icon[0] == '/') {
         const bool picture = icon.ends_with(".png") || scalableFile(icon);
@@ -276,7 +276,7 @@ std::string findIconFile(const std::string& icon, int size_px) {
     chain.push_back("hicolor");
     themes.push_back(readTheme("hicolor"));
     for (size_t i = 0; i < chain.size(); ++i)
-        if (std::string found = lookIn(themes[i], chain[i], name, size_px); !found.empty())
+        if (std::string found = lookIn(themes[i], chain[i], name, sizePx); !found.empty())
             return found;
     for (const std::string& data : dataFolders())
         for (const char* ext : kExtensions)

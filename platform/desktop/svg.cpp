@@ -23,7 +23,7 @@ std::string messageOf(GError* err, const char* fallback) {
 
 }  // namespace
 
-bool rasterSvg(const std::string& file, int side_px, RgbaImage& image, std::string& error) {
+bool rasterSvg(const std::string& file, int sidePx, RgbaImage& image, std::string& error) {
     struct stat st {};
     if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
         error = "cannot be read";
@@ -33,7 +33,7 @@ bool rasterSvg(const std::string& file, int side_px, RgbaImage& image, std::stri
         error = "larger than an icon can be";
         return false;
     }
-    if (side_px < 1 || side_px > 1024) {
+    if (sidePx < 1 || sidePx > 1024) {
         error = "no size to draw at";
         return false;
     }
@@ -44,25 +44,25 @@ bool rasterSvg(const std::string& file, int side_px, RgbaImage& image, std::stri
         return false;
     }
     // Square target, the drawing's aspect kept and centred, as themes draw their icons.
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, side_px, side_px);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, sidePx, sidePx);
     cairo_t* cr = cairo_create(surface);
-    const RsvgRectangle viewport{0, 0, double(side_px), double(side_px)};
+    const RsvgRectangle viewport{0, 0, double(sidePx), double(sidePx)};
     bool drawn = rsvg_handle_render_document(handle, cr, &viewport, &err);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
     if (drawn) {
-        image.width = image.height = side_px;
-        image.rgba.assign(size_t(side_px) * side_px * 4, 0);
+        image.width = image.height = sidePx;
+        image.rgba.assign(size_t(sidePx) * sidePx * 4, 0);
         const unsigned char* data = cairo_image_surface_get_data(surface);
         const int stride = cairo_image_surface_get_stride(surface);
-        for (int y = 0; y < side_px; ++y)
-            for (int x = 0; x < side_px; ++x) {
+        for (int y = 0; y < sidePx; ++y)
+            for (int x = 0; x < sidePx; ++x) {
                 // Cairo keeps native-endian ARGB with the colour premultiplied.
                 uint32_t px;
                 std::copy_n(data + size_t(y) * stride + size_t(x) * 4, 4,
                             reinterpret_cast<unsigned char*>(&px));
                 const int a = px >> 24;
-                uint8_t* out = &image.rgba[(size_t(y) * side_px + x) * 4];
+                uint8_t* out = &image.rgba[(size_t(y) * sidePx + x) * 4];
                 for (int c = 0; c < 3; ++c) {
                     const int v = (px >> (16 - 8 * c)) & 0xff;
                     out[c] = uint8_t(a ? std::min(255, (v * 255 + a / 2) / a) : 0);

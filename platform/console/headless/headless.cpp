@@ -54,16 +54,16 @@ class Headless final : public Backend {
 
     bool keyWaiting() override {
         countPoll();
-        return state_ != nullptr && state_->key_count > 0;
+        return state_ != nullptr && state_->keyCount > 0;
     }
 
     Key readKey() override {
         polls_ = 0;
         if (!scripted_) powerOff("no keyboard: the headless console reads keys from ZB_SCRIPT");
-        while (state_->key_count == 0) step(-1);
+        while (state_->keyCount == 0) step(-1);
         const Key key = state_->keys[0];
-        for (uint32_t i = 1; i < state_->key_count; ++i) state_->keys[i - 1] = state_->keys[i];
-        --state_->key_count;
+        for (uint32_t i = 1; i < state_->keyCount; ++i) state_->keys[i - 1] = state_->keys[i];
+        --state_->keyCount;
         return key;
     }
 
@@ -79,9 +79,9 @@ class Headless final : public Backend {
         countPoll();
         dx = dy = 0;
         if (!scripted_) return;
-        dx = state_->motion_dx;
-        dy = state_->motion_dy;
-        state_->motion_dx = state_->motion_dy = 0;
+        dx = state_->motionDx;
+        dy = state_->motionDy;
+        state_->motionDx = state_->motionDy = 0;
     }
 
     void waitEvent(int timeoutMs) override {
@@ -102,12 +102,12 @@ class Headless final : public Backend {
 
     void delayMs(int ms) override {
         if (!scripted_) return sleepMs(ms);
-        state_->elapsed_ms += ms;
-        state_->wait_left_ms = std::max<int64_t>(0, state_->wait_left_ms - ms);
+        state_->elapsedMs += ms;
+        state_->waitLeftMs = std::max<int64_t>(0, state_->waitLeftMs - ms);
     }
 
     int64_t elapsedMs() override {
-        if (scripted_) return state_->elapsed_ms;
+        if (scripted_) return state_->elapsedMs;
         return session::wallNowMs() - session::startWallMs();
     }
 
@@ -153,10 +153,10 @@ class Headless final : public Backend {
         std::copy(text.cells().begin(), text.cells().end(), state_->textCells);
         state_->textColumn = text.cursorColumn();
         state_->textRow = text.cursorRow();
-        state_->text_kept = 1;
+        state_->textKept = 1;
     }
     void takeText() {
-        if (state_->text_kept)
+        if (state_->textKept)
             front::display().text.restore(state_->textCells, state_->textColumn, state_->textRow);
     }
 
@@ -172,38 +172,38 @@ class Headless final : public Backend {
         if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     }
 
-    // Lets virtual time pass, up to `budget_ms` (unbounded when negative), through the waits
+    // Lets virtual time pass, up to `budgetMs` (unbounded when negative), through the waits
     // of the script, and hands over at most one input command. Snapshots on the way are taken.
-    void step(int64_t budget_ms) {
+    void step(int64_t budgetMs) {
         for (;;) {
-            if (state_->wait_left_ms > 0) {
-                if (budget_ms >= 0 && budget_ms < state_->wait_left_ms) {
-                    state_->elapsed_ms += budget_ms;
-                    state_->wait_left_ms -= budget_ms;
+            if (state_->waitLeftMs > 0) {
+                if (budgetMs >= 0 && budgetMs < state_->waitLeftMs) {
+                    state_->elapsedMs += budgetMs;
+                    state_->waitLeftMs -= budgetMs;
                     return;
                 }
-                state_->elapsed_ms += state_->wait_left_ms;
-                if (budget_ms >= 0) budget_ms -= state_->wait_left_ms;
-                state_->wait_left_ms = 0;
+                state_->elapsedMs += state_->waitLeftMs;
+                if (budgetMs >= 0) budgetMs -= state_->waitLeftMs;
+                state_->waitLeftMs = 0;
             }
             if (state_->next >= commands_.size())
                 powerOff("the script has ended while the program waits for input");
             const Command& c = commands_[state_->next++];
             switch (c.kind) {
                 case Command::Kind::kWait:
-                    state_->wait_left_ms = c.ms;
+                    state_->waitLeftMs = c.ms;
                     continue;
                 case Command::Kind::kSnap:
                     front::snap(c.file[0] == '/' ? c.file : folder_ + "/" + c.file, c.file);
                     continue;
                 case Command::Kind::kKey:
                     // A full keyboard buffer takes no more keys, as the BIOS's.
-                    if (state_->key_count < SharedState::kKeyCapacity)
-                        state_->keys[state_->key_count++] = c.key;
+                    if (state_->keyCount < SharedState::kKeyCapacity)
+                        state_->keys[state_->keyCount++] = c.key;
                     return;
                 case Command::Kind::kMouse:
-                    state_->motion_dx += c.dx;
-                    state_->motion_dy += c.dy;
+                    state_->motionDx += c.dx;
+                    state_->motionDy += c.dy;
                     return;
                 case Command::Kind::kButton:
                     state_->buttons =

@@ -66,7 +66,7 @@ SharedState* mapState(const std::string& script, std::string& error) {
     if (std::strncmp(state->script, script.c_str(), sizeof state->script) != 0) {
         copyText(state->script, sizeof state->script, script);
         state->next = 0;
-        state->wait_left_ms = 0;
+        state->waitLeftMs = 0;
     }
     return state;
 }

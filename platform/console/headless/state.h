@@ -21,16 +21,16 @@ struct SharedState {
 
     uint32_t magic = 0, version = 0;
     char session[128] = {};
-    char script[1024] = {};    // the script's full path
-    uint32_t next = 0;         // index of the script's next command
-    int64_t wait_left_ms = 0;  // of the `wait` in progress
-    int64_t elapsed_ms = 0;    // virtual time of the session
+    char script[1024] = {};  // the script's full path
+    uint32_t next = 0;       // index of the script's next command
+    int64_t waitLeftMs = 0;  // of the `wait` in progress
+    int64_t elapsedMs = 0;   // virtual time of the session
     int32_t buttons = 0;
-    int32_t motion_dx = 0, motion_dy = 0;
-    uint32_t key_count = 0;
+    int32_t motionDx = 0, motionDy = 0;
+    uint32_t keyCount = 0;
     Key keys[kKeyCapacity] = {};
     // The text screen as the last program that handed over left it (one screen per machine).
-    uint32_t text_kept = 0;
+    uint32_t textKept = 0;
     int32_t textColumn = 0, textRow = 0;
     uint8_t textCells[kTextCells] = {};
 };

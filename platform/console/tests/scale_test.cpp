@@ -130,11 +130,11 @@ TEST(Scale, IntegerIsTheNearestPageRowAndColumn) {
         for (int y = 0; y < c.oh; ++y)
             for (int x = 0; x < c.ow; ++x) {
                 const bool inside = x >= p.x && x < p.x + p.w && y >= p.y && y < p.y + p.h;
-                const uint32_t want_px =
+                const uint32_t wantPx =
                     inside ? kLut[page[size_t((y - p.y) * int64_t(c.ph) / p.h) * c.pw +
                                        size_t((x - p.x) * int64_t(c.pw) / p.w)]]
                            : 0xDEAD;
-                wrong += out.at(x, y) != want_px;
+                wrong += out.at(x, y) != wantPx;
             }
         EXPECT_EQ(wrong, 0) << named(c.pw, c.ph, c.ow, c.oh);
     }
@@ -171,7 +171,7 @@ TEST(Scale, SharpRowsAreEvenAndEdgesNarrow) {
             // Lines of one colour make a run; mixed lines between runs are counted.
             std::vector<int> runs;
             uint32_t last = 0xDEAD;
-            int mixed = 0, widest_mix = 0;
+            int mixed = 0, widestMix = 0;
             for (int i = 0; i < (across ? p.w : p.h); ++i) {
                 const uint32_t v =
                     across ? out.at(p.x + i, p.y + p.h / 2) : out.at(p.x + p.w / 2, p.y + i);
@@ -183,12 +183,12 @@ TEST(Scale, SharpRowsAreEvenAndEdgesNarrow) {
                     ++runs.back();
                 else
                     runs.push_back(1);
-                widest_mix = std::max(widest_mix, mixed);
+                widestMix = std::max(widestMix, mixed);
                 mixed = 0;
                 last = v;
             }
             const std::string what = named(c.pw, c.ph, c.ow, c.oh) + (across ? " across" : " down");
-            EXPECT_LE(widest_mix, 2) << what;
+            EXPECT_LE(widestMix, 2) << what;
             ASSERT_GT(runs.size(), 10u) << what;
             // The first and last rows meet the place's edge: only the inner runs are compared.
             const auto [low, high] = std::minmax_element(runs.begin() + 1, runs.end());

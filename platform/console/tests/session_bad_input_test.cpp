@@ -89,10 +89,10 @@ class SessionTrouble : public ::testing::Test {
     // A stand-in for a session's first program, and the session's id as it would make it.
     Process firstProgram(std::string& id) {
         const Process first = start({"/bin/sleep", "30"}, {}, dir.path().string());
-        const auto now_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                std::chrono::system_clock::now().time_since_epoch())
-                                .count();
-        id = std::to_string(first.pid) + "-" + std::to_string(now_ms);
+        const auto nowMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                               std::chrono::system_clock::now().time_since_epoch())
+                               .count();
+        id = std::to_string(first.pid) + "-" + std::to_string(nowMs);
         return first;
     }
     // The window host of session `id`, started as a program of the session starts it.
