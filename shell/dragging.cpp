@@ -103,6 +103,8 @@ void DropIcon() {
     graph::putImage(S.PointerX, S.PointerY, S.DragBackground, graph::kCopyPut);
     S.DragBackground.clear();
 
+    // Any sub-menu icon of the page takes a dropped icon, the way back included
+    // (quirk drop-on-sub-menu).
     const bool intoSubMenu =
         target <= kSlots && S.IconTable[target][0] == 'S' && S.IconTable[S.HitSlot][0] != 'S';
     const bool moved = intoSubMenu && MoveIntoSubMenu(target);

@@ -105,6 +105,7 @@ void EditCommandLines(int& i) {
         } else if (!S.EditAgain) {
             ++i;
         }
+        // ESC or an empty line at a command line ends the editor (quirk creation-esc).
         if (S.DialogInput.empty() || S.DialogInput == kEscText) return;
         if (i > kCommandLines) {
             i = kCommandLines;

@@ -166,6 +166,7 @@ void MouseCall() {
 
 void ShowPointer() {
     // While an icon is dragged its picture stands for the pointer.
+    // The sprite knows whether it is drawn (quirk pointer-sprite-idempotent).
     if (S.PointerShown || S.Dragging) return;
     graph::putImage(S.PointerX, S.PointerY, S.PointerImage, graph::kXorPut);
     S.PointerShown = true;

@@ -17,6 +17,8 @@ void DialogBeside(int column, int row, int lines, int textOffset) {
     do {
         InputDialog(column * S.MenuWidth + S.MenuLeft, row, (column + 1) * S.MenuWidth + S.MenuLeft,
                     lines, textOffset);
+        // The dialog opens again while the answer runs on past its field
+        // (quirk long-dialog-answers).
     } while (S.EditAgain && S.DialogInput != kEscText);
 }
 

@@ -74,7 +74,8 @@ std::string folderLine(const std::string& path) {
 }
 
 // What the installation's programs were made from: this launcher's version, the disk's files
-// as they are now, and the menu folder itself (one restored from a copy is another).
+// as they are now, and the menu folder itself (one restored from a copy is another)
+// (quirk launcher-start).
 std::string programsStamp(const Layout& layout, const std::string& menu) {
     std::string s = "zenobar " ZB_VERSION "\n" + layout.programs + "\n" + folderLine(menu);
     for (const std::string& name : entries(layout.disk)) s += statLine(layout.disk + "/" + name);
@@ -114,7 +115,7 @@ bool writeStamp(const std::string& path, const std::string& stamp) {
     return std::rename(temporary.c_str(), path.c_str()) == 0;
 }
 
-// The steps run without the session's script, trace or window.
+// The steps run without the session's script, trace or window (quirk pre-session-steps).
 std::vector<std::string> stepEnvironment(const std::vector<std::string>& extra) {
     std::vector<std::string> set{"ZB_VIDEO=headless"};
     set.insert(set.end(), extra.begin(), extra.end());
@@ -212,7 +213,7 @@ void dropStage(Stage& s) {
 }
 
 // ZBINST on the stage as drive C (through make_install.sh), then the check that what it left
-// is whole.
+// is whole (quirk launcher-whole).
 void installOnStage(Stage& s, const Layout& layout, char display, bool fresh,
                     const std::string& what) {
     std::string output;

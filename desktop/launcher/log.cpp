@@ -18,6 +18,7 @@ extern char** environ;
 namespace launcher {
 namespace {
 
+// The log starts afresh past this size, the old one kept beside it (quirk launcher-log).
 constexpr off_t kLogBound_bytes = 64 * 1024;
 
 void makeFolders(const std::string& path) {

@@ -109,7 +109,8 @@ int main(int argc, char** argv) {
     console::config::load();
     launcher::removeDeadSessions();
 
-    // One session a menu: a second start shows the first one's window and is done.
+    // One session a menu: a second start shows the first one's window and is done
+    // (quirk one-session).
     launcher::SessionLock session(drive_c);
     if (!new_session && !session.take()) {
         session.raiseRunning();

@@ -115,7 +115,8 @@ void removeDeadSessions() {
             }
             if (errno != ECONNREFUSED) continue;
         }
-        // Nobody listens: the host died. Its lock tells whether one is just starting.
+        // Nobody listens: the host died. Its lock tells whether one is just starting
+        // (quirk dead-sessions).
         if (!lockFree(socket + ".lock")) continue;
         ::unlink(socket.c_str());
         ::unlink((socket + ".lock").c_str());
@@ -136,7 +137,8 @@ std::string newSessionId() {
 
 int runMenu(const std::string& drive_c, const Layout& layout, const std::string& id) {
     // The session is this launcher's: its id, its folder (handed down in ZB_SESSION_DIR), and
-    // a file in which a session that cannot show its window says why, made here.
+    // a file in which a session that cannot show its window says why, made here
+    // (quirk launcher-exit).
     ::setenv("ZB_SESSION", id.c_str(), 1);
     console::config::load();
     std::string error;

@@ -28,7 +28,7 @@ std::string upper(std::string s) {
     return s;
 }
 
-// "key = value" lines; '#' starts a comment; blank lines are allowed.
+// "key = value" lines; '#' starts a comment; blank lines are allowed (quirk zenobar-conf).
 std::map<std::string, std::string> readFile(const std::string& file) {
     std::map<std::string, std::string> found;
     struct stat st {};

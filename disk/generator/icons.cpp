@@ -4,7 +4,7 @@
 // (rows from the top of the picture down to its last row or two), so each picture is a light
 // plate with its mark in the rows the labels leave free: the application a window with a title
 // bar, the sub-menu a folder with a tab; where no row is free above the labels (CGA), the
-// application is a plain plate and the sub-menu the top page of a stack.
+// application is a plain plate and the sub-menu the top page of a stack (quirk standard-pictures).
 #include <algorithm>
 
 #include "disk/generator/canvas.h"

@@ -1,7 +1,7 @@
 // ZBDISK: writes the distribution disk's pictures and data files into the current directory:
 // ZB_{D}.APP, ZB_{D}.SUB, ZB_{D}.CUR and ZB_{D}.LGO (wide shape) for the displays G, H, E and
 // V, the icon library's pictures, ZBHELP.DAT and the menu database the installer copies. Runs
-// at build time on offscreen pages; no window opens.
+// at build time on offscreen pages; no window opens (quirk zbdisk-stage).
 //
 // ZBDISK --hicolor FOLDER writes the desktop's application icons into the hicolor folders of
 // FOLDER instead (FOLDER/NxN/apps/zenobar.png).

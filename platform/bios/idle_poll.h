@@ -2,7 +2,7 @@
 // or release of a button) lets the next poll begin with a sleep until the next input event, so
 // an idle program uses no CPU. The sleep comes at the start of the next poll rather than at the
 // end of this one, so that what this poll read is acted on before the program sleeps. A button
-// held still is no input; a press or a release is.
+// held still is no input; a press or a release is (quirk button-change-no-sleep).
 #pragma once
 
 #include "platform/console/console.h"

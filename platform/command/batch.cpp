@@ -62,6 +62,8 @@ void echoCommand(const std::string& text) {
     outLine(prompt() + text);
 }
 
+// The file is opened again for every line and read on at the saved byte offset
+// (quirk batch-line-by-offset).
 LineResult readBatchLine(const std::string& path, uint32_t& offset, std::string& line) {
     // The DOS text reader: CR, LF or CR LF ends a line, Ctrl-Z the file.
     dos::TextFile file;

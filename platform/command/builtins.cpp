@@ -157,7 +157,7 @@ void cmdEcho(const std::string& args) {
 
 void cmdCls(const std::string&) {
     // The text screen is cleared (and a terminal with the ANSI clear, as DOS's ANSI.SYS did);
-    // into a file or pipe nothing.
+    // into a file or pipe nothing (quirk cls-text-screen).
     if (!outputRedirected()) bios::clearScreen();
 }
 

@@ -1,6 +1,6 @@
 // copy: one file, many (wildcards, with a template for the target names) or several joined
 // into one ("a+b c", or a wildcard source with a single target file). CON and NUL are the
-// devices they are in DOS, as sources and as targets ("copy con notes.txt").
+// devices they are in DOS, as sources and as targets ("copy con notes.txt") (quirk reading-con).
 #include <vector>
 
 #include "platform/command/builtins.h"
@@ -44,7 +44,7 @@ class Sink {
 };
 
 // Appends the file at `from` to `to`; ASCII mode stops at the first Ctrl-Z, as the console
-// does.
+// does (quirk copy-join-text-mode).
 dos::Error appendFile(Sink& to, const std::string& from, bool ascii) {
     if (const Device device = deviceOf(from); device != Device::kNone) {
         const std::string typed = device == Device::kCon ? readConsole() : "";

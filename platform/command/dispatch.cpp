@@ -75,7 +75,7 @@ dos::ExecResult runHostCommand(const std::string& word, const std::string& tail)
 }
 
 // Everything that is not internal: a program file of the current directory or the PATH
-// (.COM, .EXE, .BAT), else a command of the host.
+// (.COM, .EXE, .BAT), else a command of the host (quirk host-command-search).
 void runProgram(const std::string& word, const std::string& tail, bool call) {
     std::string found;
     // DOS runs only program files; "NOTES.TXT" is a bad command even where the file exists.
@@ -128,7 +128,8 @@ void runLine(const std::string& line) {
     std::string args;
     const Internal* internal = findInternal(text, args);
     if (internal != nullptr && internal->run == cmdRem) return;  // a remark, signs and all
-    // The redirections and pipes of a for line belong to the command it runs for each name.
+    // The redirections and pipes of a for line belong to the command it runs for each name
+    // (quirk for-redirection).
     if (internal != nullptr && internal->run == cmdFor) return cmdFor(args);
     std::vector<Stage> stages;
     if (!splitPipeline(text, stages)) return outLine("Syntax error");

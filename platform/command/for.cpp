@@ -85,7 +85,7 @@ void cmdFor(const std::string& args) {
     S.forLevel = depth + 1;
     const unsigned moves = depth > 0 ? S.batches.back().moves : 0;
     // The loop ends early when its batch file goes elsewhere (goto, a chained file, an end),
-    // on exit and on Ctrl-C.
+    // on exit and on Ctrl-C (quirk for-loop-end).
     auto batchWentOn = [&] {
         return S.batches.size() < depth || (depth > 0 && S.batches[depth - 1].moves != moves);
     };

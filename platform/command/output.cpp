@@ -15,7 +15,7 @@ std::vector<int> g_outputs;  // redirected standard output, innermost last
 int g_inputs = 0;            // redirections of standard input in force
 
 // A piped or redirected session: read it a byte at a time, as DOS read its standard input, so
-// that a program started from it gets the following lines.
+// that a program started from it gets the following lines (quirk piped-session-input).
 bool plainInput() {
     return g_inputs > 0 || (!console::capabilities().keyboard && !host::isTerminal(0));
 }

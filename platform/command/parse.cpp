@@ -106,6 +106,7 @@ std::vector<std::string> splitArgs(const std::string& tail) {
     return args;
 }
 
+// Batch lines only: a lone % is dropped, an unknown variable is empty (quirk percent-substitution).
 std::string expandBatchLine(const std::string& line, const std::vector<std::string>& args) {
     std::string out;
     size_t i = 0;
@@ -134,6 +135,7 @@ std::string expandBatchLine(const std::string& line, const std::vector<std::stri
         }
     }
     // The expanded line goes into DOS's command buffer, which holds no more.
+    // The substituted line is cut too (quirk substituted-line-cut).
     if (out.size() > kLineBound) out.resize(kLineBound);
     return out;
 }

@@ -29,6 +29,7 @@ bool openInput(const std::string& path, int& fd) {
 // Opens the file of a `>` or `>>` (created under its 8.3 name). Text appended behind an end
 // mark would be invisible to every DOS reader: like DOS, `>>` writes over a Ctrl-Z that ends
 // the file.
+// The Ctrl-Z that ends the file goes (quirk append-path-set).
 bool openOutput(const std::string& path, bool append, int& fd) {
     if (bool opened; openDevice(path, true, fd, opened)) return opened;
     if (dos::openHandle(path, append ? dos::HandleMode::kAppend : dos::HandleMode::kWrite, fd) !=

@@ -12,6 +12,7 @@
 namespace command {
 namespace {
 
+// Run whenever zbcmd starts without a command line (quirk zbcmd-command-line).
 constexpr const char* kAutoexec = "C:\\AUTOEXEC.BAT";
 
 int finish() {

@@ -1,4 +1,5 @@
-// The session's settings: prompt (the PROMPT variable and its $ codes), break and verify.
+// The session's settings: prompt (the PROMPT variable and its $ codes), break and verify
+// (quirk prompt-codes).
 #include <cctype>
 #include <string>
 #include <vector>
@@ -45,7 +46,7 @@ std::string codeText(char code) {
     }
 }
 
-// break and verify: the state alone shows it, ON or OFF sets it.
+// break and verify: the state alone shows it, ON or OFF sets it (quirk break-verify-per-processor).
 void onOff(const std::string& args, const std::string& name, bool& state) {
     const std::vector<std::string> words = splitArgs(args);
     if (words.empty()) return outLine(name + " is " + (state ? "on" : "off"));

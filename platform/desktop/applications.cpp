@@ -243,7 +243,7 @@ bool findEntry(const std::string& id, Entry& entry, std::string& problem) {
 
 bool startArguments(const Entry& entry, std::vector<std::string>& argv, std::string& reason) {
     if (!execArguments(entry, argv, reason)) return false;
-    // As desktops do, an entry whose program is not there is not started.
+    // As desktops do, an entry whose program is not there is not started (quirk host-terminals).
     if (findProgram(argv[0]).empty()) {
         reason = "the program " + argv[0] + " is not there";
         return false;

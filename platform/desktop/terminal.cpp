@@ -1,6 +1,6 @@
 // The terminal a terminal application runs in, found as desktops find it: the user's
-// $TERMINAL, Debian's x-terminal-emulator, then the common terminals on PATH (quirk
-// host-terminals).
+// $TERMINAL, Debian's x-terminal-emulator, then the common terminals on PATH
+// (quirk host-terminals).
 #include <cstdlib>
 #include <string>
 #include <vector>

@@ -105,7 +105,8 @@ Error setAttr(const std::string& path, uint8_t attr) {
     const std::string at = internal::descriptorPath(entry.fd);
     // The host lets only a writable file take a new extended attribute: a read-only mark goes
     // on before the write bits go, and the write bit comes back before the mark goes. A
-    // read-only folder keeps taking files, as on DOS, so its host bits stay.
+    // read-only folder keeps taking files, as on DOS, so its host bits stay
+    // (quirk read-only-toggle) (quirk read-only-folders).
     const bool dir = S_ISDIR(st.st_mode);
     const mode_t mode = (attr & kReadOnly) ? (st.st_mode & ~mode_t{0222}) : (st.st_mode | 0200);
     const bool chmodFirst = !(attr & kReadOnly);

@@ -1,6 +1,7 @@
 // The DOS clock: the console's time plus an offset that "set date" and "set time" change. The
 // offset lasts across the programs of one installation in the host file .zbclock at the root of
-// drive C (a dot file, so DOS never sees it). The host's clock is never touched.
+// drive C (a dot file, so DOS never sees it). The host's clock is never touched
+// (quirk virtual-clock).
 #include <fcntl.h>
 #include <unistd.h>
 

@@ -1,8 +1,9 @@
 // DOS files as host entries: opening one to read or write, making a fresh one, erase, rename
 // and the atomic replace from a temporary. Only regular files are DOS files: a folder, a
 // device, a named pipe or a socket is none, and neither is a link that leads nowhere or out
-// of its drive. Every entry is reached beneath its drive's folder (beneath.cpp), and entries
-// are changed through their folder's descriptor, so no link takes a change elsewhere.
+// of its drive (quirk regular-files-only). Every entry is reached beneath its drive's folder
+// (beneath.cpp), and entries are changed through their folder's descriptor, so no link takes a
+// change elsewhere.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -209,7 +210,7 @@ Error replaceFromTemp(const std::string& temp, const std::string& target) {
     const std::string targetLeaf = g.found ? internal::leafName(g) : g.name;
     if (t.host == g.host) return kOk;
     // The old file must be one DOS could erase: a read-only one refuses the replace. It keeps
-    // its hidden and system marks, as a file rewritten in place keeps them.
+    // its hidden and system marks, as a file rewritten in place keeps them (quirk atomic-replace).
     const Fd old(
         g.found ? ::openat(targetFolder.get(), targetLeaf.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC)
                 : -1);

@@ -145,7 +145,8 @@ std::string hostCurrentFolder() {
 // Ctrl-C and Ctrl-\ go to every program on the terminal. As on DOS they end the child, not
 // the program that waits for it (unless that one handles them itself): while a child runs,
 // keys this program leaves at their default are ignored here, and the child gets them as they
-// were when this program started. The exec hooks run on the way in and out.
+// were when this program started. The exec hooks run on the way in and out
+// (quirk ctrl-c-ends-child).
 class ChildSignals {
   public:
     ChildSignals() {
@@ -319,7 +320,7 @@ Kind kindOf(const std::string& host, std::string& program) {
 }
 
 // `viaComspec`: a batch file is not a program of its own; it runs through COMSPEC, which must
-// name a program file, not another batch file.
+// name a program file, not another batch file (quirk comspec-batch) (quirk comspec-batch-loop).
 ExecResult execFile(const std::string& program, const std::string& args, bool viaComspec) {
     std::string dosPath, host;
     if (!program.empty() && program[0] == '/') {
@@ -371,7 +372,8 @@ ExecResult exec(const std::string& program, const std::string& args) {
 bool searchPath(const std::string& command, std::string& found) {
     ensureInit();
     std::string host;
-    // Only .COM, .EXE and .BAT files are commands ("NOTES.TXT" is none, wherever it is).
+    // Only .COM, .EXE and .BAT files are commands ("NOTES.TXT" is none, wherever it is)
+    // (quirk search-path-extensions).
     if (hasExtension(command) && !isProgramName(command)) return false;
     if (findProgram(command, found, host) == kOk) return true;
     if (command.find_first_of("\\:/") != std::string::npos) return false;
@@ -386,7 +388,7 @@ std::string findHostCommand(const std::string& command) {
     ensureInit();
     if (command.empty()) return "";
     // Relative names and PATH entries count from the folder the command runs in, so that the
-    // file looked at is the file started.
+    // file looked at is the file started (quirk relative-host-path).
     const std::string folder = hostCurrentFolder();
     if (command.find('/') != std::string::npos) {
         const std::string host = command[0] == '/' ? command : folder + "/" + command;

@@ -185,6 +185,7 @@ bool TextFile::readLine(std::string& line, size_t bound) {
             if (pos_ < buf_.size() && buf_[pos_] == '\n') ++pos_;
             return true;
         }
+        // Past the reader's bound the rest of the line is dropped (quirk long-text-line-cut).
         if (line.size() < bound) line += c;
     }
 }

@@ -1,5 +1,6 @@
 // Find first / find next: DOS wildcard search of one directory, in directory order. Hidden,
-// system and directory entries come only when the attribute asks for them.
+// system and directory entries come only when the attribute asks for them
+// (quirk find-first-attributes).
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,7 +15,8 @@
 namespace dos {
 namespace {
 
-// The packed DOS date and time, held within what it can hold (1980-01-01 to 2107-12-31).
+// The packed DOS date and time, held within what it can hold (1980-01-01 to 2107-12-31)
+// (quirk size-and-date-limits).
 uint32_t packedTime(time_t t) {
     std::tm tm{};
     localtime_r(&t, &tm);

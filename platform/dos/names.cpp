@@ -26,7 +26,8 @@ bool isNameChar(char c) {
 
 namespace {
 
-// Name and extension of a pattern or name, blank-padded to 8 and 3 with `*` expanded to `?`.
+// Name and extension of a pattern or name, blank-padded to 8 and 3 with `*` expanded to `?`
+// (quirk star-without-dot).
 std::string fcbForm(const std::string& text) {
     std::string base = text, ext;
     const size_t dot = text.find('.');
@@ -52,6 +53,7 @@ std::string fcbForm(const std::string& text) {
 
 }  // namespace
 
+// Cut to 8.3 without a word (quirk long-names-cut).
 std::string to83(const std::string& component) {
     if (component == "." || component == "..") return component;
     std::string base = component, ext;
@@ -87,6 +89,7 @@ bool wildMatch(const std::string& pattern, const std::string& name) {
 
 namespace internal {
 
+// Host names that are not 8.3 get a ~N alias, in directory order (quirk host-name-aliases).
 std::vector<Entry> aliasNames(std::vector<std::string> hostNames) {
     std::sort(hostNames.begin(), hostNames.end());
     std::vector<Entry> out;

@@ -64,7 +64,8 @@ Error parse(const std::string& path, DosPath& out) {
         if (end == std::string::npos) end = rest.size();
         std::string piece = rest.substr(start, end - start);
         start = end + 1;
-        // Trailing blanks of a name are padding to DOS, not part of it ("\UTIL " is \UTIL).
+        // Trailing blanks of a name are padding to DOS, not part of it ("\UTIL " is \UTIL)
+        // (quirk path-trailing-blanks).
         while (!piece.empty() && piece.back() == ' ') piece.pop_back();
         if (piece.empty() || piece == ".") continue;
         if (piece == "..") {
@@ -93,7 +94,8 @@ std::vector<Entry> listDir(const std::string& hostFolder) {
     if (DIR* d = ::opendir(hostFolder.c_str())) {
         // Our choice (quirk directory-order).
         while (dirent* e = ::readdir(d)) {
-            if (e->d_name[0] == '.') continue;  // host dot files are not DOS entries
+            if (e->d_name[0] == '.')
+                continue;  // host dot files are not DOS entries (quirk dot-files-hidden)
             names.emplace_back(e->d_name);
         }
         ::closedir(d);

@@ -74,7 +74,8 @@ std::string dosDirOf(const std::string& root, const std::string& folder) {
 }
 
 // The current directory a parent handed down for drive `drive`, read as a DOS path from the
-// drive's root: folded, never above the root, and only when it is there (else the root).
+// drive's root: folded, never above the root, and only when it is there (else the root)
+// (quirk inherited-directory) (quirk inherited-directory-folded).
 std::string inheritedDir(int drive, const std::string& dir) {
     internal::DosPath p;
     std::string host;
@@ -130,7 +131,7 @@ void readDriveMap() {
 }
 
 // COMSPEC names our command processor beside this program when the parent gave none
-// (quirk installer-comspec).
+// (quirk installer-comspec) (quirk comspec-default).
 std::string defaultComspec() {
     char buf[PATH_MAX];
     const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);

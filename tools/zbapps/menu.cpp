@@ -76,7 +76,7 @@ bool runTool(const std::string& tool, const std::string& args, int& code, std::s
 }
 
 // ZBADD's exit code is also its run-time error number: a code counts only where the slot
-// table marks it used and the icon's section is there.
+// table marks it used and the icon's section is there (quirk zbapps-checks-zbadd).
 bool registered(const std::string& iconId, zb::CodeKind kind) {
     zb::SlotTable table;
     if (zb::readSlotTable(zb::kSlotTableFile, table) != dos::kOk) return false;
@@ -118,7 +118,8 @@ bool removeIcon(const std::string& iconId, char display, std::string& error) {
 }
 
 // The sub-menu's page code: the recorded one while the root page still shows it, else an
-// icon "Host" "programs" of the root page, else a new sub-menu on the root page.
+// icon "Host" "programs" of the root page, else a new sub-menu on the root page
+// (quirk host-programs-sub-menu).
 bool findSubMenu(State& state, Outcome& outcome, std::string& error) {
     const std::string rootName = zb::pageFileName(zb::kRootPage);
     zb::PageFile root;
@@ -249,7 +250,8 @@ int roomOn(const zb::PageFile& page) {
 // The registrations, through ZBDEL and ZBADD, which take the database's lock themselves. The
 // recorded icons still on the page, with the command zbapps wrote, are zbapps's: kept when
 // still wanted unchanged, else removed; then the plan's new icons are added while the page
-// has room. False with `error` when a tool failed; what was done stays in `done`.
+// has room. False with `error` when a tool failed; what was done stays in `done`
+// (quirk zbapps-locking).
 bool registerIcons(const Plan& plan, const State& state, const zb::PageFile& page, char display,
                    Registered& done, Outcome& outcome, std::string& error) {
     std::map<std::string, const HostIcon*> wanted;
@@ -279,6 +281,7 @@ bool registerIcons(const Plan& plan, const State& state, const zb::PageFile& pag
             ++outcome.kept;
             continue;
         }
+        // What does not fit on the one page is counted as left out (quirk host-programs-one-page).
         if (room == 0) {
             outcome.leftOut.push_back({icon.desktopId, "the page is full"});
             continue;
