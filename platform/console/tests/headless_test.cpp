@@ -114,7 +114,7 @@ TEST_F(Headless, EveryTopLevelRunStartsFreshUnlessTheSessionIsNamed) {
 }
 
 // The session's folder in TMPDIR, as the first program makes it.
-std::string SessionFolder(const TempDir& dir) {
+std::string sessionFolder(const TempDir& dir) {
     return dir.file("zb-" + std::to_string(::getuid()));
 }
 
@@ -131,9 +131,9 @@ TEST_F(Headless, ALinkAtTheStateFilesNameIsNeverFollowed) {
     };
     const Row rows[] = {
         {"TMPDIR", dir.file("zb-session-4242-1.state"), true},
-        {"the session's folder", SessionFolder(dir) + "/zb-session-4242-1.state", false},
+        {"the session's folder", sessionFolder(dir) + "/zb-session-4242-1.state", false},
     };
-    ::mkdir(SessionFolder(dir).c_str(), 0700);
+    ::mkdir(sessionFolder(dir).c_str(), 0700);
     for (const Row& row : rows) {
         dir.write("target", "the victim's file");
         std::filesystem::remove(row.link);
@@ -155,7 +155,7 @@ TEST_F(Headless, ALinkAtTheStateFilesNameIsNeverFollowed) {
 // user's, or a link) is passed over for a fresh one of this user's alone; the session goes on
 // and leaves nothing in the stranger's folder.
 TEST_F(Headless, AFolderOtherUsersCouldReachIsPassedOverForAFreshOne) {
-    const std::string folder = SessionFolder(dir);
+    const std::string folder = sessionFolder(dir);
     const std::string elsewhere = dir.file("elsewhere");
     struct Row {
         const char* what;

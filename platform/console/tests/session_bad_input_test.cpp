@@ -141,7 +141,7 @@ TEST_F(SessionTrouble, AHostThatDiesPowersTheProgramOff) {
 }
 
 // Whether process `pid` (not a child of the test) has ended within `timeoutMs`.
-bool EndsWithin(pid_t pid, int timeoutMs) {
+bool endsWithin(pid_t pid, int timeoutMs) {
     for (int waited = 0; waited < timeoutMs; waited += 20) {
         const std::string stat = slurp("/proc/" + std::to_string(pid) + "/stat");
         const size_t nameEnd = stat.rfind(')');
@@ -166,7 +166,7 @@ TEST_F(SessionTrouble, TheHostEndsWithItsSessionAndHoldsNothingOfItsStarters) {
     // The session's first (and only) program killed: the host ends with it.
     ::kill(p.pid, SIGKILL);
     finish(p);
-    EXPECT_TRUE(EndsWithin(host, 5000)) << "the host outlived its session";
+    EXPECT_TRUE(endsWithin(host, 5000)) << "the host outlived its session";
 }
 
 TEST_F(SessionTrouble, AHostWhoseFirstProgramDiesBeforeAttachingEnds) {
@@ -178,13 +178,13 @@ TEST_F(SessionTrouble, AHostWhoseFirstProgramDiesBeforeAttachingEnds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     ::kill(first.pid, SIGKILL);
     finish(first);
-    EXPECT_TRUE(EndsWithin(host.pid, 5000)) << "the host outlived its session";
+    EXPECT_TRUE(endsWithin(host.pid, 5000)) << "the host outlived its session";
     ::kill(host.pid, SIGKILL);
     finish(host);
 }
 
 // A connection to the host of session `id`, tried while the host starts; -1 when none.
-int ConnectToHost(const std::string& where) {
+int connectToHost(const std::string& where) {
     for (int i = 0; i < 250; ++i) {
         const int s = ::socket(AF_UNIX, SOCK_SEQPACKET, 0);
         sockaddr_un addr{};
@@ -198,7 +198,7 @@ int ConnectToHost(const std::string& where) {
 }
 
 // A memory file of `size` bytes holding a fresh Frame, with `seals` added.
-int FrameFile(size_t size, int seals) {
+int frameFile(size_t size, int seals) {
     using console::channel::Frame;
     const int fd = ::memfd_create("frame", MFD_ALLOW_SEALING);
     if (fd < 0 || ::ftruncate(fd, static_cast<off_t>(size)) != 0) return -1;
@@ -214,7 +214,7 @@ int FrameFile(size_t size, int seals) {
 
 constexpr int kAllSeals = F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL;
 
-console::channel::Message HelloOf(const std::string& name, const std::string& id) {
+console::channel::Message helloOf(const std::string& name, const std::string& id) {
     console::channel::Message m;
     m.type = console::channel::Message::kHello;
     console::channel::setText(m.name, name);
@@ -224,7 +224,7 @@ console::channel::Message HelloOf(const std::string& name, const std::string& id
 
 // Whether the host has closed connection `s` within a while (what it sent before is read
 // over).
-bool ClosedByHost(int s) {
+bool closedByHost(int s) {
     console::channel::Message m;
     for (int i = 0; i < 100; ++i) {
         pollfd p{s, POLLIN, 0};
@@ -241,14 +241,14 @@ TEST_F(SessionTrouble, AFrameThatSaysNonsenseIsNotShown) {
     std::string id;
     const Process first = firstProgram(id);
     const Process host = hostOf(id);
-    const int s = ConnectToHost(socketFor(id));
+    const int s = connectToHost(socketFor(id));
     ASSERT_GE(s, 0) << "the host does not listen";
-    const int fd = FrameFile(sizeof(Frame), kAllSeals);
+    const int fd = frameFile(sizeof(Frame), kAllSeals);
     ASSERT_GE(fd, 0);
     void* memory = ::mmap(nullptr, sizeof(Frame), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
     ASSERT_NE(memory, MAP_FAILED);
     auto* frame = static_cast<Frame*>(memory);
-    Message m = HelloOf("LIAR", id);
+    Message m = helloOf("LIAR", id);
     ASSERT_TRUE(console::channel::send(s, m, fd));
     ASSERT_EQ(console::channel::receive(s, m, nullptr, true), 1);
     ASSERT_EQ(m.type, Message::kWelcome);
@@ -277,7 +277,7 @@ TEST_F(SessionTrouble, AFrameThatSaysNonsenseIsNotShown) {
     ::close(fd);
     ::kill(first.pid, SIGKILL);
     finish(first);
-    EXPECT_TRUE(EndsWithin(host.pid, 5000));
+    EXPECT_TRUE(endsWithin(host.pid, 5000));
     ::kill(host.pid, SIGKILL);
     finish(host);
 }
@@ -292,11 +292,11 @@ TEST_F(SessionTrouble, AStrangerWithMemoryThatCanShrinkOrBadMessagesIsDetached) 
     std::string id;
     const Process first = firstProgram(id);
     const Process host = hostOf(id);
-    const int own = ConnectToHost(socketFor(id));
+    const int own = connectToHost(socketFor(id));
     ASSERT_GE(own, 0) << "the host does not listen";
-    const int ownFd = FrameFile(sizeof(Frame), kAllSeals);
+    const int ownFd = frameFile(sizeof(Frame), kAllSeals);
     ASSERT_GE(ownFd, 0);
-    Message m = HelloOf("OWN", id);
+    Message m = helloOf("OWN", id);
     ASSERT_TRUE(console::channel::send(own, m, ownFd));
     ASSERT_EQ(console::channel::receive(own, m, nullptr, true), 1);
     ASSERT_EQ(m.type, Message::kWelcome);
@@ -307,27 +307,27 @@ TEST_F(SessionTrouble, AStrangerWithMemoryThatCanShrinkOrBadMessagesIsDetached) 
     };
     const auto helloWith = [&](int fd) {
         return [&, fd](int s) {
-            console::channel::send(s, HelloOf("STRANGER", id), fd);
+            console::channel::send(s, helloOf("STRANGER", id), fd);
             ::close(fd);
         };
     };
     const std::string plain = dir.file("plain");
     const Stranger strangers[] = {
-        {"unsealed memory", helloWith(FrameFile(sizeof(Frame), 0))},
+        {"unsealed memory", helloWith(frameFile(sizeof(Frame), 0))},
         {"seals that can still be changed",
-         helloWith(FrameFile(sizeof(Frame), F_SEAL_SHRINK | F_SEAL_GROW))},
+         helloWith(frameFile(sizeof(Frame), F_SEAL_SHRINK | F_SEAL_GROW))},
         {"memory that can still grow",
-         helloWith(FrameFile(sizeof(Frame), F_SEAL_SHRINK | F_SEAL_SEAL))},
-        {"a sealed frame too small", helloWith(FrameFile(sizeof(Frame) / 2, kAllSeals))},
+         helloWith(frameFile(sizeof(Frame), F_SEAL_SHRINK | F_SEAL_SEAL))},
+        {"a sealed frame too small", helloWith(frameFile(sizeof(Frame) / 2, kAllSeals))},
         {"a plain file of the right size",
          [&](int s) {
              const int fd = ::open(plain.c_str(), O_RDWR | O_CREAT, 0600);
              if (::ftruncate(fd, sizeof(Frame)) != 0) ADD_FAILURE();
-             console::channel::send(s, HelloOf("STRANGER", id), fd);
+             console::channel::send(s, helloOf("STRANGER", id), fd);
              ::close(fd);
          }},
         {"a hello without its frame",
-         [&](int s) { console::channel::send(s, HelloOf("STRANGER", id)); }},
+         [&](int s) { console::channel::send(s, helloOf("STRANGER", id)); }},
         {"a frame before its hello",
          [&](int s) {
              Message frame;
@@ -337,15 +337,15 @@ TEST_F(SessionTrouble, AStrangerWithMemoryThatCanShrinkOrBadMessagesIsDetached) 
         {"half a message", [](int s) { ::send(s, "ZBZBZBZB", 8, MSG_NOSIGNAL); }},
         {"a second hello",
          [&](int s) {
-             console::channel::send(s, HelloOf("STRANGER", id),
-                                    FrameFile(sizeof(Frame), kAllSeals));
-             console::channel::send(s, HelloOf("STRANGER", id),
-                                    FrameFile(sizeof(Frame), kAllSeals));
+             console::channel::send(s, helloOf("STRANGER", id),
+                                    frameFile(sizeof(Frame), kAllSeals));
+             console::channel::send(s, helloOf("STRANGER", id),
+                                    frameFile(sizeof(Frame), kAllSeals));
          }},
         {"memory shrunk after the hello",
          [&](int s) {
-             const int fd = FrameFile(sizeof(Frame), F_SEAL_GROW);
-             console::channel::send(s, HelloOf("STRANGER", id), fd);
+             const int fd = frameFile(sizeof(Frame), F_SEAL_GROW);
+             console::channel::send(s, helloOf("STRANGER", id), fd);
              Message frame;
              frame.type = Message::kFrame;
              console::channel::send(s, frame);
@@ -356,16 +356,16 @@ TEST_F(SessionTrouble, AStrangerWithMemoryThatCanShrinkOrBadMessagesIsDetached) 
     };
     int detached = 0;
     for (const Stranger& stranger : strangers) {
-        const int s = ConnectToHost(socketFor(id));
+        const int s = connectToHost(socketFor(id));
         ASSERT_GE(s, 0) << stranger.what << ": the host has gone";
         stranger.act(s);
-        EXPECT_TRUE(ClosedByHost(s)) << stranger.what << ": not detached";
+        EXPECT_TRUE(closedByHost(s)) << stranger.what << ": not detached";
         ::close(s);
         const std::string err = slurp(host.err);
         int lines = 0;
         for (size_t at = 0; (at = err.find(": detached\n", at)) != std::string::npos; ++at) ++lines;
         EXPECT_EQ(lines, ++detached) << stranger.what << ":\n" << err;
-        ASSERT_FALSE(EndsWithin(host.pid, 0)) << stranger.what << ": the host has gone";
+        ASSERT_FALSE(endsWithin(host.pid, 0)) << stranger.what << ": the host has gone";
     }
     // The session's own program still draws: its first page opens the window.
     void* memory = ::mmap(nullptr, sizeof(Frame), PROT_READ | PROT_WRITE, MAP_SHARED, ownFd, 0);
@@ -389,7 +389,7 @@ TEST_F(SessionTrouble, AStrangerWithMemoryThatCanShrinkOrBadMessagesIsDetached) 
     ::close(ownFd);
     ::kill(first.pid, SIGKILL);
     finish(first);
-    EXPECT_TRUE(EndsWithin(host.pid, 5000));
+    EXPECT_TRUE(endsWithin(host.pid, 5000));
     ::kill(host.pid, SIGKILL);
     finish(host);
 }
@@ -399,7 +399,7 @@ TEST_F(SessionTrouble, AnXServerThatGoesAwayEndsTheHostAndItsPrograms) {
     ASSERT_TRUE(saw(p, "mouse -1 2"));
     const pid_t host = std::stoi(xdotool({"getwindowpid", window("ZENOBAR - SMOKE")}));
     x.stop();
-    EXPECT_TRUE(EndsWithin(host, 5000)) << "the host outlived its display";
+    EXPECT_TRUE(endsWithin(host, 5000)) << "the host outlived its display";
     const Outcome r = finish(p);
     EXPECT_EQ(r.code, 255);
     EXPECT_NE(r.err.find("the session's display has gone"), std::string::npos) << r.err;

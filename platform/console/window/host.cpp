@@ -46,7 +46,7 @@ bool blank(const View& view) {
                        [&](uint8_t p) { return p == view.pixels.front(); });
 }
 
-int64_t NowMs() {
+int64_t nowMs() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
@@ -78,7 +78,7 @@ bool Host::listen(const std::string& path, int listening, std::string& error) {
 }
 
 int Host::run(const std::string& path, int listening, int readyFd) {
-    startedMs_ = NowMs();
+    startedMs_ = nowMs();
     // SIGTERM is taken only inside the poll, so it is never lost between two looks.
     sigset_t term, waiting;
     sigemptyset(&term);
@@ -147,7 +147,7 @@ int Host::run(const std::string& path, int listening, int readyFd) {
         // A first page held back until it is drawn is shown when its time is up.
         timespec picture{0, 10 * 1000 * 1000};
         const bool holding =
-            dirty_ && windowOpen() && !presenter_->shown() && NowMs() - openedMs_ < kFirstPictureMs;
+            dirty_ && windowOpen() && !presenter_->shown() && nowMs() - openedMs_ < kFirstPictureMs;
         const int n = ::ppoll(fds.data(), fds.size(),
                               holding ? &picture
                               : timed ? &second
@@ -225,7 +225,7 @@ void Host::detach(int socket, const std::string& why) {
 bool Host::finished() const {
     if (!stack_.empty() || !connections_.empty()) return false;
     if (creatorFd_ >= 0) return false;
-    return served_ || creator_ > 0 || NowMs() - startedMs_ >= kFirstProgramMs;
+    return served_ || creator_ > 0 || nowMs() - startedMs_ >= kFirstProgramMs;
 }
 
 Program* Host::find(int socket) {
@@ -414,9 +414,9 @@ void Host::present() {
             return;
         }
         title();
-        openedMs_ = NowMs();
+        openedMs_ = nowMs();
     }
-    if (!presenter_->shown() && blank(view_) && NowMs() - openedMs_ < kFirstPictureMs) {
+    if (!presenter_->shown() && blank(view_) && nowMs() - openedMs_ < kFirstPictureMs) {
         dirty_ = true;  // the program is drawing its first page
         return;
     }
