@@ -96,6 +96,7 @@ std::string relativeToRoot(int drive, const std::string& host) {
 int openBeneath(int drive, const std::string& host, int flags, mode_t mode) {
     const std::string& root = drives()[drive].root;
     const std::string relative = relativeToRoot(drive, host);
+    // A file held open is never handed to a child program (quirk handles-not-inherited).
     flags |= O_CLOEXEC;
     if (g_openat2 != Openat2::kNo) {
         const int rootFd = ::open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);

@@ -94,7 +94,8 @@ std::vector<Entry> listDir(const std::string& hostFolder) {
     if (DIR* d = ::opendir(hostFolder.c_str())) {
         // Our choice (quirk directory-order).
         while (dirent* e = ::readdir(d)) {
-            // Host dot files are not DOS entries (quirk dot-files-hidden).
+            // Host dot files, "." and ".." are not DOS entries (quirk dot-files-hidden)
+            // (quirk no-dot-entries).
             if (e->d_name[0] == '.') continue;
             names.emplace_back(e->d_name);
         }

@@ -9,8 +9,8 @@ namespace console::channel {
 namespace {
 
 // Seals every Frame's memory file carries: its size is fixed for good, so the mapping can never
-// lose pages under the host (a shrunk file would make the host's next read fault; quirk
-// sealed-frame).
+// lose pages under the host (a shrunk file would make the host's next read fault)
+// (quirk sealed-frame).
 constexpr int kFrameSeals = F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL;
 
 // Kinds a program sends (and kRaise, which a second start of the launcher sends alone on a

@@ -221,7 +221,7 @@ void Host::detach(int socket, const std::string& why) {
 
 // The session has ended when its first program has gone and no program is attached or on its
 // way. A session whose first program is not known (an id set by hand) ends with its last
-// program, or when none has come within a while of the host's start.
+// program, or when none has come within a while of the host's start (quirk window-host-ends).
 bool Host::finished() const {
     if (!stack_.empty() || !connections_.empty()) return false;
     if (creatorFd_ >= 0) return false;
@@ -514,11 +514,13 @@ void Host::motion(int xrel, int yrel) {
 void Host::button(int bit, bool down) {
     if (bit == 0 || stack_.empty() || stack_.back().child) return;
     buttons_ = down ? buttons_ | bit : buttons_ & ~bit;
-    // A click released before the program looked still shows as pressed once.
+    // A click released before the program looked still shows as pressed once
+    // (quirk short-click-kept).
     sendTo(stack_.back(), Message::kButton, buttons_, down ? bit : 0);
 }
 
-// Closing the window ends the session: every program is powered off, the host is done.
+// Closing the window ends the session: every program is powered off, the host is done
+// (quirk closing-powers-off).
 void Host::closed(const std::string& why) {
     powerOffAll(why);
     if (presenter_) presenter_->close();
@@ -587,7 +589,7 @@ int64_t startedMs(pid_t pid) {
 
 // The session's first program: the pid in an id "<pid>-<start ms>", when that process is
 // still the one that made the id (started just before it); else 0 (an id set by hand, or a
-// stale one whose pid another process has now).
+// stale one whose pid another process has now) (quirk stale-session-id).
 pid_t creatorOf(const std::string& id) {
     constexpr int64_t kSlackMs = 10000;
     const size_t dash = id.find('-');
@@ -604,7 +606,7 @@ pid_t creatorOf(const std::string& id) {
 
 // zbwindow SOCKET SESSION: started by the first program of a session (see
 // channel/attach.cpp) with the listening socket as descriptor 4; started by hand it makes the
-// socket itself, and says so with a byte on descriptor 3 when that is open.
+// socket itself, and says so with a byte on descriptor 3 when that is open (quirk one-window).
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr,
@@ -621,7 +623,8 @@ int main(int argc, char** argv) {
                        type == SOCK_SEQPACKET &&
                        ::getsockopt(4, SOL_SOCKET, SO_ACCEPTCONN, &listens, &size) == 0 && listens;
     // Descriptor 3 is the caller's only when started by hand; a program that starts the host
-    // may have anything there (its own output file), which is never written to.
+    // may have anything there (its own output file), which is never written to
+    // (quirk host-descriptor-3).
     const int ready = !given && ::fcntl(3, F_GETFD) >= 0 ? 3 : -1;
     if (given) ::close(3);
     ::syscall(SYS_close_range, given ? 5u : 4u, ~0u, 0u);

@@ -1,6 +1,7 @@
 // The session's window host: the process that owns the window for the whole session (see
-// channel/protocol.h). It shows the screen of the program on top of its stack, hands that
-// program the keys and the mouse, plays its tones, and takes the window's own keys:
+// channel/protocol.h). It shows the screen of the program on top of its stack
+// (quirk window-shows-latest), hands that program the keys and the mouse, plays its tones,
+// and takes the window's own keys:
 //   Alt+Enter  full screen on and off
 //   F12        a snapshot of the visible page (PNG, in ZB_SNAPDIR or the current folder)
 //   Ctrl+Alt   lets the pointer go (a click into the page takes it; so does losing the focus

@@ -1,13 +1,13 @@
 // The page drawn at the window's size, for every window backend. The page is colour numbers at
 // its own size (640x200 ... 720x348, or the text screen as drawn); the output is 32-bit pixels
 // with 8 bits a colour (any order of the colours: each byte is mixed on its own), the page shown
-// at the display's 4:3 aspect, centred.
+// at the display's 4:3 aspect, centred (quirk window-scaling).
 //   sharp    the largest 4:3 rectangle that fits, each output pixel the mean of the page it
 //            covers (the limit of blowing each page pixel up to a block of whole pixels and
 //            stretching that picture linearly): a page pixel shows as a block of its own colour
 //            with at most one mixed pixel at its edges, every page row as tall as the next
 //            within a line, whole multiples exactly as integer, and a window smaller than the
-//            page loses no row or column.
+//            page loses no row or column (quirk sharp-is-coverage).
 //   integer  the largest whole multiple of the page width that fits, nearest pixel (fit.h).
 // Only what changed is drawn again: the caller names the page rows that changed and gets the
 // output lines they reach.
@@ -35,7 +35,7 @@ double outputScale(double desktop, double dpi);
 // page at the largest whole multiple that leaves a tenth of the screen for the desktop's panels,
 // counted in the desktop's pixels (the screen divided by `outputScale`), then made
 // `outputScale` times as large, so that it looks as large on a 4K screen as on 1080p. Integer
-// scaling keeps the size a whole multiple of the page.
+// scaling keeps the size a whole multiple of the page (quirk first-window-size).
 Rect firstWindow(Scaling scaling, int pageW, double outputScale, int screenW, int screenH);
 
 // A run of lines (or rows): [from, to).

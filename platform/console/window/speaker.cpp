@@ -10,6 +10,7 @@ namespace console::window {
 namespace {
 
 constexpr int kRateHz = 48000;
+// At least one cycle and this long, so that a click is heard (quirk tone-minimum).
 constexpr int kShortestToneMs = 15;
 constexpr int64_t kCloseAfterMs = 3000;
 constexpr int16_t kAmplitude = 3000;
@@ -20,7 +21,8 @@ int64_t nowMs() {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-// ALSA reports a missing sound card on standard error; a machine without one is no fault.
+// ALSA reports a missing sound card on standard error; a machine without one is no fault
+// (quirk silent-without-sound-card).
 void quiet(const char*, int, const char*, int, const char*, ...) {}
 
 }  // namespace

@@ -315,7 +315,7 @@ void XWindow::show(const View& view) {
     }
     // The window is mapped with its first picture as its background, so that the server shows
     // the page the moment the window appears, never an empty window first; the background is
-    // black again once the window has been shown (its first Expose).
+    // black again once the window has been shown (its first Expose) (quirk first-picture).
     const unsigned long target =
         mapped_ ? window_
                 : XCreatePixmap(d, window_, static_cast<unsigned>(windowW_),

@@ -2,7 +2,7 @@
 // image of the window's size (shared with the X server where it can be), scaled as scale.h
 // says, centred on black. Only the page rows that changed since the last picture are drawn and
 // sent. No OpenGL, no
-// renderer, no toolkit: the window costs what its image costs.
+// renderer, no toolkit: the window costs what its image costs (quirk window-host-x11).
 #pragma once
 
 #include <cstdint>

@@ -5,7 +5,7 @@
 // keys through xkbcommon, named as on X11; the pointer held through pointer locking and
 // relative motion where offered, from plain motion otherwise. Only the page rows that changed
 // since a buffer's last picture are drawn into it, and a new picture goes out when the
-// compositor has taken the last one (frame callbacks).
+// compositor has taken the last one (frame callbacks) (quirk wayland-window).
 #pragma once
 
 #include <memory>
