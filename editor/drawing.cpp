@@ -1,7 +1,7 @@
 // The drawing tools: the square brush in the two buttons' colours, the palette, the grid that
 // shows the picture three times larger, and the Draw and Options entries that change the
 // whole picture. The picture at actual size on the screen is the master; every change is
-// made there and the grid squares it touched are repainted from it.
+// made there and the grid squares it touched are repainted from it (quirk painting-on-screen).
 #include <algorithm>
 #include <vector>
 

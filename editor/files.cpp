@@ -80,7 +80,7 @@ void savePicture() {
     const zb::DatabaseLock lock(".");
     const dos::Error error = lock.held() ? zb::writeImageBlock(S.fileName, block) : lock.error();
     // A failed save leaves the old file and the picture on the screen as they were, so the
-    // user can try again.
+    // user can try again (quirk editor-save-atomic).
     saveNote(error != dos::kOk);
     if (error != dos::kOk) refuse();
 }

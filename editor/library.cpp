@@ -122,7 +122,7 @@ void drawLibraryPage() {
 }
 
 // The column from the right (k), the row (q) and the list index under the pointer; false when
-// the place holds no icon of the list.
+// the place holds no icon of the list (quirk library-choice-formula).
 bool chosenIndex(int& k, int& q, int& index) {
     k = (S.maxX - S.pointerX) / (columnPitch() + 1);
     q = (S.pointerY + S.uy + 3 * S.sy) / (2 * S.uy + 5 * S.sy);
@@ -185,7 +185,8 @@ void openLibrary() {
     S.browsing = true;
     S.library.page = 0;
     drawLibraryPage();
-    // The click that chose Copy Icon is still held: a choice is a new press.
+    // The click that chose Copy Icon is still held: a choice is a new press
+    // (quirk library-new-press).
     bool released = false;
     for (;;) {
         pollInput();

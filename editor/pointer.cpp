@@ -106,7 +106,7 @@ void readKey(int& dx, int& dy) {
 
 // Whether a step takes the pointer to an allowed place, or brings a pointer that typing left
 // beyond the screen's limits (it moves on without them) back towards them: a line typed past
-// the right edge must not leave the pointer out of reach.
+// the right edge must not leave the pointer out of reach (quirk typing-pointer-limits).
 bool stepAllowed(int at, int step, int low, int high) {
     const int to = at + step;
     if (low < to && to < high) return true;
@@ -124,12 +124,14 @@ void movePointer(int dx, int dy) {
         openMenu(S.pointerX / S.menuPitch);
     } else if (S.menuOpen) {
         trackMenu();
-        // A drop-down closed by leaving it shows the pointer again at once.
+        // A drop-down closed by leaving it shows the pointer again at once
+        // (quirk drop-down-pointer).
         if (!S.menuOpen) drawPointer();
     } else {
         erasePointer();
         drawPointer();
         // Our choice (quirk pointer-shape-follows-grid).
+        // Renewed only while the pointer moves over the grid (quirk horiz-vert-numbers).
         if (!S.browsing && overGrid()) drawPositionNumbers(S.pointerX != oldX, S.pointerY != oldY);
     }
 }

@@ -16,6 +16,7 @@ namespace {
 constexpr const char* kSyntaxLine = "Syntax- ZBEDIT G,H,E,V (CGA,Hercules,EGA,VGA)";
 constexpr uint8_t kCheckerboard[8] = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
 
+// Any first argument that is no display letter, exit code 0 (quirk editor-syntax-line).
 [[noreturn]] void syntaxLine() {
     bios::writeLine(kSyntaxLine);
     dos::halt(0);

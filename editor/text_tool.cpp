@@ -126,7 +126,8 @@ void typeCharacter(uint8_t code) {
     textPlace(i, j);
     const int width = placeCharacter(glyph);
     // The character's columns over the whole picture: the stroked fonts' descenders and the
-    // marks above their capitals reach beyond the text's box. The shadow stands one further.
+    // marks above their capitals reach beyond the text's box. The shadow stands one further
+    // (quirk text-repaint-height).
     refreshGrid(i, 0, i + width + 1, S.pictureH - 1);
     setPanelFont();
     drawPointer();

@@ -1,4 +1,5 @@
-// The console's time source: host local time, or ZB_CLOCK's fixed start plus virtual time.
+// The console's time source: host local time, or ZB_CLOCK's fixed start plus virtual time
+// (quirk scripted-clock).
 
 #include "platform/console/backend.h"
 #include "platform/console/config.h"

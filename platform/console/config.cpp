@@ -64,6 +64,7 @@ Config read() {
     if (c.video.empty())
         c.video =
             !env("DISPLAY").empty() || !env("WAYLAND_DISPLAY").empty() ? "window" : "headless";
+    // Read once at the start; an unknown backend name gets a line (quirk settings-once).
     if (c.video == "sdl") c.video = "window";  // the setting's old spelling
     if (c.video != "window" && c.video != "headless") {
         std::fprintf(stderr, "ZB_VIDEO=%s is no console (window or headless): headless it is\n",

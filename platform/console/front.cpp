@@ -43,7 +43,7 @@ namespace {
 int g_toneHz = 0;
 int64_t g_toneStartMs = 0;
 
-// One trace line per tone, written when it ends: "tone HZ MS".
+// One trace line per tone, written when it ends: "tone HZ MS" (quirk trace-lines).
 void finishTone() {
     if (g_toneHz == 0) return;
     trace("tone " + std::to_string(g_toneHz) + " " + std::to_string(clockMs() - g_toneStartMs));

@@ -1,4 +1,5 @@
-// The BIOS codes of the standard PC keyboard (interrupt 16h, enhanced keyboard), per modifier.
+// The BIOS codes of the standard PC keyboard (interrupt 16h, enhanced keyboard), per modifier
+// (quirk bios-key-codes).
 #include "platform/console/keymap.h"
 
 #include <array>

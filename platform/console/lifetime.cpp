@@ -59,7 +59,8 @@ void beginProgram(const std::string& name, const std::string& args) {
     g_program = name;
     config::load();
     session::join();  // before any child can be started, so that children share the session
-    // A DOS command tail starts with the blank after the program's name: the line has one.
+    // A DOS command tail starts with the blank after the program's name: the line has one
+    // (quirk trace-start-line).
     const size_t from = args.find_first_not_of(" \t");
     trace(from == std::string::npos ? "start " + name : "start " + name + " " + args.substr(from));
     // The backend starts now: a bad script stops the program before it acts, and the window

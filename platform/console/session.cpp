@@ -31,7 +31,7 @@ bool oursAlone(const std::string& dir) {
 }
 
 // Ids are "<pid>-<start ms>"; an id set by hand may be any text, and its clock then
-// starts with the process that first reads it.
+// starts with the process that first reads it (quirk sessions).
 int64_t startOf(const std::string& id) {
     const size_t dash = id.find('-');
     if (dash == std::string::npos) return -1;

@@ -54,6 +54,7 @@ bool writeSnapshot(const std::string& path, const Screen& page, std::string& err
         error = "no page to write";
         return false;
     }
+    // Through a temporary and a rename: never half written (quirk snapshot-atomic).
     const std::string temp = path + ".tmp";
     FILE* file = std::fopen(temp.c_str(), "wb");
     if (file == nullptr) {

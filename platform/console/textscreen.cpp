@@ -29,6 +29,7 @@ void TextScreen::newLine() {
 void TextScreen::write(std::string_view text) {
     for (const char c : text) {
         const uint8_t code = static_cast<uint8_t>(c);
+        // A teletype: CR, LF, BS erasing nothing, TAB, BEL unseen (quirk text-teletype).
         switch (code) {
             case '\r':
                 column_ = 0;

@@ -94,8 +94,8 @@ std::vector<Entry> listDir(const std::string& hostFolder) {
     if (DIR* d = ::opendir(hostFolder.c_str())) {
         // Our choice (quirk directory-order).
         while (dirent* e = ::readdir(d)) {
-            if (e->d_name[0] == '.')
-                continue;  // host dot files are not DOS entries (quirk dot-files-hidden)
+            // Host dot files are not DOS entries (quirk dot-files-hidden).
+            if (e->d_name[0] == '.') continue;
             names.emplace_back(e->d_name);
         }
         ::closedir(d);

@@ -54,7 +54,8 @@ inline void plot(uint8_t* p, int colour, int mode) {
 }
 
 // One thin line. Step i (0..n) of the longer axis lies at minor offset round(i * minor / n),
-// computed directly, so that only the steps inside `clip` are visited however long the line.
+// computed directly, so that only the steps inside `clip` are visited however long the line
+// (quirk drawing-clipped).
 void thinLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint16_t pattern, const Rect& clip,
               PlotSink* sink, int colour, int mode) {
     const bool xMajor = std::abs(x2 - x1) >= std::abs(y2 - y1);
@@ -155,6 +156,7 @@ void putPixel(int x, int y, int colour) {
     changed();
 }
 
+// Not clipped to the viewport; off the screen a pixel reads as 0 (quirk unclipped-reads).
 int getPixel(int x, int y) {
     const int64_t px = sx(x), py = sy(y);
     if (!activePixels() || !screenRect().contains(px, py)) return 0;
@@ -167,6 +169,7 @@ void line(int x1, int y1, int x2, int y2) {
     changed();
 }
 
+// Each outline pixel once, corners too, so exclusive-or flips each once (quirk xor-rectangle).
 void rectangle(int left, int top, int right, int bottom) {
     const Rect r = normalised(sx(left), sy(top), sx(right), sy(bottom));
     const Rect clip = clipBox();

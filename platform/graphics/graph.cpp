@@ -85,6 +85,7 @@ int registerFont(int font) {
     return font >= kDefaultFont && font <= kSmallFont ? font : grInvalidFont;
 }
 
+// Only the system's four modes; detection picks VGA (quirk graphics-modes).
 void initGraph(int& driver, int& mode, const std::string&) {
     if (driver == kDetect) {
         driver = kVGA;
@@ -120,6 +121,7 @@ void restoreCrtMode() {
     S.on = false;
 }
 
+// The pages cleared and every setting reset, as after initGraph (quirk set-graph-mode-resets).
 void setGraphMode(int mode) {
     if (!S.mode) {
         S.result = grNoInitGraph;
@@ -174,6 +176,7 @@ void setColor(int colour) {
 int getColor() {
     return S.colour;
 }
+// The colour clearing and the empty fill paint; the palette stays (quirk set-bk-color).
 void setBkColor(int colour) {
     S.bkColour = colour & maxColour();
 }

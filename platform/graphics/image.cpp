@@ -31,6 +31,7 @@ unsigned imageSize(int left, int top, int right, int bottom) {
     return static_cast<unsigned>(blockBytes(w, h));
 }
 
+// The block's two trailing bytes are 0 (quirk image-trailing-bytes).
 void getImage(int left, int top, int right, int bottom, std::vector<uint8_t>& block) {
     const int64_t l = S.view.left + std::min<int64_t>(left, right);
     const int64_t t = S.view.top + std::min<int64_t>(top, bottom);

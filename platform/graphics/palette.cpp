@@ -1,4 +1,5 @@
-// The palette registers: which of the 64 EGA colours each colour number shows.
+// The palette registers: which of the 64 EGA colours each colour number shows
+// (quirk palette-calls).
 #include <algorithm>
 
 #include "platform/console/console.h"

@@ -81,7 +81,7 @@ void drawStrokedText(int64_t left, int64_t baseline, const std::string& text, co
                 }
                 const int64_t x = originX + s(p.x), y = baseline + s(p.y);
                 const bool last = i + 1 == glyph.count || glyph.points[i + 1].x == fonts::kPenUp;
-                // A stroke of one point still leaves a dot.
+                // A stroke of one point still leaves a dot (quirk hollow-stroked-text).
                 if (penDown || last)
                     strokeLine(penDown ? px : x, penDown ? py : y, x, y, 0xFFFF, kNormWidth, clip,
                                nullptr, S.colour, kCopyPut);
@@ -121,6 +121,7 @@ void setTextJustify(int horiz, int vert) {
     S.vJust = vert;
 }
 
+// A width past what an int holds is the largest int (quirk text-width-overflow).
 int textWidth(const std::string& text) {
     int64_t w = 0;
     if (bitmapFont()) {

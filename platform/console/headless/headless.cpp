@@ -1,14 +1,16 @@
 // The headless console: no window and no sound. With ZB_SCRIPT it is driven by the script
 // (see script.h) on a virtual clock shared by all programs of the session; without one, time
-// is real and no keys or mouse come from the console (a text program reads the terminal).
+// is real and no keys or mouse come from the console (a text program reads the terminal)
+// (quirk headless-terminal).
 //
 // Script timing. Input commands (key, mouse, down, up) are handed to the program one at a
 // time, each when the program next waits for input (waitEvent or readKey), so that every
 // command meets a program that has dealt with the one before; a `snap` is taken at that same
 // moment, after what came before it was handled. `wait MS` lets MS milliseconds of virtual
 // time pass before the next command; the program's waits and its speaker delays both count
-// towards it (a delay is time in which the program is busy, so it never takes a command).
-// A program that waits for input when the script has nothing left is powered off.
+// towards it (a delay is time in which the program is busy, so it never takes a command)
+// (quirk script-timing). A program that waits for input when the script has nothing left is powered
+// off (quirk script-end-powers-off).
 #include <unistd.h>
 
 #include <algorithm>
@@ -86,13 +88,14 @@ class Headless final : public Backend {
 
     void waitEvent(int timeoutMs) override {
         // A wait of no time is one more poll: a program that only ever waits 0 ms spins, and
-        // in a scripted run would never let a `wait` of the script end.
+        // in a scripted run would never let a `wait` of the script end (quirk zero-wait-polls).
         if (timeoutMs > 0)
             polls_ = 0;
         else
             countPoll();
         // Virtual time passes in steps of at most one 10 ms tick, so a script sees the same
-        // program whether it asks to sleep for a tick or until its next clock second.
+        // program whether it asks to sleep for a tick or until its next clock second
+        // (quirk virtual-time-steps).
         if (scripted_) return step(std::clamp(timeoutMs, 0, kTickMs));
         sleepMs(std::min(timeoutMs, kLongestSleepMs));
     }
@@ -147,7 +150,8 @@ class Headless final : public Backend {
         takeText();
     }
 
-    // The machine has one text screen: what the programs before this one wrote stays on it.
+    // The machine has one text screen: what the programs before this one wrote stays on it
+    // (quirk one-text-screen).
     void keepText() {
         const TextScreen& text = front::display().text;
         std::copy(text.cells().begin(), text.cells().end(), state_->textCells);
@@ -197,7 +201,8 @@ class Headless final : public Backend {
                     front::snap(c.file[0] == '/' ? c.file : folder_ + "/" + c.file, c.file);
                     continue;
                 case Command::Kind::kKey:
-                    // A full keyboard buffer takes no more keys, as the BIOS's.
+                    // A full keyboard buffer takes no more keys, as the BIOS's
+                    // (quirk keyboard-buffer-full).
                     if (state_->keyCount < SharedState::kKeyCapacity)
                         state_->keys[state_->keyCount++] = c.key;
                     return;
