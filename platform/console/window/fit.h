@@ -10,23 +10,25 @@ struct Rect {
 };
 
 // The 4:3 output size of a page at `scale` times its width.
-constexpr Rect pageAtScale(int pageW, int scale) {
-    return Rect{0, 0, pageW * scale, pageW * scale * 3 / 4};
+constexpr Rect pageAtScale(int pageWidthPx, int scale) {
+    return Rect{0, 0, pageWidthPx * scale, pageWidthPx * scale * 3 / 4};
 }
 
-constexpr Rect fitPage(int pageW, int pageH, int windowW, int windowH) {
+constexpr Rect fitPage(int pageWidthPx, int pageHeightPx, int windowWidthPx, int windowHeightPx) {
     Rect r;
-    if (pageW <= 0 || pageH <= 0 || windowW <= 0 || windowH <= 0) return r;
+    if (pageWidthPx <= 0 || pageHeightPx <= 0 || windowWidthPx <= 0 || windowHeightPx <= 0)
+        return r;
     int scale = 1;
-    while (pageAtScale(pageW, scale + 1).w <= windowW && pageAtScale(pageW, scale + 1).h <= windowH)
+    while (pageAtScale(pageWidthPx, scale + 1).w <= windowWidthPx &&
+           pageAtScale(pageWidthPx, scale + 1).h <= windowHeightPx)
         ++scale;
-    r = pageAtScale(pageW, scale);
-    if (r.w > windowW || r.h > windowH) {
-        r.w = windowW * 3 <= windowH * 4 ? windowW : windowH * 4 / 3;
+    r = pageAtScale(pageWidthPx, scale);
+    if (r.w > windowWidthPx || r.h > windowHeightPx) {
+        r.w = windowWidthPx * 3 <= windowHeightPx * 4 ? windowWidthPx : windowHeightPx * 4 / 3;
         r.h = r.w * 3 / 4;
     }
-    r.x = (windowW - r.w) / 2;
-    r.y = (windowH - r.h) / 2;
+    r.x = (windowWidthPx - r.w) / 2;
+    r.y = (windowHeightPx - r.h) / 2;
     return r;
 }
 

@@ -51,8 +51,9 @@ class Presenter {
     virtual bool connect(std::string& error) = 0;
     // What the host polls for the display's events (readable when next() has some).
     virtual int fd() const = 0;
-    // Opens the window sized for a page `pageW` wide, drawn at its size by `scaling`.
-    virtual bool open(const std::string& title, int pageW, Scaling scaling, std::string& error) = 0;
+    // Opens the window sized for a page `pageWidthPx` wide, drawn at its size by `scaling`.
+    virtual bool open(const std::string& title, int pageWidthPx, Scaling scaling,
+                      std::string& error) = 0;
     virtual bool isOpen() const = 0;
     // The window is on the screen with its first picture.
     virtual bool shown() const = 0;

@@ -25,20 +25,21 @@ inline uint32_t in256(uint32_t weight) {
 
 }  // namespace
 
-Rect placeOf(Scaling scaling, int pageW, int pageH, int outW, int outH) {
-    if (scaling == Scaling::kInteger) return fitPage(pageW, pageH, outW, outH);
+Rect placeOf(Scaling scaling, int pageWidthPx, int pageHeightPx, int outWidthPx, int outHeightPx) {
+    if (scaling == Scaling::kInteger)
+        return fitPage(pageWidthPx, pageHeightPx, outWidthPx, outHeightPx);
     Rect r;
-    if (pageW <= 0 || pageH <= 0 || outW <= 0 || outH <= 0) return r;
-    const int64_t w = outW, h = outH;
+    if (pageWidthPx <= 0 || pageHeightPx <= 0 || outWidthPx <= 0 || outHeightPx <= 0) return r;
+    const int64_t w = outWidthPx, h = outHeightPx;
     if (w * 3 >= h * 4) {
-        r.h = outH;
+        r.h = outHeightPx;
         r.w = static_cast<int>(std::clamp<int64_t>((h * 8 + 3) / 6, 1, w));
     } else {
-        r.w = outW;
+        r.w = outWidthPx;
         r.h = static_cast<int>(std::clamp<int64_t>((w * 6 + 4) / 8, 1, h));
     }
-    r.x = (outW - r.w) / 2;
-    r.y = (outH - r.h) / 2;
+    r.x = (outWidthPx - r.w) / 2;
+    r.y = (outHeightPx - r.h) / 2;
     return r;
 }
 
@@ -47,24 +48,27 @@ double outputScale(double desktop, double dpi) {
     return std::clamp(scale, 1.0, 8.0);
 }
 
-Rect firstWindow(Scaling scaling, int pageW, double outputScale, int screenW, int screenH) {
-    pageW = std::clamp(pageW, 1, 4096);
+Rect firstWindow(Scaling scaling, int pageWidthPx, double outputScale, int screenWidthPx,
+                 int screenHeightPx) {
+    pageWidthPx = std::clamp(pageWidthPx, 1, 4096);
     outputScale = std::clamp(outputScale, 1.0, 8.0);
-    const double roomW = screenW * 0.9 / outputScale, roomH = screenH * 0.9 / outputScale;
+    const double roomWidthPx = screenWidthPx * 0.9 / outputScale,
+                 roomHeightPx = screenHeightPx * 0.9 / outputScale;
     int whole = 1;
-    while (whole < 64 && pageAtScale(pageW, whole + 1).w <= roomW &&
-           pageAtScale(pageW, whole + 1).h <= roomH)
+    while (whole < 64 && pageAtScale(pageWidthPx, whole + 1).w <= roomWidthPx &&
+           pageAtScale(pageWidthPx, whole + 1).h <= roomHeightPx)
         ++whole;
     double times = whole * outputScale;
     if (scaling == Scaling::kInteger) times = std::max(1.0, std::floor(times + 1e-9));
     Rect r;
-    r.w = static_cast<int>(std::lround(pageW * times));
-    if (screenW > 0 && screenH > 0 && (r.w > screenW || r.w * 3 / 4 > screenH))
-        r.w = std::min(screenW, screenH * 4 / 3);
+    r.w = static_cast<int>(std::lround(pageWidthPx * times));
+    if (screenWidthPx > 0 && screenHeightPx > 0 &&
+        (r.w > screenWidthPx || r.w * 3 / 4 > screenHeightPx))
+        r.w = std::min(screenWidthPx, screenHeightPx * 4 / 3);
     r.w = std::max(r.w, 1);
     r.h = std::max(r.w * 3 / 4, 1);
-    r.x = (screenW - r.w) / 2;
-    r.y = (screenH - r.h) / 2;
+    r.x = (screenWidthPx - r.w) / 2;
+    r.y = (screenHeightPx - r.h) / 2;
     return r;
 }
 
@@ -102,13 +106,14 @@ void Scaler::Taps::make(Scaling scaling, int page, int out) {
     }
 }
 
-void Scaler::layout(Scaling scaling, int pageW, int pageH, int outW, int outH) {
-    place_ = placeOf(scaling, pageW, pageH, outW, outH);
-    pageW_ = std::max(0, pageW);
-    pageH_ = std::max(0, pageH);
-    across_.make(scaling, pageW_, place_.w);
-    down_.make(scaling, pageH_, place_.h);
-    linesOfRow_.assign(static_cast<size_t>(pageH_), Span{place_.h, 0});
+void Scaler::layout(Scaling scaling, int pageWidthPx, int pageHeightPx, int outWidthPx,
+                    int outHeightPx) {
+    place_ = placeOf(scaling, pageWidthPx, pageHeightPx, outWidthPx, outHeightPx);
+    pageWidthPx_ = std::max(0, pageWidthPx);
+    pageHeightPx_ = std::max(0, pageHeightPx);
+    across_.make(scaling, pageWidthPx_, place_.w);
+    down_.make(scaling, pageHeightPx_, place_.h);
+    linesOfRow_.assign(static_cast<size_t>(pageHeightPx_), Span{place_.h, 0});
     for (int y = 0; y < place_.h; ++y) {
         const size_t at = static_cast<size_t>(y);
         for (int j = 0; j < down_.count[at]; ++j) {
@@ -126,7 +131,7 @@ void Scaler::layout(Scaling scaling, int pageW, int pageH, int outW, int outH) {
 
 Span Scaler::linesOf(Span rows) const {
     rows.from = std::max(rows.from, 0);
-    rows.to = std::min(rows.to, pageH_);
+    rows.to = std::min(rows.to, pageHeightPx_);
     Span lines{place_.h, 0};
     for (int r = rows.from; r < rows.to; ++r) {
         lines.from = std::min(lines.from, linesOfRow_[static_cast<size_t>(r)].from);
@@ -167,7 +172,7 @@ const uint32_t* Scaler::rowLine(const uint8_t* page, const uint32_t lut[16], int
     const size_t slot = static_cast<size_t>(row) % ringRow_.size();
     uint32_t* line = ring_.data() + slot * static_cast<size_t>(place_.w);
     if (ringRow_[slot] != row) {
-        scaleRow(page + static_cast<size_t>(row) * static_cast<size_t>(pageW_), lut, line);
+        scaleRow(page + static_cast<size_t>(row) * static_cast<size_t>(pageWidthPx_), lut, line);
         ringRow_[slot] = row;
     }
     return line;
@@ -175,7 +180,7 @@ const uint32_t* Scaler::rowLine(const uint8_t* page, const uint32_t lut[16], int
 
 void Scaler::draw(const uint8_t* page, const uint32_t lut[16], Span lines, uint32_t* out,
                   size_t stride, int outTop) {
-    if (place_.w <= 0 || place_.h <= 0 || pageW_ <= 0 || pageH_ <= 0) return;
+    if (place_.w <= 0 || place_.h <= 0 || pageWidthPx_ <= 0 || pageHeightPx_ <= 0) return;
     // The page may have changed since the last lines were drawn: no row is kept from then.
     std::fill(ringRow_.begin(), ringRow_.end(), -1);
     const int from = std::max(std::max(lines.from, outTop) - place_.y, 0);

@@ -23,20 +23,21 @@ namespace console::window {
 
 enum class Scaling { kSharp, kInteger };
 
-// Where a page of pageW x pageH shows in an output of outW x outH.
-Rect placeOf(Scaling scaling, int pageW, int pageH, int outW, int outH);
+// Where a page of pageWidthPx x pageHeightPx shows in an output of outWidthPx x outHeightPx.
+Rect placeOf(Scaling scaling, int pageWidthPx, int pageHeightPx, int outWidthPx, int outHeightPx);
 
 // How many of the screen's pixels the desktop makes of one of its own: `desktop` (GDK_SCALE or
 // QT_SCALE_FACTOR as the user set it, 0 when unset), else `dpi` / 96 (Xft.dpi, 0 when the
 // display has none), else 1; never below 1 nor above 8.
 double outputScale(double desktop, double dpi);
 
-// The first window's size for a page `pageW` wide on a screen of screenW x screenH: the 4:3
-// page at the largest whole multiple that leaves a tenth of the screen for the desktop's panels,
-// counted in the desktop's pixels (the screen divided by `outputScale`), then made
-// `outputScale` times as large, so that it looks as large on a 4K screen as on 1080p. Integer
+// The first window's size for a page `pageWidthPx` wide on a screen of screenWidthPx x
+// screenHeightPx: the 4:3 page at the largest whole multiple that leaves a tenth of the screen for
+// the desktop's panels, counted in the desktop's pixels (the screen divided by `outputScale`), then
+// made `outputScale` times as large, so that it looks as large on a 4K screen as on 1080p. Integer
 // scaling keeps the size a whole multiple of the page (quirk first-window-size).
-Rect firstWindow(Scaling scaling, int pageW, double outputScale, int screenW, int screenH);
+Rect firstWindow(Scaling scaling, int pageWidthPx, double outputScale, int screenWidthPx,
+                 int screenHeightPx);
 
 // A run of lines (or rows): [from, to).
 struct Span {
@@ -47,11 +48,12 @@ struct Span {
 class Scaler {
   public:
     // Lays the page out in the output; everything is to be drawn again after.
-    void layout(Scaling scaling, int pageW, int pageH, int outW, int outH);
+    void layout(Scaling scaling, int pageWidthPx, int pageHeightPx, int outWidthPx,
+                int outHeightPx);
     const Rect& place() const { return place_; }
     // The output lines (of the whole output, place included) that page rows `rows` reach.
     Span linesOf(Span rows) const;
-    // Draws output `lines` (clipped to the place) from `page` (pageW a row) with the colours
+    // Draws output `lines` (clipped to the place) from `page` (pageWidthPx a row) with the colours
     // `lut` into `out`, `stride` pixels a line, whose first line is output line `outTop` (a
     // band of the output, drawn and sent a piece at a time); the rest is left as it is.
     void draw(const uint8_t* page, const uint32_t lut[16], Span lines, uint32_t* out, size_t stride,
@@ -71,7 +73,7 @@ class Scaler {
     const uint32_t* rowLine(const uint8_t* page, const uint32_t lut[16], int row);
 
     Rect place_;
-    int pageW_ = 0, pageH_ = 0;
+    int pageWidthPx_ = 0, pageHeightPx_ = 0;
     Taps across_, down_;
     std::vector<Span> linesOfRow_;  // the place's lines each page row reaches
     // Page rows scaled across, a ring kept while lines are drawn in order.

@@ -67,7 +67,7 @@ int XWindow::fd() const {
     return display_ != nullptr && !lost_ ? ConnectionNumber(D(display_)) : -1;
 }
 
-bool XWindow::open(const std::string& title, int pageW, Scaling scaling, std::string& error) {
+bool XWindow::open(const std::string& title, int pageWidthPx, Scaling scaling, std::string& error) {
     if (window_ != 0) return true;
     scaling_ = scaling;
     if (display_ == nullptr) return error = "no X display", false;
@@ -75,7 +75,7 @@ bool XWindow::open(const std::string& title, int pageW, Scaling scaling, std::st
     const int screen = DefaultScreen(d);
     const int sw = DisplayWidth(d, screen), sh = DisplayHeight(d, screen);
     const Rect size =
-        firstWindow(scaling, pageW, outputScale(config::get().desktopScale, dpi()), sw, sh);
+        firstWindow(scaling, pageWidthPx, outputScale(config::get().desktopScale, dpi()), sw, sh);
     XSetWindowAttributes a{};
     a.background_pixel = BlackPixel(d, screen);
     a.event_mask = ExposureMask | StructureNotifyMask | KeyPressMask | KeyReleaseMask |
@@ -143,7 +143,7 @@ void XWindow::close() {
     XFlush(d);
     window_ = 0;
     last_ = View{};
-    windowW_ = windowH_ = 0;
+    windowWidthPx_ = windowHeightPx_ = 0;
 }
 
 void XWindow::setTitle(const std::string& title) {
@@ -170,7 +170,7 @@ void XWindow::freeImage() {
     }
     XDestroyImage(image);
     image_ = nullptr;
-    imageW_ = imageH_ = 0;
+    imageWidthPx_ = imageHeightPx_ = 0;
 }
 
 bool XWindow::makeImage(int width, int height) {
@@ -198,8 +198,8 @@ bool XWindow::makeImage(int width, int height) {
                 if (!g_shmFailed && image->bits_per_pixel == 32) {
                     image_ = image;
                     shm_ = info;
-                    imageW_ = width;
-                    imageH_ = height;
+                    imageWidthPx_ = width;
+                    imageHeightPx_ = height;
                     return true;
                 }
             }
@@ -222,8 +222,8 @@ bool XWindow::makeImage(int width, int height) {
         return false;
     }
     image_ = image;
-    imageW_ = width;
-    imageH_ = height;
+    imageWidthPx_ = width;
+    imageHeightPx_ = height;
     return true;
 }
 
@@ -249,8 +249,8 @@ void XWindow::send(unsigned long target, Span lines, const uint32_t* lut) {
     auto* band = reinterpret_cast<uint32_t*>(image->data);
     const size_t stride = static_cast<size_t>(image->bytes_per_line) / 4;
     const Rect& place = scaler_.place();
-    for (int y = lines.from; y < lines.to; y += imageH_) {
-        const int n = std::min(imageH_, lines.to - y);
+    for (int y = lines.from; y < lines.to; y += imageHeightPx_) {
+        const int n = std::min(imageHeightPx_, lines.to - y);
         scaler_.draw(last_.pixels.data(), lut, Span{y, y + n}, band, stride, y);
         put(target, place.x, y, place.w, n);
         // The server reads the shared band: it is not drawn into again before the server is
@@ -268,10 +268,10 @@ void XWindow::blackAround(unsigned long target) {
             XFillRectangle(d, target, static_cast<GC>(gc_), x, y, static_cast<unsigned>(w),
                            static_cast<unsigned>(h));
     };
-    fill(0, 0, windowW_, p.y);
-    fill(0, p.y + p.h, windowW_, windowH_ - p.y - p.h);
+    fill(0, 0, windowWidthPx_, p.y);
+    fill(0, p.y + p.h, windowWidthPx_, windowHeightPx_ - p.y - p.h);
     fill(0, p.y, p.x, p.h);
-    fill(p.x + p.w, p.y, windowW_ - p.x - p.w, p.h);
+    fill(p.x + p.w, p.y, windowWidthPx_ - p.x - p.w, p.h);
 }
 
 void XWindow::show(const View& view) {
@@ -281,19 +281,19 @@ void XWindow::show(const View& view) {
     if (XGetWindowAttributes(d, window_, &a) == 0) return;
     // The picture is drawn and sent in bands of a few lines: the host holds one band, not a
     // window's worth of pixels (30 MB at 4K).
-    const bool resized = a.width != windowW_ || a.height != windowH_;
+    const bool resized = a.width != windowWidthPx_ || a.height != windowHeightPx_;
     if (resized) {
         const int w = std::max(1, a.width), band = std::clamp(a.height, 1, kBandLines);
-        if ((w != imageW_ || band != imageH_) && !makeImage(w, band)) return;
-        windowW_ = a.width;
-        windowH_ = a.height;
+        if ((w != imageWidthPx_ || band != imageHeightPx_) && !makeImage(w, band)) return;
+        windowWidthPx_ = a.width;
+        windowHeightPx_ = a.height;
     }
     const bool other = view.widthPx != last_.widthPx || view.heightPx != last_.heightPx ||
                        std::memcmp(view.palette, last_.palette, sizeof view.palette) != 0;
     const bool whole = whole_ || resized || other || !mapped_;
     whole_ = false;
     if (whole) {
-        scaler_.layout(scaling_, view.widthPx, view.heightPx, windowW_, windowH_);
+        scaler_.layout(scaling_, view.widthPx, view.heightPx, windowWidthPx_, windowHeightPx_);
         last_ = view;
     }
     uint32_t lut[16];
@@ -318,8 +318,8 @@ void XWindow::show(const View& view) {
     // black again once the window has been shown (its first Expose) (quirk first-picture).
     const unsigned long target =
         mapped_ ? window_
-                : XCreatePixmap(d, window_, static_cast<unsigned>(windowW_),
-                                static_cast<unsigned>(windowH_),
+                : XCreatePixmap(d, window_, static_cast<unsigned>(windowWidthPx_),
+                                static_cast<unsigned>(windowHeightPx_),
                                 static_cast<unsigned>(DefaultDepth(d, DefaultScreen(d))));
     if (whole) blackAround(target);
     for (const Span& run : runs) send(target, run, lut);
@@ -392,12 +392,12 @@ void XWindow::toggleFullScreen() {
     } else if (full_) {
         XWindowAttributes a;
         XGetWindowAttributes(d, window_, &a);
-        savedX_ = a.x, savedY_ = a.y, savedW_ = a.width, savedH_ = a.height;
+        savedX_ = a.x, savedY_ = a.y, savedWidthPx_ = a.width, savedHeightPx_ = a.height;
         XMoveResizeWindow(d, window_, 0, 0, static_cast<unsigned>(DisplayWidth(d, screen)),
                           static_cast<unsigned>(DisplayHeight(d, screen)));
     } else {
-        XMoveResizeWindow(d, window_, savedX_, savedY_, static_cast<unsigned>(savedW_),
-                          static_cast<unsigned>(savedH_));
+        XMoveResizeWindow(d, window_, savedX_, savedY_, static_cast<unsigned>(savedWidthPx_),
+                          static_cast<unsigned>(savedHeightPx_));
     }
     whole_ = true;
 }

@@ -20,8 +20,9 @@ class XWindow : public Presenter {
     // Connects to the display (DISPLAY). False with `error`.
     bool connect(std::string& error) override;
     int fd() const override;
-    // Opens the window sized for a page `pageW` wide, drawn at its size by `scaling`.
-    bool open(const std::string& title, int pageW, Scaling scaling, std::string& error) override;
+    // Opens the window sized for a page `pageWidthPx` wide, drawn at its size by `scaling`.
+    bool open(const std::string& title, int pageWidthPx, Scaling scaling,
+              std::string& error) override;
     bool isOpen() const override { return window_ != 0; }
     // The window is on the screen (it is mapped with its first picture).
     bool shown() const override { return mapped_; }
@@ -65,12 +66,12 @@ class XWindow : public Presenter {
     unsigned long deleteAtom_ = 0, blankCursor_ = 0;
     int xiOpcode_ = -1;
     static constexpr int kBandLines = 128;
-    int imageW_ = 0, imageH_ = 0;    // the band drawn and sent at a time
-    int windowW_ = 0, windowH_ = 0;  // the window's size the picture is laid out for
+    int imageWidthPx_ = 0, imageHeightPx_ = 0;    // the band drawn and sent at a time
+    int windowWidthPx_ = 0, windowHeightPx_ = 0;  // the window's size the picture is laid out for
     int redShift_ = 16, greenShift_ = 8, blueShift_ = 0;
     bool whole_ = true, captured_ = false, full_ = false, lost_ = false, mapped_ = false;
     bool pictureBackground_ = false;  // the first picture is the window's background
-    int savedX_ = 0, savedY_ = 0, savedW_ = 0, savedH_ = 0;
+    int savedX_ = 0, savedY_ = 0, savedWidthPx_ = 0, savedHeightPx_ = 0;
     std::vector<unsigned int> down_;  // keycodes held (a press of one is a repeat)
     View last_;                       // what the window shows
     Scaling scaling_ = Scaling::kSharp;

@@ -312,17 +312,19 @@ int WlWindow::fd() const {
     return wl_->display != nullptr && !wl_->lost ? wl_->pollFd : -1;
 }
 
-bool WlWindow::open(const std::string& title, int pageW, Scaling scaling, std::string& error) {
+bool WlWindow::open(const std::string& title, int pageWidthPx, Scaling scaling,
+                    std::string& error) {
     Wl& wl = *wl_;
     if (wl.surface != nullptr) return true;
     wl.scaling = scaling;
     if (wl.display == nullptr || wl.lost) return error = "no Wayland compositor", false;
     // The first size: the largest whole scale of the page that fits the first output as its
     // scale sees it, so that the page is as large to the eye on a dense screen.
-    Rect size = firstWindow(scaling, pageW, 1, 0, 0);
+    Rect size = firstWindow(scaling, pageWidthPx, 1, 0, 0);
     if (!wl.outputs.empty()) {
         const Output& out = wl.outputs.front();
-        size = firstWindow(scaling, pageW, 1, out.widthPx / out.scale, out.heightPx / out.scale);
+        size =
+            firstWindow(scaling, pageWidthPx, 1, out.widthPx / out.scale, out.heightPx / out.scale);
     }
     wl.width = size.w;
     wl.height = size.h;

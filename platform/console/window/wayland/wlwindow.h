@@ -25,7 +25,8 @@ class WlWindow : public Presenter {
     ~WlWindow() override;
     bool connect(std::string& error) override;
     int fd() const override;
-    bool open(const std::string& title, int pageW, Scaling scaling, std::string& error) override;
+    bool open(const std::string& title, int pageWidthPx, Scaling scaling,
+              std::string& error) override;
     bool isOpen() const override;
     bool shown() const override;
     void close() override;
