@@ -238,13 +238,13 @@ constexpr int kStopGraceMs = 2000;
 int waitFor(pid_t pid) {
     console::childRunning(pid);
     int status = 0;
-    for (int waited_ms = 0;;) {
+    for (int waitedMs = 0;;) {
         const pid_t r = ::waitpid(pid, &status, console::stopRequested() ? WNOHANG : 0);
         if (r == pid || (r < 0 && errno != EINTR)) break;
         if (!console::stopRequested()) continue;
-        if (waited_ms >= kStopGraceMs) ::kill(pid, SIGKILL);
+        if (waitedMs >= kStopGraceMs) ::kill(pid, SIGKILL);
         ::usleep(10000);
-        waited_ms += 10;
+        waitedMs += 10;
     }
     console::childRunning(0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 255;
