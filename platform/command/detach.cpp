@@ -91,9 +91,9 @@ int64_t nowMs() {
     return int64_t(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
 
-// In the watcher: starts the program, watches it for `watch_ms` and reports.
+// In the watcher: starts the program, watches it for `watchMs` and reports.
 [[noreturn]] void watch(const std::string& program, char* const* argv, char* const* env,
-                        const std::string& folder, int logFd, int watch_ms, int out) {
+                        const std::string& folder, int logFd, int watchMs, int out) {
     sigset_t child;
     sigemptyset(&child);
     sigaddset(&child, SIGCHLD);
@@ -120,7 +120,7 @@ int64_t nowMs() {
         }
         report = {int(Detached::Outcome::kNotStarted), failure.error, failure.inFolder, 0, 0};
     } else {
-        const int64_t end = nowMs() + watch_ms;
+        const int64_t end = nowMs() + watchMs;
         for (;;) {
             int status = 0;
             if (::waitpid(pid, &status, WNOHANG) == pid) {
@@ -151,7 +151,7 @@ std::vector<char*> pointers(const std::vector<std::string>& list) {
 
 Detached startDetached(const std::string& program, const std::vector<std::string>& argv,
                        const std::vector<std::string>& env, const std::string& folder, int logFd,
-                       int watch_ms) {
+                       int watchMs) {
     const std::vector<char*> av = pointers(argv), ev = pointers(env);
     Detached result;
     int report[2];
@@ -163,7 +163,7 @@ Detached startDetached(const std::string& program, const std::vector<std::string
     const pid_t watcher = ::fork();
     if (watcher == 0) {
         ::close(report[0]);
-        watch(program, av.data(), ev.data(), folder, logFd, watch_ms, report[1]);
+        watch(program, av.data(), ev.data(), folder, logFd, watchMs, report[1]);
     }
     ::close(report[1]);
     Report r;

@@ -21,12 +21,12 @@ struct Detached {
 };
 
 // Starts the host file `program` with `argv` and `env` in `folder`, standard output and error
-// going to `logFd` (standard input from /dev/null), and waits at most `watch_ms` for it to
+// going to `logFd` (standard input from /dev/null), and waits at most `watchMs` for it to
 // end. The program is never a child of this process: a short-lived watcher forks it and
 // reports, so nothing is left to reap.
 Detached startDetached(const std::string& program, const std::vector<std::string>& argv,
                        const std::vector<std::string>& env, const std::string& folder, int logFd,
-                       int watch_ms);
+                       int watchMs);
 
 // The programs' log, `${XDG_STATE_HOME:-~/.local/state}/zenobar/programs.log` (folders made as
 // needed, a log beyond 1 MB moved to programs.log.1 first), opened to append; -1 with

@@ -57,9 +57,9 @@ class DosFixture : public ::testing::Test {
     }
 
     // Runs zbcmd with `args` in host folder `cwd` (default: drive C's root), `input` on
-    // standard input; ends it after `timeout_s` seconds (exit code 124 then).
+    // standard input; ends it after `timeoutSec` seconds (exit code 124 then).
     Result run(const std::string& args, const std::string& input = "", fs::path cwd = {},
-               int timeout_s = 20) {
+               int timeoutSec = 20) {
         if (cwd.empty()) cwd = c();
         const fs::path in = base_ / "stdin.txt", out = base_ / "stdout.txt";
         write(in, input);
@@ -67,7 +67,7 @@ class DosFixture : public ::testing::Test {
         for (auto& [l, p] : drives_)
             cmd += " ZB_DRIVE_" + std::string(1, l) + "=" + quote(p.string());
         for (const std::string& e : env_) cmd += " " + quote(e);
-        cmd += " timeout -s KILL " + std::to_string(timeout_s) + " " +
+        cmd += " timeout -s KILL " + std::to_string(timeoutSec) + " " +
                quote(std::string(ZB_BIN_DIR) + "/zbcmd") + (args.empty() ? "" : " " + quote(args)) +
                " < " + quote(in.string()) + " > " + quote(out.string()) + " 2>&1";
         const int status = std::system(cmd.c_str());

@@ -166,11 +166,11 @@ class StartupListener {
     // The next whole message; "" when none comes within a minute.
     std::string next() {
         std::string message;
-        for (int waited_ms = 0; waited_ms < 60000;) {
+        for (int waitedMs = 0; waitedMs < 60000;) {
             if (XPending(display_) == 0) {
                 pollfd fd{ConnectionNumber(display_), POLLIN, 0};
                 ::poll(&fd, 1, 100);
-                waited_ms += 100;
+                waitedMs += 100;
                 continue;
             }
             XEvent event;
