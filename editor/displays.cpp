@@ -3,6 +3,7 @@
 namespace editor {
 
 // clang-format off
+// The layout's values, from which the positions follow by formula (quirk editor-layout-formulas).
 const EditorDisplay kEditorDisplays[4] = {
     // letter driver mode  hi sh pn colour drop
     {'G', 1, 4,   1, 0, 1, false, 0, " File       Draw       Text       Options     Quit", 4, 1,

@@ -102,6 +102,7 @@ void brushLarger() {
     drawBrushIndicator();
 }
 
+// A cleared picture is the background fill, which Save writes (quirk empty-icon-fill).
 void clearPicture() {
     closeMenus();
     int right = 0, bottom = 0;

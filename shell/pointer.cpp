@@ -181,6 +181,8 @@ void HidePointer() {
 }
 
 void ResetPointer() {
+    // The reset's answer is not looked at: without a driver the keys drive the pointer
+    // (quirk no-mouse-driver).
     S.MouseFunction = 0;
     MouseCall();
     S.PointerX = S.ClockX + S.IconWidth + S.CharWidth + 1;
