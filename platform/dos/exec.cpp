@@ -151,7 +151,7 @@ class ChildSignals {
   public:
     ChildSignals() {
         for (int i = 0; i < 2; ++i) ::sigaction(kKeySignals[i], nullptr, &before_[i]);
-        for (int i = 0; i < 3; ++i) ::sigaction(kStopSignals[i], nullptr, &stops_before_[i]);
+        for (int i = 0; i < 3; ++i) ::sigaction(kStopSignals[i], nullptr, &stopsBefore_[i]);
         // A stop signal meanwhile is passed on to the child, and ends this program after it.
         console::catchStops();
         for (auto hook : g_hooks) hook(true);
@@ -165,7 +165,7 @@ class ChildSignals {
     ~ChildSignals() {
         for (int i = 0; i < 2; ++i)
             if (ignored_[i]) ::signal(kKeySignals[i], SIG_DFL);
-        for (int i = 0; i < 3; ++i) ::sigaction(kStopSignals[i], &stops_before_[i], nullptr);
+        for (int i = 0; i < 3; ++i) ::sigaction(kStopSignals[i], &stopsBefore_[i], nullptr);
         for (auto it = g_hooks.rbegin(); it != g_hooks.rend(); ++it) (*it)(false);
         // A child program may have set the clock.
         internal::forgetClockOffset();
@@ -178,14 +178,14 @@ class ChildSignals {
         for (int i = 0; i < 2; ++i)
             if (before_[i].sa_handler != SIG_IGN) ::signal(kKeySignals[i], SIG_DFL);
         for (int i = 0; i < 3; ++i)
-            ::signal(kStopSignals[i], stops_before_[i].sa_handler == SIG_IGN ? SIG_IGN : SIG_DFL);
+            ::signal(kStopSignals[i], stopsBefore_[i].sa_handler == SIG_IGN ? SIG_IGN : SIG_DFL);
     }
 
   private:
     static constexpr int kKeySignals[] = {SIGINT, SIGQUIT};
     static constexpr int kStopSignals[] = {SIGTERM, SIGHUP, SIGINT};
     struct sigaction before_[2]{};
-    struct sigaction stops_before_[3]{};
+    struct sigaction stopsBefore_[3]{};
     bool ignored_[2] = {};
 };
 
