@@ -128,7 +128,7 @@ void writeTenThousand(const zbtest::Installation& inst, const std::string& where
 
 struct Figures {
     std::vector<double> wallMs;  // sorted
-    double cpu_ms_per_run = 0;   // user + system time of the runs
+    double cpuPerRunMs = 0;      // user + system time of the runs
 };
 
 double cpuMsOfChildren() {
@@ -148,7 +148,7 @@ Figures measure(const zbtest::Installation& inst, const zbtest::fs::path& cwd, i
         const auto end = std::chrono::steady_clock::now();
         figures.wallMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
     }
-    figures.cpu_ms_per_run = (cpuMsOfChildren() - cpuBefore) / runs;
+    figures.cpuPerRunMs = (cpuMsOfChildren() - cpuBefore) / runs;
     std::sort(figures.wallMs.begin(), figures.wallMs.end());
     return figures;
 }
@@ -158,7 +158,7 @@ void printFigures(const char* what, const Figures& f) {
     for (double m : f.wallMs) sum += m;
     std::printf("  %-38s wall min %.2f  median %.2f  mean %.2f  max %.2f ms; cpu %.2f ms\n", what,
                 f.wallMs.front(), f.wallMs[f.wallMs.size() / 2], sum / f.wallMs.size(),
-                f.wallMs.back(), f.cpu_ms_per_run);
+                f.wallMs.back(), f.cpuPerRunMs);
 }
 
 }  // namespace

@@ -82,8 +82,8 @@ double CpuMs(pid_t pid) {
     const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
     for (const auto& task : std::filesystem::directory_iterator(tasks, ignored)) {
         std::ifstream sched(task.path() / "schedstat");
-        double on_cpu = 0;
-        if (sched >> on_cpu) ns += on_cpu, any = true;
+        double onCpu = 0;
+        if (sched >> onCpu) ns += onCpu, any = true;
     }
     return any ? ns / 1e6 : -1;
 }

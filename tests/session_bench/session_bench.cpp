@@ -38,8 +38,8 @@ constexpr unsigned kMenuBarBlue = 0x0000AA;
 const std::string kTitle = "ZENOBAR - ZB_C";
 
 struct Peer {
-    double show_ms = -1;
-    long rss_kb = -1;
+    double showMs = -1;
+    long rssKb = -1;
 };
 
 // A peer started with no items on standard input, to its first drawn window.
@@ -50,17 +50,17 @@ Peer Show(const std::vector<std::string>& argv, const std::string& display, X& x
     Peer peer;
     const double t0 = NowMs();
     const auto p = console_test::start(argv, {{"DISPLAY", display}}, folder);
-    while (NowMs() - t0 < 5000 && peer.show_ms < 0) {
+    while (NowMs() - t0 < 5000 && peer.showMs < 0) {
         for (unsigned long w : x.mapped()) {
             unsigned colour = 0;
             if (old.count(w) == 0 && x.pixel(w, 4, 4, colour) && colour != 0) {
-                peer.show_ms = NowMs() - t0;
+                peer.showMs = NowMs() - t0;
                 break;
             }
         }
     }
     SleepMs(300);
-    peer.rss_kb = RssKb(p.pid);
+    peer.rssKb = RssKb(p.pid);
     ::kill(p.pid, SIGTERM);
     console_test::finish(p);
     return peer;
@@ -226,7 +226,7 @@ void KeyToFrame(Session& s, X& x, shell_window::XReader& reader, int runs) {
                 Describe(Summarize(ms)).c_str());
 }
 
-double Idle(const std::vector<pid_t>& pids, pid_t xserver, int seconds, double& x_percent) {
+double Idle(const std::vector<pid_t>& pids, pid_t xserver, int seconds, double& xPercent) {
     std::vector<double> before;
     for (pid_t p : pids) before.push_back(CpuMs(p));
     const double x0 = CpuMs(xserver), t0 = NowMs();
@@ -234,7 +234,7 @@ double Idle(const std::vector<pid_t>& pids, pid_t xserver, int seconds, double& 
     const double wall = NowMs() - t0;
     double used = 0;
     for (size_t i = 0; i < pids.size(); ++i) used += CpuMs(pids[i]) - before[i];
-    x_percent = 100 * (CpuMs(xserver) - x0) / wall;
+    xPercent = 100 * (CpuMs(xserver) - x0) / wall;
     return 100 * used / wall;
 }
 
@@ -278,7 +278,7 @@ int Run(int runs, const std::string& screen) {
     std::printf("session_bench on Xvfb %s, scale %s, %d runs each\n", screen.c_str(),
                 scale != nullptr && *scale != 0 ? scale : "sharp", runs);
     std::vector<double> dmenu, rofi, ours, launched;
-    long rofi_rss = -1;
+    long rofiRss = -1;
     {
         // The launcher's first start on the installation renews its programs and host programs
         // and writes their stamps; the starts measured find both current.
@@ -288,9 +288,9 @@ int Run(int runs, const std::string& screen) {
     for (int run = 0; run < runs; ++run) {
         const Peer d = Show({"/usr/bin/dmenu"}, server.display(), x, folder);
         const Peer r = Show({"/usr/bin/rofi", "-dmenu"}, server.display(), x, folder);
-        if (d.show_ms >= 0) dmenu.push_back(d.show_ms);
-        if (r.show_ms >= 0) rofi.push_back(r.show_ms);
-        rofi_rss = std::max(rofi_rss, r.rss_kb);
+        if (d.showMs >= 0) dmenu.push_back(d.showMs);
+        if (r.showMs >= 0) rofi.push_back(r.showMs);
+        rofiRss = std::max(rofiRss, r.rssKb);
         {
             Session s(zb, server.display(), x, reader);
             const double t = s.start();
@@ -324,11 +324,11 @@ int Run(int runs, const std::string& screen) {
     Rgb page;
     Still(reader, s.window(), page);
     const pid_t host = s.host(), shell = s.shell();
-    const long host_rss = RssKb(host);
+    const long hostRss = RssKb(host);
     std::printf(
         "resident memory: window host %ld kB, rofi %ld kB (ratio %.2f, target under 1); "
         "zbcmd %ld kB, shell %ld kB",
-        host_rss, rofi_rss, rofi_rss > 0 ? double(host_rss) / rofi_rss : 0.0, RssKb(s.pid()),
+        hostRss, rofiRss, rofiRss > 0 ? double(hostRss) / rofiRss : 0.0, RssKb(s.pid()),
         RssKb(shell));
     auto env = zb.environment("window", {{"DISPLAY", server.display()},
                                          {"ZB_SESSION", EnvironmentOf(s.pid(), "ZB_SESSION")}});
@@ -339,22 +339,22 @@ int Run(int runs, const std::string& screen) {
     RoundTrip(s, x, reader, trace, page, runs);
 
     int width = 0, height = 0;
-    double x_percent = 0;
+    double xPercent = 0;
     const pid_t shellNow = s.shell();
     reader.size(s.window(), width, height);
-    const double windowed = Idle({s.pid(), host, shellNow}, server.pid(), 10, x_percent);
+    const double windowed = Idle({s.pid(), host, shellNow}, server.pid(), 10, xPercent);
     std::printf(
         "idle 10 s with the clock ticking, window %dx%d: %.3f%% of a core (target under "
         "0.3%%), X server %.2f%%\n",
-        width, height, windowed, x_percent);
+        width, height, windowed, xPercent);
     x.key(XK_Return, true);
     SleepMs(1000);
     reader.size(s.window(), width, height);
-    const double full = Idle({s.pid(), host, shellNow}, server.pid(), 10, x_percent);
+    const double full = Idle({s.pid(), host, shellNow}, server.pid(), 10, xPercent);
     std::printf(
         "idle 10 s with the clock ticking, full screen %dx%d: %.3f%% of a core (target "
         "under 0.3%%), X server %.2f%%\n",
-        width, height, full, x_percent);
+        width, height, full, xPercent);
     KeyToFrame(s, x, reader, runs * 3);
     s.end();
     return 0;

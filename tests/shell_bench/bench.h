@@ -27,10 +27,10 @@ struct Line {
     std::string text;
 };
 // Runs `program` with display letter `display` headless on the installation's script.txt once
-// and gives its trace lines, read from the named pipe `pipe_path` (open as `pipe_fd`).
+// and gives its trace lines, read from the named pipe `pipePath` (open as `pipeFd`).
 std::vector<Line> RunTraced(const std::string& program, char display,
-                            const shell_window::Installation& zb, int pipe_fd,
-                            const std::string& pipe_path);
+                            const shell_window::Installation& zb, int pipeFd,
+                            const std::string& pipePath);
 // The `nth` line (from 0) that begins with `prefix`, or null.
 const Line* Find(const std::vector<Line>& lines, const std::string& prefix, int nth = 0);
 
@@ -40,6 +40,6 @@ void HeadlessFirstFrame(int runs);
 void CreateIconFigures(int runs);
 // The shell in its window on a virtual X server: start, idle CPU, key and click to the
 // presented frame. False when no X server could be started.
-bool WindowFigures(int idle_s, int trials);
+bool WindowFigures(int idleSec, int trials);
 
 }  // namespace shell_bench

@@ -45,18 +45,18 @@ void CreateIconFigures(int runs) {
     }
     const fs::path home = zb.zbDir(), saved = zb.file("saved");
     fs::copy(home, saved, fs::copy_options::recursive);
-    const std::string pipe_path = zb.file("trace.pipe");
-    if (::mkfifo(pipe_path.c_str(), 0600) != 0) {
+    const std::string pipePath = zb.file("trace.pipe");
+    if (::mkfifo(pipePath.c_str(), 0600) != 0) {
         std::perror("mkfifo");
         return;
     }
-    const int fd = ::open(pipe_path.c_str(), O_RDWR);
+    const int fd = ::open(pipePath.c_str(), O_RDWR);
     std::ofstream(zb.file("script.txt")) << Script();
     std::vector<double> shown, snapshot, adder;
     for (int run = 0; run < runs; ++run) {
         fs::remove_all(home);
         fs::copy(saved, home, fs::copy_options::recursive);
-        const auto lines = RunTraced("zb_c", 'E', zb, fd, pipe_path);
+        const auto lines = RunTraced("zb_c", 'E', zb, fd, pipePath);
         const Line *before = Find(lines, "snap "), *waiting = Find(lines, "snap ", 1),
                    *after = Find(lines, "snap ", 2), *added = Find(lines, "end ZBADD");
         if (before == nullptr || waiting == nullptr || after == nullptr || added == nullptr) {

@@ -21,11 +21,11 @@
 namespace shell_bench {
 
 std::vector<Line> RunTraced(const std::string& program, char display,
-                            const shell_window::Installation& zb, int pipe_fd,
-                            const std::string& pipe_path) {
+                            const shell_window::Installation& zb, int pipeFd,
+                            const std::string& pipePath) {
     const auto env = zb.environment("headless", {{"ZB_SCRIPT", zb.file("script.txt")},
                                                  {"ZB_CLOCK", "2024-01-08 10:00:00"},
-                                                 {"ZB_TRACE", pipe_path}});
+                                                 {"ZB_TRACE", pipePath}});
     const double start = NowMs();
     const console_test::Process p =
         console_test::start({ZB_BIN_DIR "/" + program, std::string(1, display)}, env, zb.zbDir());
@@ -35,10 +35,10 @@ std::vector<Line> RunTraced(const std::string& program, char display,
     int running = 0;
     bool ended = false;
     while (!ended) {
-        pollfd ready{pipe_fd, POLLIN, 0};
+        pollfd ready{pipeFd, POLLIN, 0};
         if (::poll(&ready, 1, 10000) != 1) break;
         char buffer[512];
-        const ssize_t n = ::read(pipe_fd, buffer, sizeof buffer);
+        const ssize_t n = ::read(pipeFd, buffer, sizeof buffer);
         if (n <= 0) break;
         const double at = NowMs() - start;
         pending.append(buffer, static_cast<size_t>(n));
@@ -66,11 +66,11 @@ struct Figures {
 };
 
 void Measure(const std::string& program, char display, const shell_window::Installation& zb,
-             const std::string& script, int runs, int pipe_fd, const std::string& pipe_path,
+             const std::string& script, int runs, int pipeFd, const std::string& pipePath,
              Figures& out) {
     std::ofstream(zb.file("script.txt")) << script;
     for (int run = 0; run < runs; ++run) {
-        const auto lines = RunTraced(program, display, zb, pipe_fd, pipe_path);
+        const auto lines = RunTraced(program, display, zb, pipeFd, pipePath);
         const Line *begun = Find(lines, "start "), *first = Find(lines, "snap "),
                    *second = Find(lines, "snap ", 1);
         if (begun == nullptr || first == nullptr || second == nullptr) {
@@ -102,18 +102,18 @@ void HeadlessFirstFrame(int runs) {
                         error.c_str());
             continue;
         }
-        const std::string pipe_path = zb.file("trace.pipe");
-        if (::mkfifo(pipe_path.c_str(), 0600) != 0) {
+        const std::string pipePath = zb.file("trace.pipe");
+        if (::mkfifo(pipePath.c_str(), 0600) != 0) {
             std::perror("mkfifo");
             return;
         }
         // Held open for writing too, so that the pipe never reads as ended between writers.
-        const int fd = ::open(pipe_path.c_str(), O_RDWR);
+        const int fd = ::open(pipePath.c_str(), O_RDWR);
         Figures page, hands;
-        Measure(shell.program, shell.display, zb, "snap a.png\nsnap b.png\n", runs, fd, pipe_path,
+        Measure(shell.program, shell.display, zb, "snap a.png\nsnap b.png\n", runs, fd, pipePath,
                 page);
         Measure(shell.program, shell.display, zb, "wait 1000\nsnap a.png\nsnap b.png\n", runs, fd,
-                pipe_path, hands);
+                pipePath, hands);
         ::close(fd);
         std::printf("  %s %c: page %s\n", shell.program, shell.display,
                     Describe(Summarize(page.frame)).c_str());

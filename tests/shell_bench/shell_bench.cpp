@@ -45,20 +45,20 @@ std::string Describe(const Stats& s, const char* unit) {
 }  // namespace shell_bench
 
 int main(int argc, char** argv) {
-    int runs = 20, idle_s = 10, trials = 40;
-    bool headless_only = false, create_only = false;
+    int runs = 20, idleSec = 10, trials = 40;
+    bool headlessOnly = false, createOnly = false;
     for (int i = 1; i < argc; ++i) {
         const bool more = i + 1 < argc;
         if (std::strcmp(argv[i], "--runs") == 0 && more) {
             runs = std::max(1, std::atoi(argv[++i]));
         } else if (std::strcmp(argv[i], "--idle") == 0 && more) {
-            idle_s = std::max(1, std::atoi(argv[++i]));
+            idleSec = std::max(1, std::atoi(argv[++i]));
         } else if (std::strcmp(argv[i], "--trials") == 0 && more) {
             trials = std::max(2, std::atoi(argv[++i]));
         } else if (std::strcmp(argv[i], "--headless-only") == 0) {
-            headless_only = true;
+            headlessOnly = true;
         } else if (std::strcmp(argv[i], "--create-icon-only") == 0) {
-            create_only = true;
+            createOnly = true;
         } else {
             std::fprintf(stderr,
                          "usage: shell_bench [--runs N] [--idle SECONDS] [--trials N] "
@@ -67,8 +67,8 @@ int main(int argc, char** argv) {
         }
     }
     shell_bench::CreateIconFigures(runs);
-    if (create_only) return 0;
+    if (createOnly) return 0;
     shell_bench::HeadlessFirstFrame(runs);
-    if (headless_only) return 0;
-    return shell_bench::WindowFigures(idle_s, trials) ? 0 : 1;
+    if (headlessOnly) return 0;
+    return shell_bench::WindowFigures(idleSec, trials) ? 0 : 1;
 }

@@ -64,10 +64,10 @@ Box Difference(const Rgb& a, const Rgb& b) {
 
 // CPU time of a process so far.
 struct Cpu {
-    double stat_ms = 0;     // utime + stime of the whole process
-    double threads_ms = 0;  // time on the CPU of all its threads
-    double main_ms = 0;     // time on the CPU of its main thread
-    long switches = 0;      // context switches of all its threads
+    double statMs = 0;     // utime + stime of the whole process
+    double threadsMs = 0;  // time on the CPU of all its threads
+    double mainMs = 0;     // time on the CPU of its main thread
+    long switches = 0;     // context switches of all its threads
     int threads = 0;
 };
 
@@ -76,8 +76,8 @@ void AddTask(const std::string& task, Cpu& cpu, bool main) {
     std::ifstream sched(task + "/schedstat");
     double ns = 0;
     if (sched >> ns) {
-        cpu.threads_ms += ns / 1e6;
-        if (main) cpu.main_ms = ns / 1e6;
+        cpu.threadsMs += ns / 1e6;
+        if (main) cpu.mainMs = ns / 1e6;
     }
     std::ifstream status(task + "/status");
     for (std::string line; std::getline(status, line);)
@@ -101,7 +101,7 @@ Cpu ReadCpu(pid_t pid) {
             if (n == 14) utime = std::stol(field);
             if (n == 15) stime = std::stol(field);
         }
-        cpu.stat_ms = 1000.0 * static_cast<double>(utime + stime) / sysconf(_SC_CLK_TCK);
+        cpu.statMs = 1000.0 * static_cast<double>(utime + stime) / sysconf(_SC_CLK_TCK);
     }
     std::error_code ignored;
     for (const auto& task : std::filesystem::directory_iterator(proc + "/task", ignored))
@@ -162,19 +162,19 @@ class Session {
     // Waits for the window and its first page; gives the times after the start. The window
     // is looked for again while it cannot be read: the window library may make it anew when
     // it sets up its renderer.
-    bool up(double& window_ms, double& page_ms) {
-        const double give_up = startedMs_ + 10000;
-        window_ms = -1;
+    bool up(double& windowMs, double& pageMs) {
+        const double giveUpMs = startedMs_ + 10000;
+        windowMs = -1;
         Rgb corner;
         for (;;) {
             window_ = reader_.findWindow(kTitle);
-            if (window_ != 0 && window_ms < 0) window_ms = NowMs() - startedMs_;
+            if (window_ != 0 && windowMs < 0) windowMs = NowMs() - startedMs_;
             if (window_ != 0 && reader_.grab(window_, 0, 0, 4, 4, corner) &&
                 corner.at(2, 2) == kMenuBarBlue)
                 break;
-            if (NowMs() > give_up) return false;
+            if (NowMs() > giveUpMs) return false;
         }
-        page_ms = NowMs() - startedMs_;
+        pageMs = NowMs() - startedMs_;
         return reader_.size(window_, width_, height_);
     }
 
@@ -205,8 +205,8 @@ Box Grow(const Box& b, int by, int width, int height) {
 }
 
 void StartFigures(Session& s, XReader& reader) {
-    double window_ms = 0, page_ms = 0;
-    if (!s.up(window_ms, page_ms)) {
+    double windowMs = 0, pageMs = 0;
+    if (!s.up(windowMs, pageMs)) {
         std::printf("  the window or its page never came\n");
         return;
     }
@@ -216,10 +216,10 @@ void StartFigures(Session& s, XReader& reader) {
     reader.grab(s.window(), corner.left, corner.top, corner.width(), corner.height(), first);
     int dark = 0;
     for (uint32_t p : first.pixels) dark += p == 0;
-    const double page_at = NowMs();
-    const double hands = UntilChanged(reader, s.window(), corner, first, page_at, 3000);
-    std::printf("  start: window after %.1f ms, first page presented after %.1f ms\n", window_ms,
-                page_ms);
+    const double pageAtMs = NowMs();
+    const double hands = UntilChanged(reader, s.window(), corner, first, pageAtMs, 3000);
+    std::printf("  start: window after %.1f ms, first page presented after %.1f ms\n", windowMs,
+                pageMs);
     if (dark == 0)
         std::printf(
             "         its clock's dial is empty; hands, numerals and date come %.0f ms "
@@ -230,24 +230,24 @@ void StartFigures(Session& s, XReader& reader) {
                     hands);
 }
 
-void IdleFigures(Session& s, pid_t xserver, int idle_s, const char* style) {
+void IdleFigures(Session& s, pid_t xserver, int idleSec, const char* style) {
     const Cpu shell0 = ReadCpu(s.pid()), x0 = ReadCpu(xserver);
     const double t0 = NowMs();
-    SleepMs(idle_s * 1000.0);
+    SleepMs(idleSec * 1000.0);
     const double wall = NowMs() - t0;
     const Cpu shell1 = ReadCpu(s.pid()), x1 = ReadCpu(xserver);
     const auto percent = [wall](double ms) { return 100 * ms / wall; };
     std::printf(
         "  idle %d s, %s clock: shell %.2f%% of a core by utime+stime (%.0f ms; "
         "target under 1%%)\n",
-        idle_s, style, percent(shell1.stat_ms - shell0.stat_ms), shell1.stat_ms - shell0.stat_ms);
+        idleSec, style, percent(shell1.statMs - shell0.statMs), shell1.statMs - shell0.statMs);
     std::printf(
         "         on the CPU: %.2f%% all %d threads, %.2f%% the main thread; "
         "%.1f context switches/s; X server %.2f%%\n",
-        percent(shell1.threads_ms - shell0.threads_ms), shell1.threads,
-        percent(shell1.main_ms - shell0.main_ms),
+        percent(shell1.threadsMs - shell0.threadsMs), shell1.threads,
+        percent(shell1.mainMs - shell0.mainMs),
         1000.0 * static_cast<double>(shell1.switches - shell0.switches) / wall,
-        percent(x1.threads_ms - x0.threads_ms));
+        percent(x1.threadsMs - x0.threadsMs));
 }
 
 std::mt19937 g_random(20240108);
@@ -338,7 +338,7 @@ void SetClockStyle(const shell_window::Installation& zb, char style) {
 
 }  // namespace
 
-bool WindowFigures(int idle_s, int trials) {
+bool WindowFigures(int idleSec, int trials) {
     std::printf("In the window under Xvfb (zb_c E, default installation, real X events):\n");
     if (!shell_window::onPath("Xvfb")) {
         std::printf("  needs Xvfb\n");
@@ -363,17 +363,17 @@ bool WindowFigures(int idle_s, int trials) {
         if (s.window() == 0) return false;
         std::printf("  window %dx%d for the 640x350 page\n", s.width(), s.height());
         SleepMs(1500);
-        IdleFigures(s, x.pid(), idle_s, "analog");
+        IdleFigures(s, x.pid(), idleSec, "analog");
         input.focus(s.window());
         KeyFigures(s, reader, input, trials);
         ClickFigures(s, reader, input, std::max(2, trials / 4));
     }
     SetClockStyle(zb, 'D');
     Session s(zb, x.display(), reader);
-    double window_ms = 0, page_ms = 0;
-    if (!s.up(window_ms, page_ms)) return false;
+    double windowMs = 0, pageMs = 0;
+    if (!s.up(windowMs, pageMs)) return false;
     SleepMs(2500);
-    IdleFigures(s, x.pid(), idle_s, "digital");
+    IdleFigures(s, x.pid(), idleSec, "digital");
     return true;
 }
 

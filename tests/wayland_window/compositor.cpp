@@ -71,7 +71,7 @@ Weston::~Weston() {
     stop();
 }
 
-std::string Weston::start(const Output& output, const std::string& x_display,
+std::string Weston::start(const Output& output, const std::string& xDisplay,
                           const std::string& shell) {
     if (!console_test::onPath("weston") || !console_test::onPath("weston-screenshooter"))
         return "needs weston";
@@ -96,11 +96,11 @@ std::string Weston::start(const Output& output, const std::string& x_display,
                                      "--scale=" + std::to_string(output.scale)};
     if (!shell.empty()) argv.push_back("--shell=" + shell);
     std::map<std::string, std::string> env = {{"XDG_RUNTIME_DIR", runtime_}};
-    if (x_display.empty()) {
+    if (xDisplay.empty()) {
         argv.insert(argv.begin() + 2, {"--backend=headless-backend.so", "--use-pixman"});
     } else {
         argv.insert(argv.begin() + 2, {"--backend=x11-backend.so", "--use-pixman"});
-        env["DISPLAY"] = x_display;
+        env["DISPLAY"] = xDisplay;
     }
     const console_test::Process p = console_test::start(argv, env, dir_.path().string());
     pid_ = p.pid;

@@ -25,10 +25,10 @@ class Weston {
     Weston(const Weston&) = delete;
     Weston& operator=(const Weston&) = delete;
     ~Weston();
-    // Starts weston with one output; on the X display `x_display` when given, else headless;
+    // Starts weston with one output; on the X display `xDisplay` when given, else headless;
     // with its desktop shell, or the shell module `shell`. "" once it serves, else why it
     // cannot run here (for the test to skip with).
-    std::string start(const Output& output, const std::string& x_display = "",
+    std::string start(const Output& output, const std::string& xDisplay = "",
                       const std::string& shell = "");
     // Ends it (as the destructor does).
     void stop();

@@ -84,7 +84,7 @@ void KeyToFrame(X& x, shell_window::XReader& reader, unsigned long w, int runs) 
     std::printf("  key to presented frame: %s\n", Describe(Summarize(ms)).c_str());
 }
 
-double Idle(const std::vector<pid_t>& pids, pid_t compositor, double& compositor_percent) {
+double Idle(const std::vector<pid_t>& pids, pid_t compositor, double& compositorPercent) {
     std::vector<double> before;
     for (pid_t p : pids) before.push_back(CpuMs(p));
     const double c0 = CpuMs(compositor), t0 = NowMs();
@@ -92,7 +92,7 @@ double Idle(const std::vector<pid_t>& pids, pid_t compositor, double& compositor
     const double wall = NowMs() - t0;
     double used = 0;
     for (size_t i = 0; i < pids.size(); ++i) used += CpuMs(pids[i]) - before[i];
-    compositor_percent = 100 * (CpuMs(compositor) - c0) / wall;
+    compositorPercent = 100 * (CpuMs(compositor) - c0) / wall;
     return 100 * used / wall;
 }
 
@@ -112,7 +112,7 @@ int Run(int runs, int width, int height) {
     }
     std::printf("wayland_bench: weston %dx%d (pixman) in Xvfb, %d runs\n", width, height, runs);
     std::vector<double> spawn;
-    long host_rss = -1;
+    long hostRss = -1;
     for (int run = 0; run < runs; ++run) {
         wayland_window::Weston weston;
         if (const std::string why = weston.start({width, height, 1}, server.display());
@@ -144,14 +144,14 @@ int Run(int runs, int width, int height) {
             }
             SleepMs(1000);
             const pid_t host = HostOf(session.pid);
-            host_rss = RssKb(host);
+            hostRss = RssKb(host);
             pid_t shell = -1;
             for (pid_t c : Children(session.pid))
                 if (c != host) shell = c;
             std::printf("  spawn to first presented page: %s\n",
                         Describe(Summarize(spawn)).c_str());
             std::printf("  resident memory: window host %ld kB, zbcmd %ld kB, shell %ld kB\n",
-                        host_rss, RssKb(session.pid), RssKb(shell));
+                        hostRss, RssKb(session.pid), RssKb(shell));
             KeyToFrame(x, reader, w, runs * 3);
             double comp = 0;
             const wayland_window::Stretch bar = Bar(reader, w);

@@ -67,7 +67,7 @@ class WaylandSession : public ::testing::Test {
 
 struct Size {
     Output output;
-    int page_px;  // the page's width on the output
+    int pagePx;  // the page's width on the output
     const char* why;
 };
 const Size kSizes[] = {
@@ -87,7 +87,7 @@ TEST_F(WaylandSession, TheShellsPageOnAToplevelSizedForTheOutputUntilTheComposit
                                [&] {
                                    bar = weston.screenshot(shot) ? longestRun(shot, kMenuBarBlue)
                                                                  : Stretch{};
-                                   return bar.width == size.page_px;
+                                   return bar.width == size.pagePx;
                                }))
             << "the menu bar is " << bar.width << " pixels wide";
         const std::string log = weston.log();
@@ -98,11 +98,11 @@ TEST_F(WaylandSession, TheShellsPageOnAToplevelSizedForTheOutputUntilTheComposit
                       std::string::npos);
         }
         // The page is 4:3 below its bar: the bar's line and the page's last line are
-        // page_px * 3 / 4 apart (the bar is the page's first line).
-        if (bar.width == size.page_px) {
-            const int bottom = bar.y + size.page_px * 3 / 4 - 1;
+        // pagePx * 3 / 4 apart (the bar is the page's first line).
+        if (bar.width == size.pagePx) {
+            const int bottom = bar.y + size.pagePx * 3 / 4 - 1;
             ASSERT_LT(bottom, shot.height);
-            EXPECT_NE(shot.at(bar.x + size.page_px / 2, bottom), shot.at(bar.x - 3, bottom))
+            EXPECT_NE(shot.at(bar.x + size.pagePx / 2, bottom), shot.at(bar.x - 3, bottom))
                 << "the page ends where the 4:3 rectangle does";
         }
         // The compositor goes away: every program is powered off with a line, the host ends.
@@ -149,12 +149,12 @@ const Case kCases[] = {
 TEST_F(WindowSystem, TheSettingAndTheDisplaysChooseTheWindowSystem) {
     if (const std::string why = weston.start(Output{}); !why.empty()) GTEST_SKIP() << why;
     console_test::XServer x;
-    const bool have_x = console_test::startForWindowTest(x).empty();
+    const bool haveX = console_test::startForWindowTest(x).empty();
     int n = 0;
     for (const Case& c : kCases) {
         SCOPED_TRACE(std::string("ZB_WINDOW=") + c.window + (c.compositor ? " compositor" : "") +
                      (c.x ? " X" : ""));
-        if (c.x && !have_x) continue;
+        if (c.x && !haveX) continue;
         const std::string name = "PROBE" + std::to_string(++n);
         std::map<std::string, std::string> env = weston.environment();
         env["ZB_VIDEO"] = "sdl";
@@ -167,16 +167,16 @@ TEST_F(WindowSystem, TheSettingAndTheDisplaysChooseTheWindowSystem) {
         std::string err;
         if (where == "wayland" || where == "x11") {
             ASSERT_TRUE(console_test::saw(p, "mouse -1 2", 1500)) << console_test::slurp(p.err);
-            bool on_wayland = false, on_x = false;
+            bool onWayland = false, onX = false;
             Eventually(20000, [&] {
-                on_wayland = toplevelTitled(weston.log(), "ZENOBAR - " + name);
-                on_x = c.x && console_test::xdotool(x, {"search", "--name", "ZENOBAR - " + name},
-                                                    dir.path().string())
-                                      .code == 0;
-                return on_wayland || on_x;
+                onWayland = toplevelTitled(weston.log(), "ZENOBAR - " + name);
+                onX = c.x && console_test::xdotool(x, {"search", "--name", "ZENOBAR - " + name},
+                                                   dir.path().string())
+                                     .code == 0;
+                return onWayland || onX;
             });
-            EXPECT_EQ(on_wayland, where == "wayland");
-            EXPECT_EQ(on_x, where == "x11");
+            EXPECT_EQ(onWayland, where == "wayland");
+            EXPECT_EQ(onX, where == "x11");
             ::kill(p.pid, SIGTERM);
             err = FinishWithin(p, 30000).err;
         } else {

@@ -357,9 +357,9 @@ TEST_F(WindowSizes, ResizedTo1x1AndTo8KManyTimesItStillShowsThePage) {
                shown.at(0, 0) == 0xAA00AA && shown.at(799, 599) == 0xAA00AA;
     })) << "the page at 800x600";
     Xdotool({"getwindowpid", w});
-    const long host_kb = ResidentKb(std::stoi(out_));
-    EXPECT_GT(host_kb, 0);
-    EXPECT_LT(host_kb, 64 * 1024) << "the window host's resident memory";
+    const long hostKb = ResidentKb(std::stoi(out_));
+    EXPECT_GT(hostKb, 0);
+    EXPECT_LT(hostKb, 64 * 1024) << "the window host's resident memory";
     Xdotool({"key", "q"});
     EXPECT_EQ(shell_window::FinishWithin(p, 5000).code, 0);
 }
