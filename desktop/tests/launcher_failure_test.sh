@@ -39,17 +39,24 @@ grep -q "ZB_C: cannot open a window" "$tmp/terminal" || fail "at a terminal: $(c
 grep -q "ZB_C: cannot open a window" "$log" || fail "at a terminal, not in the log: $(cat "$log")"
 [ -z "$(find "$tmp/t" -name 'zb-session-*')" ] || fail "the session's files were left: $(find "$tmp/t")"
 
+# A first start on an empty data folder, in the background as $first (its standard error into
+# $1), once it is installing: its staging folder holds program stubs.
+start_installing() {
+    rm -rf "$tmp/data"
+    env -i PATH=/usr/bin:/bin HOME="$tmp/home" XDG_DATA_HOME="$tmp/data" \
+        XDG_CONFIG_HOME="$tmp/config" XDG_DATA_DIRS="$tmp/none" ZB_VIDEO=headless \
+        ZB_SCRIPT="$tmp/quit" "$prefix/bin/zenobar" >/dev/null 2>"$1" &
+    first=$!
+    for _ in $(seq 1 500); do
+        [ -n "$(find "$tmp/data/zenobar" -path '*/.zb-stage.*' -name '*.EXE' 2>/dev/null)" ] &&
+            break
+        sleep 0.01
+    done
+}
+
 # A first start killed while it installs; the next start installs whole and leaves no
 # staging folder.
-rm -rf "$tmp/data"
-env -i PATH=/usr/bin:/bin HOME="$tmp/home" XDG_DATA_HOME="$tmp/data" XDG_CONFIG_HOME="$tmp/config" \
-    XDG_DATA_DIRS="$tmp/none" ZB_VIDEO=headless ZB_SCRIPT="$tmp/quit" "$prefix/bin/zenobar" \
-    >/dev/null 2>&1 &
-first=$!
-for _ in $(seq 1 500); do
-    [ -n "$(find "$tmp/data/zenobar" -path '*/.zb-stage.*' -name '*.EXE' 2>/dev/null)" ] && break
-    sleep 0.01
-done
+start_installing /dev/null
 kill -KILL "$first"
 wait "$first" 2>/dev/null
 [ -e "$tmp/data/zenobar/ZB/ZB.BAT" ] && echo "note: the first start had finished before it was killed"
@@ -60,15 +67,7 @@ zenobar ZB_SCRIPT="$tmp/quit" || fail "the start after a killed one: $(cat "$tmp
 
 # A first start told to stop (SIGTERM) while it installs: it ends with 1 and leaves no menu
 # and no staging folder behind.
-rm -rf "$tmp/data"
-env -i PATH=/usr/bin:/bin HOME="$tmp/home" XDG_DATA_HOME="$tmp/data" XDG_CONFIG_HOME="$tmp/config" \
-    XDG_DATA_DIRS="$tmp/none" ZB_VIDEO=headless ZB_SCRIPT="$tmp/quit" "$prefix/bin/zenobar" \
-    >/dev/null 2>"$tmp/err" &
-first=$!
-for _ in $(seq 1 500); do
-    [ -n "$(find "$tmp/data/zenobar" -path '*/.zb-stage.*' -name '*.EXE' 2>/dev/null)" ] && break
-    sleep 0.01
-done
+start_installing "$tmp/err"
 kill -TERM "$first"
 wait "$first"
 status=$?
