@@ -14,7 +14,7 @@ for tool in Xvfb openbox xdotool xterm; do
     }
 done
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/displayfd" 2>/dev/null &
+Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/displayfd" 2>/dev/null &
 xvfb=$!
 for _ in $(seq 1 200); do [ -s "$tmp/displayfd" ] && break; sleep 0.05; done
 export DISPLAY=:$(head -n 1 "$tmp/displayfd")

@@ -30,9 +30,14 @@ std::vector<pid_t> hostsIn(const std::string& runtime) {
     for (const auto& e : std::filesystem::directory_iterator("/proc")) {
         const std::string name = e.path().filename().string();
         if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::ifstream in(e.path() / "cmdline");
-        const std::string cmdline((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
+        // A process that ends while it is read fails the read (ESRCH): it is no host.
+        std::string cmdline;
+        try {
+            std::ifstream in(e.path() / "cmdline");
+            cmdline.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        } catch (const std::ios_base::failure&) {
+            continue;
+        }
         if (cmdline.find("zbwindow") != std::string::npos &&
             cmdline.find(runtime) != std::string::npos)
             hosts.push_back(std::stoi(name));

@@ -64,18 +64,23 @@ bool XClient::firstMappedColour(const std::string& title, int ms, uint32_t& colo
         while (XPending(d) > 0) {
             XEvent e;
             XNextEvent(d, &e);
+            // Without a window manager the window is visible once mapped; with one, once
+            // its frame is. One that became visible before this client came to it tells no
+            // more: it is read as it is now.
+            Window w = 0;
             if (e.type == CreateNotify && e.xcreatewindow.parent == DefaultRootWindow(d) &&
                 !e.xcreatewindow.override_redirect) {
                 XSelectInput(d, e.xcreatewindow.window, VisibilityChangeMask);
-                continue;
-            }
-            // Without a window manager the window is visible once mapped; with one, once
-            // its frame is.
-            Window w = 0;
-            if (e.type == MapNotify && e.xmap.event == DefaultRootWindow(d))
+                XWindowAttributes a;
+                if (XGetWindowAttributes(d, e.xcreatewindow.window, &a) != 0 &&
+                    a.map_state == IsViewable)
+                    w = e.xcreatewindow.window;
+            } else if (e.type == MapNotify && e.xmap.event == DefaultRootWindow(d)) {
                 w = e.xmap.window;
-            else if (e.type == VisibilityNotify && e.xvisibility.state != VisibilityFullyObscured)
+            } else if (e.type == VisibilityNotify &&
+                       e.xvisibility.state != VisibilityFullyObscured) {
                 w = e.xvisibility.window;
+            }
             if (w == 0 || !titled(d, w, title)) continue;
             XImage* image = XGetImage(d, w, 4, 4, 1, 1, AllPlanes, ZPixmap);
             if (image == nullptr) continue;

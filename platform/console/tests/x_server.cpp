@@ -70,17 +70,24 @@ bool XServer::launch(const std::string& screen) {
         // the test's files (or a lock its runner holds) open.
         ::dup2(fds[1], 3);
         ::syscall(SYS_close_range, 4u, ~0u, 0u);
-        ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", screen.c_str(), "-nolisten",
-                 "tcp", static_cast<char*>(nullptr));
+        // No reset when the last client goes: the next program of the test comes to the same
+        // server, not to one that is starting again.
+        ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-noreset", "-screen", "0", screen.c_str(),
+                 "-nolisten", "tcp", static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ::close(fds[1]);
+    // The server writes its number and the newline apart, and dies of SIGPIPE on the newline
+    // when the pipe is closed before it: read up to the newline.
+    std::string number;
     pollfd p{fds[0], POLLIN, 0};
-    char number[16] = {};
-    const bool told = ::poll(&p, 1, 10000) == 1 && ::read(fds[0], number, 15) > 0;
+    char c = 0;
+    while (number.find('\n') == std::string::npos && ::poll(&p, 1, 10000) == 1 &&
+           ::read(fds[0], &c, 1) == 1)
+        number += c;
     ::close(fds[0]);
-    display_ = ":" + std::to_string(std::atoi(number));
-    return told;
+    display_ = ":" + std::to_string(std::atoi(number.c_str()));
+    return number.find('\n') != std::string::npos;
 }
 
 void XServer::stop() {
