@@ -2,8 +2,9 @@
 // beside the menu, as later command processors of the DOS family spell it. The processor goes on at
 // once; a program that cannot start, or ends with a failure within its first half second, leaves
 // its reason on the text screen until a key is pressed, since whoever chose it would otherwise see
-// nothing. With /N the desktop is told of the start, so that it shows the program as starting. Our
-// choice (quirk start-beside-the-menu).
+// nothing. With /N the desktop is told of the start, so that it shows the program as starting: a
+// Wayland desktop by an activation token of the session's window, an X desktop by startup
+// notification. Our choice (quirk start-beside-the-menu).
 #include <unistd.h>
 
 #include <cstring>
@@ -17,6 +18,7 @@
 #include "platform/command/output.h"
 #include "platform/command/parse.h"
 #include "platform/command/state.h"
+#include "platform/console/console.h"
 #include "platform/desktop/desktop.h"
 #include "platform/dos/dos.h"
 
@@ -85,6 +87,7 @@ struct Switches {
     std::string folderName;  // as given: a host folder, or a DOS path
     bool announce = false;   // /N or /N:CLASS: the desktop is told of the start
     std::string windowClass;
+    std::string appId;  // the desktop entry's id without ".desktop", where started by one
 };
 
 // Takes the switches off the front of `argv`: /D and the folder after it (a DOS path may
@@ -134,6 +137,13 @@ std::string baseName(const std::string& path) {
     return path.substr(path.rfind('/') + 1);
 }
 
+// The program's app id as the desktop knows applications: its entry's id, else the class its
+// window will have, else its name.
+std::string appIdOf(const Switches& given, const std::string& name) {
+    if (!given.appId.empty()) return given.appId;
+    return given.windowClass.empty() ? name : given.windowClass;
+}
+
 }  // namespace
 
 void cmdStart(const std::string& args) {
@@ -158,6 +168,7 @@ void cmdStart(const std::string& args) {
         if (!entry.path.empty() && !given.folder) folder = entry.path;
         given.announce = given.announce || entry.startupNotify || !entry.startupWMClass.empty();
         if (given.windowClass.empty()) given.windowClass = entry.startupWMClass;
+        given.appId = id.substr(0, id.size() - 8);
     }
     const std::string program = findProgram(argv[0]);
     if (program.empty()) return refuse({"Cannot start " + argv[0] + ": no such program"}, 1);
@@ -166,9 +177,17 @@ void cmdStart(const std::string& args) {
     const int log = host::openProgramLog(logPath);
     if (log >= 0) logStart(log, argv, folder);
     std::vector<std::string> env = programEnvironment();
+    // The window's activation token where it has one (a Wayland desktop), given under both
+    // names as desktops give it; else the X desktop's startup notification.
+    const std::string token =
+        given.announce ? console::activationToken(appIdOf(given, baseName(argv[0]))) : "";
     const std::string startupId =
-        given.announce ? host::announceStart(baseName(argv[0]), program, given.windowClass) : "";
-    if (!startupId.empty()) env.push_back("DESKTOP_STARTUP_ID=" + startupId);
+        given.announce && token.empty()
+            ? host::announceStart(baseName(argv[0]), program, given.windowClass)
+            : "";
+    if (!token.empty()) env.push_back("XDG_ACTIVATION_TOKEN=" + token);
+    if (const std::string id = token.empty() ? startupId : token; !id.empty())
+        env.push_back("DESKTOP_STARTUP_ID=" + id);
     const host::Detached run = host::startDetached(program, argv, env, folder, log, kWatchMs);
     host::closeFd(log);
     if (run.outcome != host::Detached::Outcome::kRunning) host::withdrawStart(startupId);

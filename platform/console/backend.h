@@ -36,6 +36,7 @@ class Backend {
 
     virtual Capabilities capabilities() const = 0;
     virtual void runningChild(bool starting) = 0;
+    virtual std::string activationToken(const std::string& appId) = 0;
     // Closes the window or lets go of the session's state; safe to call more than once.
     virtual void shutdown() = 0;
 };

@@ -118,6 +118,15 @@ void delayMs(int ms);
 // screen), and hands them back when it ends.
 void runningChild(bool starting);
 
+// ---- Host programs ------------------------------------------------------------------------
+// An activation token of the session's window for a host program about to start beside the
+// menu, whose desktop app id is `appId` ("" when not known): the Wayland desktop's way of
+// letting the new program come to the front, with the focus that the user's last key or click
+// gave the window. "" where there is none: no window open, a display system without such
+// tokens (X11 has startup notification instead), a compositor that offers none or does not
+// answer within half a second.
+std::string activationToken(const std::string& appId);
+
 // ---- Trace --------------------------------------------------------------------------------
 // One line to ZB_TRACE (when set): "start NAME ARGS", "end NAME CODE", "tone HZ MS" (written
 // when the tone ends; MS on the console's clock), "snap FILE", and whatever else a backend

@@ -145,6 +145,9 @@ Capabilities capabilities() {
 void runningChild(bool starting) {
     backend::current().runningChild(starting);
 }
+std::string activationToken(const std::string& appId) {
+    return backend::current().activationToken(appId);
+}
 
 namespace backend {
 namespace {

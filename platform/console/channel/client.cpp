@@ -34,6 +34,9 @@ constexpr int64_t kFrameIntervalMs = 8;
 constexpr size_t kKeyBuffer = 32;
 constexpr int kByeWaitMs = 1000;
 constexpr int kWindowWaitMs = 10000;
+// The host waits half a second at most for the compositor's token; this is for the host itself.
+constexpr int kTokenWaitMs = 2000;
+constexpr size_t kTokenMax = 4096;
 
 int64_t nowMs() {
     using namespace std::chrono;
@@ -145,6 +148,29 @@ class WindowClient final : public Backend {
         motionDx_ = motionDy_ = 0;
         changed(true);
         pump();  // the window may have been closed meanwhile
+    }
+
+    // Asked on this program's own connection, so that only a program of the session is
+    // answered; keys and clicks that come meanwhile are kept as always.
+    std::string activationToken(const std::string& appId) override {
+        if (!windowOpen()) return "";
+        Message m;
+        m.type = Message::kTokenWanted;
+        // (An app id too long for the message goes without: the token is still one.)
+        if (appId.size() <= channel::kTokenPiece) channel::setText(m.session, appId);
+        flush();
+        if (!channel::send(link_.socket, m)) return "";
+        token_.clear();
+        tokenDone_ = false;
+        const int64_t until = nowMs() + kTokenWaitMs;
+        while (!tokenDone_ && nowMs() < until) {
+            pollfd p{link_.socket, POLLIN, 0};
+            ::poll(&p, 1, static_cast<int>(until - nowMs()));
+            pump();
+        }
+        const std::string token = tokenDone_ && token_.size() <= kTokenMax ? token_ : "";
+        token_.clear();
+        return token;
     }
 
     void shutdown() override {
@@ -271,6 +297,10 @@ class WindowClient final : public Backend {
                     buttons_ = m.a;
                     clicked_ |= m.b;
                     break;
+                case Message::kToken:
+                    if (token_.size() <= kTokenMax) token_ += channel::text(m.session);
+                    tokenDone_ = m.a == 0;
+                    break;
                 case Message::kPowerOff:
                     if (m.a == 1) failedToShow(channel::text(m.session));
                     powerOff(channel::text(m.session));
@@ -283,6 +313,8 @@ class WindowClient final : public Backend {
     channel::Attachment link_;
     std::string why_;  // why there is no window host
     std::deque<Key> keys_;
+    std::string token_;  // the pieces of an activation token so far
+    bool tokenDone_ = false;
     std::vector<uint8_t> textPixels_;
     bool dirty_ = true, textDirty_ = true, ending_ = false;
     int64_t lastFlushMs_ = 0;

@@ -23,6 +23,7 @@ bool fromProgram(uint32_t type) {
         case Message::kTone:
         case Message::kChild:
         case Message::kBye:
+        case Message::kTokenWanted:
             return true;
         default:
             return false;

@@ -29,6 +29,12 @@
 // Raising. A second start of the launcher on a menu whose session runs connects to that
 // session's host and sends kRaise alone (no kHello): the host brings its window to the front
 // and gives it the focus, through the window system's own request.
+//
+// Activation tokens. A program about to start a host program beside the menu asks for one
+// (kTokenWanted, with the program's desktop app id): only the window has what a Wayland
+// compositor needs to let the new program take the focus (its surface and the serial of the
+// user's last key or click). The host answers with the token in pieces of kTokenPiece
+// characters (kToken, `a` = 1 while more follows); an empty last piece alone is no token.
 #pragma once
 
 #include <atomic>
@@ -71,19 +77,21 @@ struct Frame {
 
 struct Message {
     enum Type : uint32_t {
-        kHello = 1,   // program: a = pid, name, session; the Frame's memory file comes with it
-        kWelcome,     // host: session
-        kFrame,       // program: its Frame changed
-        kTone,        // program: a = frequency (0 silent)
-        kChild,       // program: a = 1 a child starts, 0 it has ended
-        kBye,         // program: it ends (its text screen is in textCells)
-        kByeDone,     // host: the text screen went to the program below
-        kKey,         // host: a = code, b = scan
-        kMotion,      // host: a = dx, b = dy (page pixels)
-        kButton,      // host: a = buttons held, b = buttons pressed since the last one
-        kPowerOff,    // host: session = why; a = 1 when the window could not be opened
-        kWindowOpen,  // host: the window is open (the answer to the first page)
-        kRaise,       // launcher, on a connection of its own: session; the window to the front
+        kHello = 1,    // program: a = pid, name, session; the Frame's memory file comes with it
+        kWelcome,      // host: session
+        kFrame,        // program: its Frame changed
+        kTone,         // program: a = frequency (0 silent)
+        kChild,        // program: a = 1 a child starts, 0 it has ended
+        kBye,          // program: it ends (its text screen is in textCells)
+        kByeDone,      // host: the text screen went to the program below
+        kKey,          // host: a = code, b = scan
+        kMotion,       // host: a = dx, b = dy (page pixels)
+        kButton,       // host: a = buttons held, b = buttons pressed since the last one
+        kPowerOff,     // host: session = why; a = 1 when the window could not be opened
+        kWindowOpen,   // host: the window is open (the answer to the first page)
+        kRaise,        // launcher, on a connection of its own: session; the window to the front
+        kTokenWanted,  // program: session = the app id ("" for none); an activation token
+        kToken,        // host: session = a piece of the token; a = 1 while more follows
     };
     uint32_t type = 0;
     int32_t a = 0, b = 0;
@@ -91,6 +99,7 @@ struct Message {
     char session[84] = {};
 };
 static_assert(sizeof(Message) == 128);
+constexpr size_t kTokenPiece = sizeof(Message::session) - 1;
 
 void setText(char* to, size_t size, const std::string& from);
 template <size_t N>

@@ -124,6 +124,9 @@ class Headless final : public Backend {
             takeText();
     }
 
+    // No window, so nothing for a compositor to know the user's input by.
+    std::string activationToken(const std::string&) override { return ""; }
+
     void shutdown() override {
         if (!scripted_) return;
         keepText();

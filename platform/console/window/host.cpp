@@ -269,6 +269,9 @@ std::string Host::heard(int socket, const Message& m, int fd) {
         case Message::kBye:
             bye(socket, true);
             break;
+        case Message::kTokenWanted:
+            token(*p, channel::text(m.session));
+            break;
         default:
             break;
     }
@@ -339,6 +342,20 @@ void Host::powerOffAll(const std::string& why) {
 // the focus. Only a word for this session is heard (the socket's folder is the user's alone).
 void Host::raise(const Message& m) {
     if (channel::text(m.session) == session_ && windowOpen()) presenter_->raise();
+}
+
+// An activation token for a program that `p` starts, in pieces; an empty piece alone is none.
+void Host::token(const Program& p, const std::string& appId) {
+    const std::string t = windowOpen() ? presenter_->activationToken(appId) : "";
+    Message m;
+    m.type = Message::kToken;
+    size_t at = 0;
+    do {
+        const std::string piece = t.substr(at, channel::kTokenPiece);
+        at += piece.size();
+        m.a = at < t.size() ? 1 : 0;
+        channel::setText(m.session, piece);
+    } while (channel::send(p.socket, m) && m.a == 1);
 }
 
 // Whether the top program has a page for the window to show (and the display is needed).

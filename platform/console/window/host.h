@@ -50,6 +50,7 @@ class Host {
     void sendTo(const Program& p, channel::Message::Type type, int a = 0, int b = 0);
     void powerOffAll(const std::string& why);
     void raise(const channel::Message& m);
+    void token(const Program& p, const std::string& appId);
     bool finished() const;
 
     // The window.

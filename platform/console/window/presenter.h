@@ -64,6 +64,10 @@ class Presenter {
     virtual void toggleFullScreen() = 0;
     // To the front, with the focus (as far as the desktop lets a window take it).
     virtual void raise() = 0;
+    // An activation token for a program about to start (app id `appId`, "" for none), made
+    // from the window and the user's last input on it; "" where the display system has none
+    // to give (within half a second).
+    virtual std::string activationToken(const std::string& appId) = 0;
     // Holds the pointer (hidden, confined, relative motion) or lets it go; whether it is held.
     virtual bool capture(bool on) = 0;
     // The next event that is already there; false when there is none.

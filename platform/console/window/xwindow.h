@@ -34,6 +34,9 @@ class XWindow : public Presenter {
     void toggleFullScreen() override;
     // To the front, with the focus.
     void raise() override;
+    // None: an X desktop hears of a start through startup notification, which the command
+    // processor sends itself (zbstartup).
+    std::string activationToken(const std::string&) override { return ""; }
     // Holds the pointer (hidden, confined, relative motion) or lets it go; whether it is held.
     bool capture(bool on) override;
     // The next event that is already there; false when there is none.

@@ -73,8 +73,9 @@ bool active(const Wl& wl, const char* modifier) {
     return xkb_state_mod_name_is_active(wl.keys, modifier, XKB_STATE_MODS_EFFECTIVE) > 0;
 }
 
-void key(void* data, wl_keyboard*, uint32_t, uint32_t, uint32_t key, uint32_t state) {
+void key(void* data, wl_keyboard*, uint32_t serial, uint32_t, uint32_t key, uint32_t state) {
     Wl& wl = *static_cast<Wl*>(data);
+    if (state == WL_KEYBOARD_KEY_STATE_PRESSED) wl.inputSerial = serial;
     if (wl.keys == nullptr) return;
     if (state != WL_KEYBOARD_KEY_STATE_PRESSED) {
         if (key == wl.repeatKey) stopRepeat(wl);
@@ -178,8 +179,10 @@ void pointerMotion(void* data, wl_pointer*, uint32_t, wl_fixed_t x, wl_fixed_t y
     wl.pointerY = ny;
 }
 
-void pointerButton(void* data, wl_pointer*, uint32_t, uint32_t, uint32_t button, uint32_t state) {
+void pointerButton(void* data, wl_pointer*, uint32_t serial, uint32_t, uint32_t button,
+                   uint32_t state) {
     Wl& wl = *static_cast<Wl*>(data);
+    if (state == WL_POINTER_BUTTON_STATE_PRESSED) wl.inputSerial = serial;
     if (!wl.pointerIn && !wl.captured) return;
     Event e;
     e.kind = Event::kButton;

@@ -108,6 +108,7 @@ struct Wl {
     uint32_t repeatKey = 0;  // the key that repeats (0: none)
     Event repeatEvent;
     uint32_t pointerSerial = 0;  // the pointer's last enter
+    uint32_t inputSerial = 0;    // the user's last key or button press (activation tokens)
     bool pointerIn = false;
     double pointerX = 0, pointerY = 0;
     double motionX = 0, motionY = 0;  // fractions of relative motion not yet reported

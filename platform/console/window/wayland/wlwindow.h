@@ -34,6 +34,7 @@ class WlWindow : public Presenter {
     void show(const View& view) override;
     void toggleFullScreen() override;
     void raise() override;
+    std::string activationToken(const std::string& appId) override;
     bool capture(bool on) override;
     bool next(Event& e) override;
     void flush() override;
