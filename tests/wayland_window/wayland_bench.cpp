@@ -136,9 +136,8 @@ void KeyToFrame(X& x, shell_window::XReader& reader, unsigned long w, int runs,
         waiting.push_back(f->drawMs - f->wantedMs);
         draw.push_back(f->commitMs - f->drawMs);
         // A picture replaced before it was shown is shown by the one that replaced it.
-        const auto shown = std::find_if(f, frames.end(), [](const FrameTimes& t) {
-            return t.presentedMs >= 0;
-        });
+        const auto shown =
+            std::find_if(f, frames.end(), [](const FrameTimes& t) { return t.presentedMs >= 0; });
         if (shown != frames.end()) {
             compositor.push_back(shown->presentedMs - f->commitMs);
             total.push_back(shown->presentedMs - f->keyMs);
@@ -179,8 +178,8 @@ void KeyPairs(X& x, int runs, const std::string& frameTimes) {
                                     [&](const FrameTimes& ft) { return ft.keyMs >= t; });
         if (f == frames.end() || f->keyMs > t + 100) continue;
         committed.push_back(f->commitMs - f->keyMs);
-        const auto shown = std::find_if(
-            f, frames.end(), [](const FrameTimes& ft) { return ft.presentedMs >= 0; });
+        const auto shown =
+            std::find_if(f, frames.end(), [](const FrameTimes& ft) { return ft.presentedMs >= 0; });
         if (shown != frames.end()) presented.push_back(shown->presentedMs - f->keyMs);
     }
     std::printf("  the second of two keys 2 ms apart:\n");
@@ -216,8 +215,8 @@ int Run(int runs, int width, int height, int repaintWindowMs) {
         std::fprintf(stderr, "wayland_bench: %s\n", made.c_str());
         return 1;
     }
-    std::printf("wayland_bench: weston %dx%d (pixman) in Xvfb, repaint-window %s, %d runs\n",
-                width, height,
+    std::printf("wayland_bench: weston %dx%d (pixman) in Xvfb, repaint-window %s, %d runs\n", width,
+                height,
                 repaintWindowMs > 0 ? (std::to_string(repaintWindowMs) + " ms").c_str()
                                     : "7 ms (its default)",
                 runs);
@@ -238,8 +237,8 @@ int Run(int runs, int width, int height, int repaintWindowMs) {
         const double t0 = NowMs();
         std::map<std::string, std::string> env = weston.environment();
         env["ZB_FRAME_TIMES"] = frameTimes;
-        const auto session = console_test::start(
-            {ZB_BIN_DIR "/zbcmd", "ZB.BAT"}, zb.environment("window", env), zb.zbDir());
+        const auto session = console_test::start({ZB_BIN_DIR "/zbcmd", "ZB.BAT"},
+                                                 zb.environment("window", env), zb.zbDir());
         while (NowMs() - t0 < 10000 && Bar(reader, w).width == 0) {
         }
         if (NowMs() - t0 < 10000) spawn.push_back(NowMs() - t0);

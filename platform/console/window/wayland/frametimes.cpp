@@ -3,7 +3,8 @@
 // monotonic clock:
 //   key K wanted W draw D commit C presented P refresh R
 // K the first key pressed since the picture before (0: none), W when the host first asked for a
-// picture since the one before (it may wait for the compositor), D when it began to be drawn, C when it went to the compositor, P when the compositor says it reached the screen
+// picture since the one before (it may wait for the compositor), D when it began to be drawn, C
+// when it went to the compositor, P when the compositor says it reached the screen
 // (wp_presentation; -1 when it was never shown), R the output's refresh period (0: unknown).
 #include <time.h>
 
@@ -30,18 +31,18 @@ void write(const Pending& p, int64_t presentedUs, uint32_t refreshNs) {
     std::fprintf(p.wl->frameTimes,
                  "key %lld wanted %lld draw %lld commit %lld presented %lld refresh %u\n",
                  static_cast<long long>(p.keyUs), static_cast<long long>(p.wantedUs),
-                 static_cast<long long>(p.drawUs),
-                 static_cast<long long>(p.commitUs), static_cast<long long>(presentedUs),
-                 refreshNs / 1000);
+                 static_cast<long long>(p.drawUs), static_cast<long long>(p.commitUs),
+                 static_cast<long long>(presentedUs), refreshNs / 1000);
     std::fflush(p.wl->frameTimes);
 }
 
 void syncOutput(void*, struct wp_presentation_feedback*, wl_output*) {}
-void presented(void* data, struct wp_presentation_feedback* feedback, uint32_t secHi, uint32_t secLo,
-               uint32_t nsec, uint32_t refreshNs, uint32_t, uint32_t, uint32_t) {
+void presented(void* data, struct wp_presentation_feedback* feedback, uint32_t secHi,
+               uint32_t secLo, uint32_t nsec, uint32_t refreshNs, uint32_t, uint32_t, uint32_t) {
     auto* p = static_cast<Pending*>(data);
     // The compositor's clock, read as the monotonic clock.
-    const int64_t at = static_cast<int64_t>((uint64_t{secHi} << 32) | secLo) * 1000000 + nsec / 1000;
+    const int64_t at =
+        static_cast<int64_t>((uint64_t{secHi} << 32) | secLo) * 1000000 + nsec / 1000;
     const clockid_t clock = p->wl->presentationClock;
     write(*p, at - usOf(clock) + usOf(CLOCK_MONOTONIC), refreshNs);
     wp_presentation_feedback_destroy(feedback);
@@ -88,7 +89,8 @@ void timeCommit(Wl& wl, int64_t drawUs) {
     if (wl.presentation == nullptr) return;
     auto* p = new Pending{&wl, wl.keyUs, wl.wantedUs != 0 ? wl.wantedUs : drawUs, drawUs, nowUs()};
     wl.keyUs = wl.wantedUs = 0;
-    struct wp_presentation_feedback* feedback = wp_presentation_feedback(wl.presentation, wl.surface);
+    struct wp_presentation_feedback* feedback =
+        wp_presentation_feedback(wl.presentation, wl.surface);
     wp_presentation_feedback_add_listener(feedback, &kFeedbackListener, p);
 }
 

@@ -81,7 +81,7 @@ struct Wl {
     wp_viewport* viewport = nullptr;
     wp_fractional_scale_v1* fractional = nullptr;
     wl_callback* frameDone = nullptr;  // the compositor has not yet shown the last picture
-    bool replaced = false;  // and a picture has already replaced it before it was shown
+    bool replaced = false;             // and a picture has already replaced it before it was shown
     std::string title;
     bool configured = false, fullscreen = false;
     bool shown = false;         // a picture has gone to the compositor
@@ -146,7 +146,7 @@ void freeBuffers(Wl& wl);
 double bufferScale(const Wl& wl);
 
 // frametimes.cpp
-int64_t nowUs();  // the monotonic clock
+int64_t nowUs();                               // the monotonic clock
 void bindPresentation(Wl& wl, uint32_t name);  // when ZB_FRAME_TIMES asks for the times
 void unbindPresentation(Wl& wl);
 void keyPressed(Wl& wl);
