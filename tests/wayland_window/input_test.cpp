@@ -27,7 +27,7 @@ class WaylandInput : public ::testing::Test {
     void SetUp() override {
         if (const std::string why = console_test::startForWindowTest(x); !why.empty())
             GTEST_SKIP() << why;
-        if (const std::string why = weston.start(Output{1024, 768, 1}, x.display()); !why.empty())
+        if (const std::string why = weston.start(Output{800, 600, 1}, x.display()); !why.empty())
             GTEST_SKIP() << why;
         const auto found = console_test::xdotool(x, {"search", "--sync", "--classname", "^weston"},
                                                  dir.path().string());
@@ -141,7 +141,7 @@ TEST_F(WaylandInput, KeysPointerCaptureFullScreenAndSnapshotThroughTheCompositor
     // Alt+Enter: full screen, the page as high as the output.
     xdotool({"key", "alt+Return"});
     EXPECT_TRUE(Eventually(
-        20000, [&] { return weston.screenshot(shot) && longestRun(shot, kCyan).width == 1024; }));
+        20000, [&] { return weston.screenshot(shot) && longestRun(shot, kCyan).width == 800; }));
     // A held key repeats at the compositor's pace (Wayland leaves repeating to the window).
     const auto count = [&](const std::string& line) {
         const auto all = console_test::lines(console_test::slurp(p.out));
