@@ -313,8 +313,8 @@ void removeDeadStaging(const std::string& drive_c) {
         // Steps of a killed start may still be working there: they end on their own.
         const int fd = ::open(lock.c_str(), O_RDWR | O_CLOEXEC);
         if (fd >= 0) {
-            for (int waited_ms = 0; ::flock(fd, LOCK_EX | LOCK_NB) != 0 && waited_ms < 10000;
-                 waited_ms += 20)
+            for (int waitedMs = 0; ::flock(fd, LOCK_EX | LOCK_NB) != 0 && waitedMs < 10000;
+                 waitedMs += 20)
                 ::usleep(20000);
         }
         removeAll(folder);

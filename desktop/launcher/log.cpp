@@ -51,7 +51,7 @@ void notify(const std::string& why) {
     pid_t pid = 0;
     if (::posix_spawnp(&pid, "notify-send", &actions, nullptr, const_cast<char**>(argv), environ) ==
         0) {
-        for (int waited_ms = 0; waited_ms < 2000; waited_ms += 10) {
+        for (int waitedMs = 0; waitedMs < 2000; waitedMs += 10) {
             if (::waitpid(pid, nullptr, WNOHANG) != 0) break;
             ::usleep(10000);
         }

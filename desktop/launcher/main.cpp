@@ -56,8 +56,8 @@ int takeStartLock(const std::string& drive_c) {
     const std::string path = drive_c + "/.zenobar-start.lock";
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) launcher::fail("cannot make " + path + ": " + std::strerror(errno));
-    for (int waited_ms = 0; ::flock(fd, LOCK_EX | LOCK_NB) != 0; waited_ms += 20) {
-        if (waited_ms >= 120000 || launcher::stopped())
+    for (int waitedMs = 0; ::flock(fd, LOCK_EX | LOCK_NB) != 0; waitedMs += 20) {
+        if (waitedMs >= 120000 || launcher::stopped())
             launcher::fail("another start of zenobar keeps the menu's folder busy");
         ::usleep(20000);
     }

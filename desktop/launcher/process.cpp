@@ -58,14 +58,14 @@ int waitFor(pid_t pid, int fd, Pump pump) {
         if (::poll(&p, 1, -1) > 0 && !pump()) fd = -1;
     }
     int status = 0;
-    for (int waited_ms = 0;;) {
+    for (int waitedMs = 0;;) {
         const pid_t r = ::waitpid(pid, &status, g_stopped ? WNOHANG : 0);
         if (r == pid) break;
         if (r < 0 && errno != EINTR) return -1;
         if (!g_stopped) continue;
-        if (waited_ms >= kStopGraceMs) ::kill(g_child, SIGKILL);
+        if (waitedMs >= kStopGraceMs) ::kill(g_child, SIGKILL);
         ::usleep(10000);
-        waited_ms += 10;
+        waitedMs += 10;
     }
     g_child = 0;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

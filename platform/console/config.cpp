@@ -79,6 +79,7 @@ Config read() {
             (calendar::daysFromCivil(y, mo, d) * 86400 + h * 3600 + mi * 60 + sec) * 1000;
     c.trace = fullPath(env("ZB_TRACE"));
     c.snapDir = fullPath(env("ZB_SNAPDIR"));
+    c.frameTimes = fullPath(env("ZB_FRAME_TIMES"));
     c.session = env("ZB_SESSION");
     c.scale = env("ZB_SCALE");
     if (c.scale.empty()) c.scale = "sharp";

@@ -20,7 +20,10 @@ struct Config {
     std::string script;     // ZB_SCRIPT: the headless script (full path), or empty
     // ZB_CLOCK="YYYY-MM-DD HH:MM:SS" as local milliseconds since 1970, or -1 without it.
     int64_t clockStartMs = -1;
-    std::string trace;    // ZB_TRACE: the trace file (full path), or empty
+    std::string trace;  // ZB_TRACE: the trace file (full path), or empty
+    // ZB_FRAME_TIMES: where the Wayland window writes each picture's times (a measurement), or
+    // empty.
+    std::string frameTimes;
     std::string snapDir;  // ZB_SNAPDIR: where the window's F12 snapshots go (full path)
     // ZB_SESSION as inherited: empty when this program is the first of its session.
     std::string session;

@@ -80,9 +80,12 @@ std::string Weston::start(const Output& output, const std::string& xDisplay,
     static int serial = 0;
     socket_ = "zbtest-" + std::to_string(::getpid()) + "-" + std::to_string(++serial);
     // Windows appear and go at once: no animation between a picture and the screen.
-    std::ofstream(dir_.file("weston.ini"))
-        << "[shell]\nanimation=none\nclose-animation=none\nstartup-animation=none\n"
-        << "focus-animation=none\n";
+    {
+        std::ofstream ini(dir_.file("weston.ini"));
+        ini << "[shell]\nanimation=none\nclose-animation=none\nstartup-animation=none\n"
+            << "focus-animation=none\n";
+        if (repaintWindowMs_ > 0) ini << "[core]\nrepaint-window=" << repaintWindowMs_ << "\n";
+    }
     std::vector<std::string> argv = {"/usr/bin/env",
                                      "weston",
                                      "--config=" + dir_.file("weston.ini"),

@@ -30,6 +30,9 @@ class Weston {
     // cannot run here (for the test to skip with).
     std::string start(const Output& output, const std::string& xDisplay = "",
                       const std::string& shell = "");
+    // The time weston leaves itself to repaint before the output's next frame (its
+    // repaint-window, 7 ms unless set), for the starts after.
+    void setRepaintWindow(int ms) { repaintWindowMs_ = ms; }
     // Ends it (as the destructor does).
     void stop();
     pid_t pid() const { return pid_; }
@@ -45,6 +48,7 @@ class Weston {
     std::string runtime_, socket_;
     pid_t pid_ = -1;
     int shots_ = 0;
+    int repaintWindowMs_ = 0;  // 0: weston's own
 };
 
 // Sway of the test's own, headless (pixman): a compositor that draws the windows' frames itself

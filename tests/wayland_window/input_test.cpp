@@ -27,7 +27,7 @@ class WaylandInput : public ::testing::Test {
     void SetUp() override {
         if (const std::string why = console_test::startForWindowTest(x); !why.empty())
             GTEST_SKIP() << why;
-        if (const std::string why = weston.start(Output{1024, 768, 1}, x.display()); !why.empty())
+        if (const std::string why = weston.start(Output{800, 600, 1}, x.display()); !why.empty())
             GTEST_SKIP() << why;
         const auto found = console_test::xdotool(x, {"search", "--sync", "--classname", "^weston"},
                                                  dir.path().string());
@@ -141,7 +141,7 @@ TEST_F(WaylandInput, KeysPointerCaptureFullScreenAndSnapshotThroughTheCompositor
     // Alt+Enter: full screen, the page as high as the output.
     xdotool({"key", "alt+Return"});
     EXPECT_TRUE(Eventually(
-        20000, [&] { return weston.screenshot(shot) && longestRun(shot, kCyan).width == 1024; }));
+        20000, [&] { return weston.screenshot(shot) && longestRun(shot, kCyan).width == 800; }));
     // A held key repeats at the compositor's pace (Wayland leaves repeating to the window).
     const auto count = [&](const std::string& line) {
         const auto all = console_test::lines(console_test::slurp(p.out));
@@ -169,6 +169,73 @@ TEST_F(WaylandInput, KeysPointerCaptureFullScreenAndSnapshotThroughTheCompositor
     const console_test::Outcome r = shell_window::FinishWithin(p, 30000);
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out.find("key 0 134"), std::string::npos) << "F12 reached the program";
+}
+
+// How the window's pictures went to the compositor, from weston's protocol log: the most
+// pictures committed while one frame callback was outstanding (from the picture that asked for
+// it to its done).
+int picturesAFrame(const std::string& log) {
+    // The window's surface is the one made an xdg_surface by the client that named the window.
+    std::string client, surface;
+    for (const std::string& line : console_test::lines(log))
+        if (line.find(".set_title(\"ZENOBAR") != std::string::npos) {
+            client = line.substr(line.find("client "), line.find(" rq ") - line.find("client "));
+            break;
+        }
+    for (const std::string& line : console_test::lines(log))
+        if (const size_t at = line.find(".get_xdg_surface(new id ");
+            !client.empty() && line.find(client + " ") != std::string::npos &&
+            at != std::string::npos) {
+            const size_t from = line.find("wl_surface@", at);
+            surface = line.substr(from, line.find(')', from) - from);
+        }
+    if (surface.empty()) return -1;
+    int most = 0, pictures = 0;
+    bool attached = false;
+    std::string callback;  // outstanding
+    for (const std::string& line : console_test::lines(log)) {
+        if (line.find(client + " ") == std::string::npos) continue;
+        if (line.find(" rq " + surface + ".attach(") != std::string::npos) attached = true;
+        if (const size_t at = line.find(" rq " + surface + ".frame(new id ");
+            at != std::string::npos && callback.empty())
+            callback = line.substr(line.find("wl_callback@", at),
+                                   line.find(')', at) - line.find("wl_callback@", at));
+        if (line.find(" rq " + surface + ".commit()") != std::string::npos && attached) {
+            attached = false;
+            if (!callback.empty()) most = std::max(most, ++pictures);
+        }
+        if (!callback.empty() && line.find(" ev " + callback + ".done(") != std::string::npos) {
+            callback.clear();
+            pictures = 0;
+        }
+    }
+    return most;
+}
+
+// A picture that comes while the compositor has not yet shown the one before replaces it at
+// once rather than waiting for the frame callback (and then the repaint after it, a whole frame
+// late); at most once a frame, so that the window is drawn at most twice a frame. Four pages
+// (digit keys, 1 ms apart) until two came within a frame.
+TEST_F(WaylandInput, APictureReplacesOneNotYetShownAtMostOnceAFrame) {
+    const console_test::Process p =
+        console_test::start({console_test::probePath(), "FAST"},
+                            {{"ZB_VIDEO", "window"},
+                             {"WAYLAND_DISPLAY", weston.environment().at("WAYLAND_DISPLAY")},
+                             {"XDG_RUNTIME_DIR", weston.environment().at("XDG_RUNTIME_DIR")}},
+                            dir.path().string());
+    ASSERT_TRUE(console_test::saw(p, "mouse -1 2", 1500));
+    ASSERT_TRUE(titled("ZENOBAR - FAST"));
+    keysComeThrough(p);
+    int most = 0;
+    for (int pair = 0; pair < 30 && most < 2; ++pair) {
+        xdotool({"key", "--delay", "1", "1", "2", "3", "4"});
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        most = picturesAFrame(weston.log());
+        ASSERT_LE(most, 2) << "more than two pictures in one frame";
+    }
+    EXPECT_EQ(most, 2) << "no picture replaced one not yet shown";
+    xdotool({"key", "q"});
+    EXPECT_EQ(shell_window::FinishWithin(p, 30000).code, 0);
 }
 
 }  // namespace

@@ -76,9 +76,10 @@ struct Size {
     const char* why;
 };
 const Size kSizes[] = {
-    {{1024, 768, 1}, 640, "2x (1280x960) does not fit 1024x768"},
+    {{800, 600, 1}, 640, "2x does not fit 800x600, and 1x nearly fills its room"},
+    {{1024, 768, 1}, 920, "2x (1280x960) does not fit 1024x768: the page takes the room"},
     {{1920, 1200, 1}, 1280, "2x fits 1920x1200 with room for panels"},
-    {{1024, 768, 2}, 1280, "a 2048x1536 output at scale 2 is 1024x768 to the eye: 1x, drawn at 2x"},
+    {{1024, 768, 2}, 1840, "a 2048x1536 output at scale 2 is 1024x768 to the eye, drawn at 2x"},
 };
 
 TEST_F(WaylandSession, TheShellsPageOnAToplevelSizedForTheOutputUntilTheCompositorGoes) {

@@ -283,8 +283,8 @@ TEST_F(WindowSizes, FirstWindowFollowsTheDesktopsScale) {
     };
     const Case cases[] = {
         {"", {}, 2560, 1920},                                   // 4x, as on 1080p at 2x
-        {"Xft.dpi:\t144\n", {}, 1920, 1440},                    // 1.5: 2x of 2560x1440
-        {"Xft.dpi:\t192\n", {{"GDK_SCALE", "3"}}, 1920, 1440},  // GDK_SCALE wins: 1x of 1280x720
+        {"Xft.dpi:\t144\n", {}, 2592, 1944},                    // 1.5: the room of 2560x1440
+        {"Xft.dpi:\t192\n", {{"GDK_SCALE", "3"}}, 2592, 1944},  // GDK_SCALE wins: of 1280x720
         {"", {{"QT_SCALE_FACTOR", "1.25"}}, 2400, 1800},        // 3x of 3072x1728
         {"Xft.dpi:\t144\n", {{"ZB_SCALE", "integer"}}, 1920, 1440},
         {"", {{"QT_SCALE_FACTOR", "1.25"}, {"ZB_SCALE", "integer"}}, 1920, 1440},

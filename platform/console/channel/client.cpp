@@ -32,6 +32,8 @@ using channel::Message;
 constexpr int64_t kFrameIntervalMs = 8;
 // Keys that the program has not read yet (the BIOS buffer held 15).
 constexpr size_t kKeyBuffer = 32;
+// Button changes kept for reads to come; past them the reads show the buttons as they are.
+constexpr size_t kButtonChanges = 8;
 constexpr int kByeWaitMs = 1000;
 constexpr int kWindowWaitMs = 10000;
 // The host waits half a second at most for the compositor's token; this is for the host itself.
@@ -95,8 +97,9 @@ class WindowClient final : public Backend {
 
     MouseState mouseState() override {
         pump();
-        const int buttons = buttons_ | clicked_;
-        clicked_ = 0;
+        if (shown_.empty()) return MouseState{windowOpen(), buttons_};
+        const int buttons = shown_.front();
+        shown_.pop_front();
         return MouseState{windowOpen(), buttons};
     }
 
@@ -144,7 +147,8 @@ class WindowClient final : public Backend {
         send(Message::kChild, 0);
         takeHandedText();
         keys_.clear();
-        buttons_ = clicked_ = 0;
+        buttons_ = 0;
+        shown_.clear();
         motionDx_ = motionDy_ = 0;
         changed(true);
         pump();  // the window may have been closed meanwhile
@@ -294,8 +298,12 @@ class WindowClient final : public Backend {
                     motionDy_ += m.b;
                     break;
                 case Message::kButton:
+                    // Each press and each release is shown to one read of the buttons, in
+                    // turn: a click between two reads still shows as down once, and the two
+                    // clicks of a double click as two presses however late the program reads
+                    // (quirk short-click-kept).
                     buttons_ = m.a;
-                    clicked_ |= m.b;
+                    if (shown_.size() < kButtonChanges) shown_.push_back(m.a | m.b);
                     break;
                 case Message::kToken:
                     if (token_.size() <= kTokenMax) token_ += channel::text(m.session);
@@ -319,7 +327,8 @@ class WindowClient final : public Backend {
     bool dirty_ = true, textDirty_ = true, ending_ = false;
     int64_t lastFlushMs_ = 0;
     uint32_t handedSeen_ = 0;
-    int buttons_ = 0, clicked_ = 0, motionDx_ = 0, motionDy_ = 0;
+    int buttons_ = 0, motionDx_ = 0, motionDy_ = 0;
+    std::deque<int> shown_;  // the button changes no read has shown yet
 };
 
 }  // namespace

@@ -6,8 +6,8 @@
 // line: "key CODE SCAN", "motion DX DY", "buttons B". Keys: q ends with exit code N;
 // c runs a child probe (in the folder /, in text mode when the parent is) and reports
 // "child CODE"; t plays a 440 Hz tone for 100 ms; x goes back to text mode and writes "hello";
-// b spins polling keys without waiting; w spins waiting 0 ms; n prints the clock; p prints the
-// process id; a digit fills
+// b spins polling keys without waiting; w spins waiting 0 ms; s says "busy" and reads nothing
+// for a second; n prints the clock; p prints the process id; a digit fills
 // the page with colour <digit>. Text: reads keys with readKey, same keys.
 #include <spawn.h>
 #include <sys/wait.h>
@@ -79,6 +79,10 @@ void onKey(const console::Key& key, bool graphics) {
             // Spins "waiting" no time, for a while.
             for (int i = 0; i < 5000000 && !console::keyWaiting(); ++i) console::waitEvent(0);
             say("spun");
+            break;
+        case 's':
+            say("busy");
+            ::sleep(1);
             break;
         case 'n':
             say("clock " + std::to_string(console::clockMs()));

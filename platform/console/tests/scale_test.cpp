@@ -85,11 +85,15 @@ TEST(Scale, FirstWindowIsAsLargeToTheEyeAtEveryOutputScale) {
         int w, h;
     };
     const Case cases[] = {
-        {Scaling::kSharp, 640, 1, 1920, 1080, 1280, 960},     // 1080p: 2x
-        {Scaling::kSharp, 640, 2, 3840, 2160, 2560, 1920},    // 4K at 2: the same to the eye
-        {Scaling::kSharp, 640, 1, 1366, 768, 640, 480},       // a laptop: 1x
-        {Scaling::kSharp, 640, 1.5, 3840, 2160, 1920, 1440},  // 2x of 2560x1440, times 1.5
-        {Scaling::kInteger, 640, 1.5, 3840, 2160, 1920, 1440},
+        {Scaling::kSharp, 640, 1, 1920, 1080, 1280, 960},       // 1080p: 2x
+        {Scaling::kSharp, 640, 2, 3840, 2160, 2560, 1920},      // 4K at 2: the same to the eye
+        {Scaling::kSharp, 640, 1, 1366, 768, 921, 690},         // a laptop: its room, not 1x
+        {Scaling::kInteger, 640, 1, 1366, 768, 640, 480},       // whole multiples only
+        {Scaling::kSharp, 640, 1, 1600, 900, 1080, 810},        // its room
+        {Scaling::kSharp, 640, 1, 1920, 1200, 1280, 960},       // 2x, near enough its room
+        {Scaling::kSharp, 640, 1, 800, 600, 640, 480},          // 1x, near enough its room
+        {Scaling::kSharp, 640, 1.5, 3840, 2160, 2592, 1944},    // the room of 2560x1440, times 1.5
+        {Scaling::kInteger, 640, 1.5, 3840, 2160, 1920, 1440},  // 2x of 2560x1440, times 1.5
         {Scaling::kSharp, 640, 1.25, 3840, 2160, 2400, 1800},
         {Scaling::kInteger, 640, 1.25, 3840, 2160, 1920, 1440},  // whole multiples only
         {Scaling::kSharp, 720, 1, 2560, 1440, 1440, 1080},       // Hercules 2x

@@ -70,6 +70,21 @@ TEST_F(Window, KeysPointerAndSnapshotThroughRealXEvents) {
     xdotool({"click", "3"});
     EXPECT_TRUE(saw(p, "buttons 2 at ")) << "a quick click is seen";
     EXPECT_FALSE(saw(p, "buttons 1 at ", 1)) << "the capturing click";
+    // A double click while the program reads nothing still comes as two presses, each with its
+    // release, however late the program reads again.
+    xdotool({"key", "s"});
+    ASSERT_TRUE(saw(p, "busy"));
+    xdotool({"click", "--repeat", "2", "--delay", "100", "1"});
+    std::vector<std::string> buttons;
+    for (int i = 0; i < 100 && buttons.size() < 4; ++i) {
+        buttons.clear();
+        for (const std::string& line : lines(slurp(p.out)))
+            if (line.rfind("buttons ", 0) == 0) buttons.push_back(line.substr(0, 9));
+        buttons.erase(buttons.begin(), buttons.begin() + std::min<size_t>(2, buttons.size()));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(buttons,
+              (std::vector<std::string>{"buttons 1", "buttons 0", "buttons 1", "buttons 0"}));
     // Ctrl+Alt lets the pointer go: its motion is no longer the program's.
     xdotool({"key", "ctrl+alt"});
     EXPECT_TRUE(titled(window, "ZENOBAR - SMOKE"));

@@ -21,7 +21,7 @@ class XServer {
   public:
     ~XServer();
     // Starts the server with a screen of `screen`; false when none could start.
-    bool start(const std::string& screen = "1280x1024x24");
+    bool start(const std::string& screen = "800x600x24");
     const std::string& display() const { return display_; }
     pid_t pid() const { return pid_; }
     // Ends the server (as the destructor does).

@@ -9,6 +9,8 @@ namespace {
 
 // Weights are fractions of kOne: fine enough for an output pixel that covers a whole page.
 constexpr uint32_t kOne = 1u << 16;
+// A first window takes its whole room once that is this much larger than its whole multiple.
+constexpr double kTakesTheRoom = 1.25;
 
 // a and b mixed byte by byte, `w` (0..256) parts of b in 256.
 inline uint32_t mix(uint32_t a, uint32_t b, uint32_t w) {
@@ -58,10 +60,16 @@ Rect firstWindow(Scaling scaling, int pageWidthPx, double outputScale, int scree
     while (whole < 64 && pageAtScale(pageWidthPx, whole + 1).w <= roomWidthPx &&
            pageAtScale(pageWidthPx, whole + 1).h <= roomHeightPx)
         ++whole;
-    double times = whole * outputScale;
+    // Sharp scaling draws any size crisply: where the whole multiple leaves much of the room
+    // (a laptop's screen: 1x, a fraction of it), the page takes the room.
+    const double room = std::min(roomWidthPx / pageAtScale(pageWidthPx, 1).w,
+                                 roomHeightPx / pageAtScale(pageWidthPx, 1).h);
+    const double fitted =
+        scaling == Scaling::kSharp && room >= whole * kTakesTheRoom ? room : whole;
+    double times = fitted * outputScale;
     if (scaling == Scaling::kInteger) times = std::max(1.0, std::floor(times + 1e-9));
     Rect r;
-    r.w = static_cast<int>(std::lround(pageWidthPx * times));
+    r.w = static_cast<int>(pageWidthPx * times + 1e-9);
     if (screenWidthPx > 0 && screenHeightPx > 0 &&
         (r.w > screenWidthPx || r.w * 3 / 4 > screenHeightPx))
         r.w = std::min(screenWidthPx, screenHeightPx * 4 / 3);

@@ -34,8 +34,10 @@ double outputScale(double desktop, double dpi);
 // The first window's size for a page `pageWidthPx` wide on a screen of screenWidthPx x
 // screenHeightPx: the 4:3 page at the largest whole multiple that leaves a tenth of the screen for
 // the desktop's panels, counted in the desktop's pixels (the screen divided by `outputScale`), then
-// made `outputScale` times as large, so that it looks as large on a 4K screen as on 1080p. Integer
-// scaling keeps the size a whole multiple of the page (quirk first-window-size).
+// made `outputScale` times as large, so that it looks as large on a 4K screen as on 1080p. Sharp
+// scaling takes the whole of that room where the whole multiple leaves much of it (a laptop's
+// 1366x768: 921x690, not 640x480); integer scaling keeps the size a whole multiple of the page
+// (quirk first-window-size).
 Rect firstWindow(Scaling scaling, int pageWidthPx, double outputScale, int screenWidthPx,
                  int screenHeightPx);
 

@@ -48,6 +48,7 @@ void frameDone(void* data, wl_callback* callback, uint32_t) {
     Wl& wl = *static_cast<Wl*>(data);
     wl_callback_destroy(callback);
     wl.frameDone = nullptr;
+    wl.replaced = false;
     present(wl);
 }
 const wl_callback_listener kFrameListener = {frameDone};
@@ -100,8 +101,13 @@ double bufferScale(const Wl& wl) {
 
 void present(Wl& wl) {
     const View& v = wl.wanted;
-    if (wl.surface == nullptr || !wl.configured || wl.frameDone != nullptr || !wl.dirty ||
-        v.widthPx <= 0 || v.heightPx <= 0 || wl.lost)
+    // The compositor shows the newest picture it has when it repaints: a picture that comes
+    // before the last one was shown replaces it at once, rather than waiting for the frame
+    // callback and then for the repaint after it (a whole frame late: a key pressed just after
+    // the clock changed). One replacement a frame, so that a program drawing faster than the
+    // screen shows is drawn at most twice a frame.
+    if (wl.surface == nullptr || !wl.configured || wl.replaced || !wl.dirty || v.widthPx <= 0 ||
+        v.heightPx <= 0 || wl.lost)
         return;
     const double scale = bufferScale(wl);
     const bool fractional = wl.viewport != nullptr && wl.scale120 > 0;
@@ -167,8 +173,10 @@ void present(Wl& wl) {
     const std::vector<Span> damage = differing(wl.committed, wholeDamage);
     if (damage.empty() && !wl.mustCommit) {
         wl.dirty = false;  // the compositor shows this picture already
+        wl.wantedUs = 0;
         return;
     }
+    const int64_t drawUs = wl.frameTimes != nullptr ? nowUs() : 0;
     const bool whole = !samePicture(b->page, v);
     if (whole) std::fill(b->pixels, b->pixels + b->bytes / 4, kOpaque);
     for (const Span& run : differing(b->page, whole))
@@ -187,8 +195,14 @@ void present(Wl& wl) {
         wp_viewport_set_destination(wl.viewport, wl.width, wl.height);
     else
         wl_surface_set_buffer_scale(wl.surface, static_cast<int32_t>(scale));
-    wl.frameDone = wl_surface_frame(wl.surface);
-    wl_callback_add_listener(wl.frameDone, &kFrameListener, &wl);
+    // The callback asked for with the picture replaced comes when this one is shown.
+    if (wl.frameDone == nullptr) {
+        wl.frameDone = wl_surface_frame(wl.surface);
+        wl_callback_add_listener(wl.frameDone, &kFrameListener, &wl);
+    } else {
+        wl.replaced = true;
+    }
+    timeCommit(wl, drawUs);
     wl_surface_commit(wl.surface);
     b->busy = true;
     wl.shown = true;

@@ -81,6 +81,7 @@ void key(void* data, wl_keyboard*, uint32_t serial, uint32_t, uint32_t key, uint
         if (key == wl.repeatKey) stopRepeat(wl);
         return;
     }
+    keyPressed(wl);
     const xkb_keycode_t code = key + 8;  // evdev to XKB
     const xkb_keysym_t sym = xkb_state_key_get_one_sym(wl.keys, code);
     const xkb_keysym_t* plain = nullptr;

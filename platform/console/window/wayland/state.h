@@ -7,8 +7,11 @@
 #include <wayland-cursor.h>
 #include <xkbcommon/xkbcommon.h>
 
+#include <time.h>
+
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <deque>
 #include <memory>
 #include <string>
@@ -18,6 +21,7 @@
 #include "platform/console/window/presenter.h"
 #include "platform/console/window/scale.h"
 #include "pointer-constraints-unstable-v1-client.h"
+#include "presentation-time-client.h"
 #include "relative-pointer-unstable-v1-client.h"
 #include "viewporter-client.h"
 #include "xdg-activation-v1-client.h"
@@ -77,6 +81,7 @@ struct Wl {
     wp_viewport* viewport = nullptr;
     wp_fractional_scale_v1* fractional = nullptr;
     wl_callback* frameDone = nullptr;  // the compositor has not yet shown the last picture
+    bool replaced = false;             // and a picture has already replaced it before it was shown
     std::string title;
     bool configured = false, fullscreen = false;
     bool shown = false;         // a picture has gone to the compositor
@@ -119,6 +124,13 @@ struct Wl {
     wl_surface* cursorSurface = nullptr;
 
     std::deque<Event> events;  // what happened, for the host's next()
+
+    // The pictures' times (frametimes.cpp), only when asked for.
+    FILE* frameTimes = nullptr;
+    wp_presentation* presentation = nullptr;
+    clockid_t presentationClock = CLOCK_MONOTONIC;
+    int64_t keyUs = 0;     // the first key pressed since the last picture went (0: none)
+    int64_t wantedUs = 0;  // the first new page the host gave since then (0: none)
 };
 
 // input.cpp
@@ -133,5 +145,14 @@ void present(Wl& wl);
 void freeBuffers(Wl& wl);
 // The buffers' scale: output pixels for each surface unit.
 double bufferScale(const Wl& wl);
+
+// frametimes.cpp
+int64_t nowUs();                               // the monotonic clock
+void bindPresentation(Wl& wl, uint32_t name);  // when ZB_FRAME_TIMES asks for the times
+void unbindPresentation(Wl& wl);
+void keyPressed(Wl& wl);
+void pictureWanted(Wl& wl);
+// The picture drawn from `drawUs` on goes to the compositor now.
+void timeCommit(Wl& wl, int64_t drawUs);
 
 }  // namespace console::window::wayland

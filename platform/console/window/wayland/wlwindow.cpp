@@ -120,6 +120,8 @@ void global(void* data, wl_registry* registry, uint32_t name, const char* iface,
     else if (i == wp_fractional_scale_manager_v1_interface.name)
         wl.fractionalScales = bind<wp_fractional_scale_manager_v1>(
             registry, name, &wp_fractional_scale_manager_v1_interface, version, 1);
+    else if (i == wp_presentation_interface.name)
+        bindPresentation(wl, name);
 }
 
 void globalRemove(void* data, wl_registry*, uint32_t name) {
@@ -274,6 +276,7 @@ WlWindow::~WlWindow() {
     if (wl.viewporter != nullptr) wp_viewporter_destroy(wl.viewporter);
     if (wl.fractionalScales != nullptr) wp_fractional_scale_manager_v1_destroy(wl.fractionalScales);
     if (wl.activation != nullptr) xdg_activation_v1_destroy(wl.activation);
+    unbindPresentation(wl);
     if (wl.wmBase != nullptr) xdg_wm_base_destroy(wl.wmBase);
     if (wl.shm != nullptr) wl_shm_destroy(wl.shm);
     if (wl.compositor != nullptr) wl_compositor_destroy(wl.compositor);
@@ -388,6 +391,7 @@ void WlWindow::close() {
     freeBuffers(wl);
     if (wl.decor != nullptr) libdecor_unref(wl.decor);
     wl.frameDone = nullptr;
+    wl.replaced = false;
     wl.decoration = nullptr;
     wl.toplevel = nullptr;
     wl.xdg = nullptr;
@@ -418,6 +422,7 @@ void WlWindow::show(const View& view) {
     if (wl.surface == nullptr || wl.lost || view.widthPx <= 0 || view.heightPx <= 0) return;
     wl.wanted = view;
     wl.dirty = true;
+    pictureWanted(wl);
     present(wl);
 }
 
