@@ -9,7 +9,9 @@
 //     weston), the host's part (the key read, the program's page, the picture drawn and
 //     committed: "draw" is the scaling alone) and the compositor's (commit to presented, and
 //     commit to the pixels seen in the X server), and the same for the second of two keys
-//     pressed at once;
+//     pressed at once. weston's X11 backend says a picture was presented 10 ms after it sent it
+//     to the X server (a timer of its own stands for the vertical blank): there the compositor's
+//     true part is commit to pixels seen;
 //   - idle CPU with the clock ticking, in the first window and full screen;
 //   - resident memory of the window host.
 // Prints figures; asserts nothing.

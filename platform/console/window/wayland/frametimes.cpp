@@ -1,6 +1,6 @@
 // A measurement for finding where the time between a key and its picture goes: with
-// ZB_FRAME_TIMES set, a line for each picture sent to the compositor, in microseconds of the
-// monotonic clock:
+// ZB_FRAME_TIMES set and a compositor that offers wp_presentation, a line for each picture sent
+// to it, in microseconds of the monotonic clock:
 //   key K wanted W draw D commit C presented P refresh R
 // K the first key pressed since the picture before (0: none), W when the host first asked for a
 // picture since the one before (it may wait for the compositor), D when it began to be drawn, C
