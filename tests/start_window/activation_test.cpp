@@ -32,10 +32,11 @@ class StartFromTheWindow : public ::testing::Test {
     void SetUp() override {
         fs::create_directories(dir.path() / "C");
         fs::create_directories(dir.path() / "bin");
-        dir.write("bin/witness",
-                  "#!/bin/sh\n"
-                  "{ echo \"${XDG_ACTIVATION_TOKEN-(none)}\"; echo \"${DESKTOP_STARTUP_ID-(none)}\"; "
-                  "} > \"$MARK.tmp\"\nmv \"$MARK.tmp\" \"$MARK\"\n");
+        dir.write(
+            "bin/witness",
+            "#!/bin/sh\n"
+            "{ echo \"${XDG_ACTIVATION_TOKEN-(none)}\"; echo \"${DESKTOP_STARTUP_ID-(none)}\"; "
+            "} > \"$MARK.tmp\"\nmv \"$MARK.tmp\" \"$MARK\"\n");
         fs::permissions(dir.path() / "bin/witness", fs::perms::owner_all);
         fs::create_symlink(console_test::probePath(), dir.path() / "bin/probe");
     }
@@ -46,8 +47,8 @@ class StartFromTheWindow : public ::testing::Test {
     Seen start(const Env& display, bool window, const std::string& line,
                const std::function<bool()>& press, std::string* err = nullptr) {
         fs::remove(dir.path() / "mark");
-        dir.write("C/T.BAT", std::string("@echo off\r\n") + (window ? "probe SHOW\r\n" : "") +
-                                 line + "\r\n");
+        dir.write("C/T.BAT",
+                  std::string("@echo off\r\n") + (window ? "probe SHOW\r\n" : "") + line + "\r\n");
         Env env = display;
         env["ZB_VIDEO"] = "window";
         env["ZB_DRIVE_C"] = dir.file("C");
@@ -112,14 +113,15 @@ TEST_F(StartFromTheWindow, OnSwayTheProgramGetsTheWindowsTokenMadeFromTheLastKey
     Env display = sway.environment();
     display["WAYLAND_DEBUG"] = "client";  // the host's requests, on the session's standard error
     std::string log;
-    const Seen seen =
-        start(display, true, "start /N:Witness.Class witness", [&] { return sway.type("q"); }, &log);
+    const Seen seen = start(
+        display, true, "start /N:Witness.Class witness", [&] { return sway.type("q"); }, &log);
     EXPECT_NE(seen.token, "(none)");
     EXPECT_NE(seen.token, "");
     EXPECT_NE(seen.token, kMenusOwn);
     EXPECT_EQ(seen.id, seen.token) << "the token is the start's id too";
     // Asked with the window's surface, the app id and the serial of the last key pressed.
-    const long serial = lastNumber(log, R"(-> xdg_activation_token_v1@\d+\.set_serial\((\d+), wl_seat@)");
+    const long serial =
+        lastNumber(log, R"(-> xdg_activation_token_v1@\d+\.set_serial\((\d+), wl_seat@)");
     EXPECT_NE(serial, -1) << "no serial given";
     EXPECT_EQ(serial, lastNumber(log, R"(wl_keyboard@\d+\.key\((\d+), \d+, \d+, 1\))"));
     EXPECT_NE(log.find(".set_app_id(\"Witness.Class\")"), std::string::npos);
