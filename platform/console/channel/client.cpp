@@ -306,8 +306,8 @@ class WindowClient final : public Backend {
                     if (shown_.size() < kButtonChanges) shown_.push_back(m.a | m.b);
                     break;
                 case Message::kToken:
-                    if (token_.size() <= kTokenMax) token_ += channel::text(m.session);
-                    tokenDone_ = m.a == 0;
+                    tokenDone_ = channel::takeTokenPiece(m, token_);
+                    if (token_.size() > kTokenMax) token_.resize(kTokenMax + 1);  // too long: none
                     break;
                 case Message::kPowerOff:
                     if (m.a == 1) failedToShow(channel::text(m.session));

@@ -20,6 +20,25 @@ void setText(char* to, size_t size, const std::string& from) {
     std::memcpy(to, from.data(), std::min(from.size(), size - 1));
 }
 
+bool sendToken(int socket, const std::string& token) {
+    Message m;
+    m.type = Message::kToken;
+    size_t at = 0;
+    do {
+        const std::string piece = token.substr(at, kTokenPiece);
+        at += piece.size();
+        m.a = at < token.size() ? 1 : 0;
+        setText(m.session, piece);
+        if (!send(socket, m)) return false;
+    } while (m.a == 1);
+    return true;
+}
+
+bool takeTokenPiece(const Message& m, std::string& token) {
+    token += text(m.session);
+    return m.a == 0;
+}
+
 std::string path(const std::string& id, std::string& error) {
     const std::string dir = session::folder(error);
     if (dir.empty()) return "";

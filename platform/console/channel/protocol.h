@@ -113,6 +113,11 @@ std::string text(const char (&from)[N]) {
     return std::string(from, n);
 }
 
+// An activation token sent in pieces (kToken), "" as one empty piece; false when the peer
+// could not be written to. takeTokenPiece adds a piece to `token`; true when it was the last.
+bool sendToken(int socket, const std::string& token);
+bool takeTokenPiece(const Message& m, std::string& token);
+
 // The host's socket for session `id`, in the session's folder; empty with `error` when there
 // is none to be had.
 std::string path(const std::string& id, std::string& error);

@@ -334,6 +334,12 @@ TEST_F(SessionTrouble, AStrangerWithMemoryThatCanShrinkOrBadMessagesIsDetached) 
              frame.type = Message::kFrame;
              console::channel::send(s, frame);
          }},
+        {"a token asked before its hello",
+         [&](int s) {
+             Message ask;
+             ask.type = Message::kTokenWanted;
+             console::channel::send(s, ask);
+         }},
         {"half a message", [](int s) { ::send(s, "ZBZBZBZB", 8, MSG_NOSIGNAL); }},
         {"a second hello",
          [&](int s) {

@@ -344,18 +344,9 @@ void Host::raise(const Message& m) {
     if (channel::text(m.session) == session_ && windowOpen()) presenter_->raise();
 }
 
-// An activation token for a program that `p` starts, in pieces; an empty piece alone is none.
+// An activation token for a program that `p` starts ("": none).
 void Host::token(const Program& p, const std::string& appId) {
-    const std::string t = windowOpen() ? presenter_->activationToken(appId) : "";
-    Message m;
-    m.type = Message::kToken;
-    size_t at = 0;
-    do {
-        const std::string piece = t.substr(at, channel::kTokenPiece);
-        at += piece.size();
-        m.a = at < t.size() ? 1 : 0;
-        channel::setText(m.session, piece);
-    } while (channel::send(p.socket, m) && m.a == 1);
+    channel::sendToken(p.socket, windowOpen() ? presenter_->activationToken(appId) : "");
 }
 
 // Whether the top program has a page for the window to show (and the display is needed).
