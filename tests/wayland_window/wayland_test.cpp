@@ -87,29 +87,30 @@ TEST_F(WaylandSession, TheShellsPageOnAToplevelSizedForTheOutputUntilTheComposit
         SCOPED_TRACE(size.why);
         Start(size.output);
         if (IsSkipped()) return;
+        // The page is 4:3 below its bar: the bar's line and the page's last line are
+        // pagePx * 3 / 4 apart (the bar is the page's first line). The shell draws its page
+        // in steps, so a picture with the bar may not hold the page's last line yet.
         Rgb shot;
         Stretch bar;
-        EXPECT_TRUE(Eventually(20000,
-                               [&] {
-                                   bar = weston.screenshot(shot) ? longestRun(shot, kMenuBarBlue)
-                                                                 : Stretch{};
-                                   return bar.width == size.pagePx;
-                               }))
+        bool endsAt43 = false;
+        EXPECT_TRUE(Eventually(
+            20000,
+            [&] {
+                bar = weston.screenshot(shot) ? longestRun(shot, kMenuBarBlue) : Stretch{};
+                if (bar.width != size.pagePx) return false;
+                const int bottom = bar.y + size.pagePx * 3 / 4 - 1;
+                endsAt43 = bottom < shot.height &&
+                           shot.at(bar.x + size.pagePx / 2, bottom) != shot.at(bar.x - 3, bottom);
+                return endsAt43;
+            }))
             << "the menu bar is " << bar.width << " pixels wide";
+        EXPECT_TRUE(endsAt43) << "the page ends where the 4:3 rectangle does";
         const std::string log = weston.log();
         EXPECT_TRUE(toplevelTitled(log, "ZENOBAR - ZB_C"));
         EXPECT_NE(log.find("set_app_id(\"zenobar\")"), std::string::npos);
         if (size.output.scale > 1) {
             EXPECT_NE(log.find("set_buffer_scale(" + std::to_string(size.output.scale) + ")"),
                       std::string::npos);
-        }
-        // The page is 4:3 below its bar: the bar's line and the page's last line are
-        // pagePx * 3 / 4 apart (the bar is the page's first line).
-        if (bar.width == size.pagePx) {
-            const int bottom = bar.y + size.pagePx * 3 / 4 - 1;
-            ASSERT_LT(bottom, shot.height);
-            EXPECT_NE(shot.at(bar.x + size.pagePx / 2, bottom), shot.at(bar.x - 3, bottom))
-                << "the page ends where the 4:3 rectangle does";
         }
         // The compositor goes away: every program is powered off with a line, the host ends.
         const std::vector<pid_t> hosts = hostsIn(weston.environment().at("XDG_RUNTIME_DIR"));
