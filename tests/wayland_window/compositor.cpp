@@ -93,7 +93,7 @@ std::string Weston::start(const Output& output, const std::string& xDisplay,
                                      "--idle-time=0",
                                      "--debug",
                                      "--logger-scopes=log,proto",
-                                     "--log=" + dir_.file("weston.log"),
+                                     "--log=" + dir_.file(socket_ + ".log"),
                                      "--width=" + std::to_string(output.width),
                                      "--height=" + std::to_string(output.height),
                                      "--scale=" + std::to_string(output.scale)};
@@ -107,7 +107,9 @@ std::string Weston::start(const Output& output, const std::string& xDisplay,
     }
     const console_test::Process p = console_test::start(argv, env, dir_.path().string());
     pid_ = p.pid;
-    // Serving once its socket is there and its shell has drawn the desktop.
+    // Serving once its socket is there and its shell has drawn the desktop. Each start logs
+    // into a file of its own: a compositor started again in the same folder must not be taken
+    // for ready on its predecessor's lines.
     for (int i = 0; i < 1500; ++i) {
         if (::waitpid(pid_, nullptr, WNOHANG) != 0) {
             pid_ = -1;
@@ -131,7 +133,7 @@ std::map<std::string, std::string> Weston::environment() const {
 }
 
 std::string Weston::log() const {
-    return console_test::slurp(dir_.file("weston.log"));
+    return console_test::slurp(dir_.file(socket_ + ".log"));
 }
 
 bool Weston::screenshot(shell_window::Rgb& out) {
