@@ -142,6 +142,14 @@ TEST_F(WaylandInput, KeysPointerCaptureFullScreenAndSnapshotThroughTheCompositor
     xdotool({"key", "alt+Return"});
     EXPECT_TRUE(Eventually(
         20000, [&] { return weston.screenshot(shot) && longestRun(shot, kCyan).width == 800; }));
+    // And again: the window as large as before (weston leaves the size to the window).
+    xdotool({"key", "alt+Return"});
+    EXPECT_TRUE(Eventually(20000,
+                           [&] {
+                               page = weston.screenshot(shot) ? longestRun(shot, kCyan) : Stretch{};
+                               return page.width == 640;
+                           }))
+        << "the page is " << page.width << " wide after full screen";
     // A held key repeats at the compositor's pace (Wayland leaves repeating to the window).
     const auto count = [&](const std::string& line) {
         const auto all = console_test::lines(console_test::slurp(p.out));

@@ -1,7 +1,8 @@
 // The session's window on a compositor that draws the frame itself (sway, headless), with the
 // console's probe: the frame is the compositor's (no libdecor), the window lives through a storm
 // of resizes between 1x1 and 8K, and an output's scale changed while it runs gets a picture in
-// the output's own pixels. Skipped where sway, swaymsg, grim or wtype cannot run.
+// the output's own pixels; a window the compositor leaves to frame itself gets libdecor's frame.
+// Skipped where sway, swaymsg, grim or wtype cannot run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -98,6 +99,47 @@ TEST(WaylandSway, TheCompositorsFrameAResizeStormAndAScaleChange) {
     ASSERT_TRUE(sway.type("q"));
     const console_test::Outcome r = shell_window::FinishWithin(p, 30000);
     EXPECT_EQ(r.code, 0);
+}
+
+// A compositor that offers its frame may still leave a window to frame itself: sway's
+// `border csd` on a floating window answers the frame asked of it with client-side decoration.
+// The window is then made again with a frame of its own (libdecor's), and shows its page and
+// takes keys as before.
+TEST(WaylandSway, AWindowTheCompositorLeavesUnframedDrawsAFrameOfItsOwn) {
+    Sway sway;
+    if (const std::string why = sway.start(1280, 800); !why.empty()) GTEST_SKIP() << why;
+    ASSERT_TRUE(sway.message({"for_window", "[app_id=zenobar]", "floating", "enable"}));
+    ASSERT_TRUE(sway.message({"for_window", "[app_id=zenobar]", "border", "csd"}));
+    console_test::TempDir dir;
+    std::map<std::string, std::string> env = sway.environment();
+    env["ZB_VIDEO"] = "window";
+    env["WAYLAND_DEBUG"] = "client";
+    const console_test::Process p =
+        console_test::start({console_test::probePath(), "SMOKE"}, env, dir.path().string());
+    ASSERT_TRUE(console_test::saw(p, "mouse -1 2", 1500));
+    EXPECT_TRUE(Eventually(20000, [&] {
+        return console_test::slurp(p.err).find("zxdg_toplevel_decoration_v1@") !=
+                   std::string::npos &&
+               console_test::slurp(p.err).find("wl_subcompositor@") != std::string::npos;
+    })) << "no frame of our own after the compositor left the window unframed";
+    ASSERT_TRUE(sway.type("3"));
+    EXPECT_TRUE(console_test::saw(p, "key 51 0", 1500)) << "the window made again takes keys";
+    // The page, and above it a frame where the desktop would show without one.
+    Rgb shot;
+    Stretch page;
+    EXPECT_TRUE(Eventually(20000,
+                           [&] {
+                               page = sway.screenshot(shot) ? longestRun(shot, kCyan) : Stretch{};
+                               return page.width >= 320 && page.y > 10;
+                           }))
+        << "the page is " << page.width << " pixels wide";
+    if (page.width >= 320 && page.y > 10) {
+        const uint32_t desktop = shot.at(1, 1);
+        EXPECT_NE(shot.at(page.x + page.width / 2, page.y - 8), desktop)
+            << "nothing drawn above the page";
+    }
+    ASSERT_TRUE(sway.type("q"));
+    EXPECT_EQ(shell_window::FinishWithin(p, 30000).code, 0);
 }
 
 }  // namespace

@@ -76,7 +76,8 @@ struct Wl {
     xdg_surface* xdg = nullptr;  // our own toplevel, where the compositor draws the frame
     xdg_toplevel* toplevel = nullptr;
     zxdg_toplevel_decoration_v1* decoration = nullptr;
-    libdecor* decor = nullptr;  // libdecor's toplevel, where the frame is ours to draw
+    bool ownFrameWanted = false;  // the compositor asks us to draw the frame after all
+    libdecor* decor = nullptr;    // libdecor's toplevel, where the frame is ours to draw
     libdecor_frame* frame = nullptr;
     wp_viewport* viewport = nullptr;
     wp_fractional_scale_v1* fractional = nullptr;
@@ -87,6 +88,7 @@ struct Wl {
     bool shown = false;         // a picture has gone to the compositor
     int width = 0, height = 0;  // the surface's size (logical units)
     int pendingWidth = 0, pendingHeight = 0;
+    int windowedWidth = 0, windowedHeight = 0;  // the size it had before full screen
     bool pendingFullscreen = false;
     std::vector<wl_output*> entered;  // the outputs the surface is on
     int scale120 = 0;                 // the fractional scale offered (in 120ths), or 0

@@ -150,10 +150,18 @@ const xdg_activation_token_v1_listener kTokenListener = {tokenDone};
 // ---- the toplevel: our own where the compositor draws the frame
 
 // A configuration of the window's size and state has come: the next picture follows it.
+// A size of 0 leaves it to the window: its own, or after full screen the one it had before.
 void configured(Wl& wl) {
+    if (wl.pendingFullscreen && !wl.fullscreen) {
+        wl.windowedWidth = wl.width;
+        wl.windowedHeight = wl.height;
+    }
     if (wl.pendingWidth > 0 && wl.pendingHeight > 0) {
         wl.width = std::min(wl.pendingWidth, 16384);
         wl.height = std::min(wl.pendingHeight, 16384);
+    } else if (!wl.pendingFullscreen && wl.fullscreen && wl.windowedWidth > 0) {
+        wl.width = wl.windowedWidth;
+        wl.height = wl.windowedHeight;
     }
     wl.fullscreen = wl.pendingFullscreen;
     wl.configured = true;
@@ -185,6 +193,14 @@ void toplevelClose(void* data, xdg_toplevel*) {
 }
 const xdg_toplevel_listener kToplevelListener = {.configure = toplevelConfigure,
                                                  .close = toplevelClose};
+
+// A compositor that offers its frame may still want the client to draw one (sway's `border
+// csd`, for one): the window is then made again through libdecor (WlWindow::next).
+void decorationConfigure(void* data, zxdg_toplevel_decoration_v1*, uint32_t mode) {
+    if (mode == ZXDG_TOPLEVEL_DECORATION_V1_MODE_CLIENT_SIDE)
+        static_cast<Wl*>(data)->ownFrameWanted = true;
+}
+const zxdg_toplevel_decoration_v1_listener kDecorationListener = {decorationConfigure};
 
 // ---- the toplevel through libdecor, where the frame is ours to draw
 
@@ -340,8 +356,9 @@ bool WlWindow::open(const std::string& title, int pageWidthPx, Scaling scaling,
             wp_fractional_scale_manager_v1_get_fractional_scale(wl.fractionalScales, wl.surface);
         wp_fractional_scale_v1_add_listener(wl.fractional, &kFractionalListener, &wl);
     }
-    // The compositor's own frame where it offers one; else libdecor's.
-    if (wl.decorations == nullptr) wl.decor = libdecor_new(wl.display, &kDecorInterface);
+    // The compositor's own frame where it offers one and draws it; else libdecor's.
+    if (wl.decorations == nullptr || wl.ownFrameWanted)
+        wl.decor = libdecor_new(wl.display, &kDecorInterface);
     if (wl.decor != nullptr) {
         wl.frame = libdecor_decorate(wl.decor, wl.surface, &kFrameInterface, &wl);
         libdecor_frame_set_app_id(wl.frame, kAppId);
@@ -359,6 +376,7 @@ bool WlWindow::open(const std::string& title, int pageWidthPx, Scaling scaling,
         if (wl.decorations != nullptr) {
             wl.decoration =
                 zxdg_decoration_manager_v1_get_toplevel_decoration(wl.decorations, wl.toplevel);
+            zxdg_toplevel_decoration_v1_add_listener(wl.decoration, &kDecorationListener, &wl);
             zxdg_toplevel_decoration_v1_set_mode(wl.decoration,
                                                  ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
         }
@@ -458,11 +476,30 @@ bool WlWindow::next(Event& e) {
     if (wl.events.empty()) {
         repeatKeys(wl);
         dispatch(wl);
+        if (wl.ownFrameWanted && wl.decoration != nullptr) frameItOurselves();
     }
     if (wl.events.empty()) return false;
     e = wl.events.front();
     wl.events.pop_front();
     return true;
+}
+
+// The window made again with libdecor's frame, at its size and state, showing its page. Once:
+// libdecor asks for the compositor's frame itself and draws its own where it gets none.
+void WlWindow::frameItOurselves() {
+    Wl& wl = *wl_;
+    const View page = wl.wanted;
+    const std::string title = wl.title;
+    const int width = wl.width, height = wl.height;
+    const bool fullscreen = wl.fullscreen, captured = wl.captured;
+    close();
+    std::string error;
+    if (!open(title, page.widthPx, wl.scaling, error)) return;
+    wl.width = width;
+    wl.height = height;
+    if (fullscreen) libdecor_frame_set_fullscreen(wl.frame, nullptr);
+    if (page.widthPx > 0) show(page);
+    if (captured) setCapture(wl, true);
 }
 
 void WlWindow::flush() {

@@ -45,6 +45,7 @@ class WlWindow : public Presenter {
     int pageHeight() const override;
 
   private:
+    void frameItOurselves();
     std::unique_ptr<wayland::Wl> wl_;
 };
 
