@@ -138,6 +138,22 @@ TEST(WaylandSway, AWindowTheCompositorLeavesUnframedDrawsAFrameOfItsOwn) {
         EXPECT_NE(shot.at(page.x + page.width / 2, page.y - 8), desktop)
             << "nothing drawn above the page";
     }
+    // Full screen and back: the window as large as before, frame and all (its geometry, as the
+    // window gives it to the compositor).
+    const auto lastGeometry = [&] {
+        const std::string requests = console_test::slurp(p.err);
+        const size_t at = requests.rfind("set_window_geometry(");
+        return at == std::string::npos ? std::string()
+                                       : requests.substr(at, requests.find(')', at) - at + 1);
+    };
+    const std::string before = lastGeometry();
+    ASSERT_TRUE(sway.message({"[app_id=zenobar]", "fullscreen", "enable"}));
+    EXPECT_TRUE(Eventually(20000, [&] {
+        return lastGeometry() == "set_window_geometry(0, 0, 1280, 800)";
+    })) << "no full screen";
+    ASSERT_TRUE(sway.message({"[app_id=zenobar]", "fullscreen", "disable"}));
+    EXPECT_TRUE(Eventually(20000, [&] { return lastGeometry() == before; }))
+        << lastGeometry() << " after full screen, not " << before;
     ASSERT_TRUE(sway.type("q"));
     EXPECT_EQ(shell_window::FinishWithin(p, 30000).code, 0);
 }

@@ -219,6 +219,14 @@ void frameConfigure(libdecor_frame* frame, libdecor_configuration* configuration
     libdecor_window_state state = LIBDECOR_WINDOW_STATE_NONE;
     if (libdecor_configuration_get_window_state(configuration, &state))
         wl.pendingFullscreen = (state & LIBDECOR_WINDOW_STATE_FULLSCREEN) != 0;
+    // When full screen ends, libdecor (0.1) gives the frame's whole size as the content's, and the
+    // window would grow by its title bar each time: a window that floats again takes the size it
+    // had before, which is the one the compositor gives back.
+    constexpr int kPlaced = LIBDECOR_WINDOW_STATE_MAXIMIZED | LIBDECOR_WINDOW_STATE_TILED_LEFT |
+                            LIBDECOR_WINDOW_STATE_TILED_RIGHT | LIBDECOR_WINDOW_STATE_TILED_TOP |
+                            LIBDECOR_WINDOW_STATE_TILED_BOTTOM;
+    if (wl.fullscreen && !wl.pendingFullscreen && (state & kPlaced) == 0)
+        wl.pendingWidth = wl.pendingHeight = 0;
     configured(wl);
     libdecor_state* content = libdecor_state_new(wl.width, wl.height);
     libdecor_frame_commit(frame, content, configuration);
