@@ -381,7 +381,7 @@ bool WlWindow::open(const std::string& title, int pageWidthPx, Scaling scaling,
         xdg_toplevel_set_app_id(wl.toplevel, kAppId);
         xdg_toplevel_set_title(wl.toplevel, title.c_str());
         xdg_toplevel_set_min_size(wl.toplevel, kMinWidth, kMinHeight);
-        if (wl.decorations != nullptr) {
+        if (wl.decorations != nullptr && !wl.ownFrameWanted) {  // (not again if libdecor failed)
             wl.decoration =
                 zxdg_decoration_manager_v1_get_toplevel_decoration(wl.decorations, wl.toplevel);
             zxdg_toplevel_decoration_v1_add_listener(wl.decoration, &kDecorationListener, &wl);
