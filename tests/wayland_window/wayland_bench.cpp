@@ -13,7 +13,7 @@
 //     to the X server (a timer of its own stands for the vertical blank): there the compositor's
 //     true part is commit to pixels seen;
 //   - idle CPU with the clock ticking, in the first window and full screen;
-//   - resident memory of the window host.
+//   - resident memory of the window host, at the start and after each idle time.
 // Prints figures; asserts nothing.
 //   wayland_bench [RUNS] [WIDTHxHEIGHT[@REPAINT_WINDOW_MS]...]
 // (default 5 runs; outputs of 1920x1080 and 3840x2160 with weston's own repaint-window, then
@@ -275,6 +275,7 @@ int Run(int runs, int width, int height, int repaintWindowMs) {
                 "  idle 10 s with the clock ticking, page %d wide: %.3f%% of a core, weston "
                 "%.2f%%\n",
                 bar.width, idle, comp);
+            std::printf("  resident memory after it: window host %ld kB\n", RssKb(host));
             x.key(XK_Return, true);
             SleepMs(1500);
             const wayland_window::Stretch full = Bar(reader, w);
@@ -286,6 +287,7 @@ int Run(int runs, int width, int height, int repaintWindowMs) {
                 "  idle 10 s with the clock ticking, full screen page %d wide: %.3f%% of a "
                 "core, weston %.2f%%\n",
                 full.width, idle, comp);
+            std::printf("  resident memory after it: window host %ld kB\n", RssKb(host));
         }
         weston.stop();
         shell_window::FinishWithin(session, 10000);

@@ -1,7 +1,8 @@
 // The window's pictures: shared-memory buffers (memfd) of the surface's size in output pixels,
 // the page drawn into them by the shared scaler (scale.h), centred on black. Each buffer remembers
 // the page it holds, so that only the rows that differ from it are drawn and sent again; two
-// buffers at the most, one with the compositor and one to draw into.
+// buffers at the most, one with the compositor and one to draw into (a compositor that holds a
+// picture until the next one comes needs both; one that copies it at once, only the first).
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -16,6 +17,10 @@ namespace console::window::wayland {
 namespace {
 
 constexpr size_t kMaxBuffers = 2;
+// The second buffer is wanted only while pictures come faster than the compositor gives them
+// back (a held key, a drag): one unused for this long is let go, as a window as large as the
+// screen holds tens of megabytes in each.
+constexpr int64_t kSpareKeptUs = 2'000'000;
 constexpr int kMaxSidePx = 16384;
 // The unused byte of XRGB is set: a compositor that copies it into an output with alpha (or a
 // screenshot) must not see the picture as transparent.
@@ -138,6 +143,12 @@ void present(Wl& wl) {
         if (live >= kMaxBuffers) return;  // the compositor gives one back soon
         b = make(wl, width, height);
         if (b == nullptr) return;  // no memory for a window this large: nothing shown
+    }
+    const int64_t now = nowUs();
+    b->usedUs = now;
+    for (size_t n = wl.buffers.size(); n-- > 0;) {
+        Buffer& o = *wl.buffers[n];
+        if (&o != b && !o.busy && now - o.usedUs > kSpareKeptUs) forget(wl, &o);
     }
     const std::array<int, 4> layout = {v.widthPx, v.heightPx, width, height};
     if (layout != wl.layoutOf) {

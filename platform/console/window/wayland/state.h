@@ -48,6 +48,7 @@ struct Buffer {
     int widthPx = 0, heightPx = 0;
     bool busy = false;   // with the compositor
     bool stale = false;  // of a size no longer wanted: freed when the compositor lets go
+    int64_t usedUs = 0;  // when it last took a picture
     View page;           // the page it shows (empty: nothing drawn yet)
 };
 
