@@ -1,7 +1,8 @@
 // The session's window on a compositor that draws the frame itself (sway, headless), with the
 // console's probe: the frame is the compositor's (no libdecor), the window lives through a storm
 // of resizes between 1x1 and 8K, and an output's scale changed while it runs gets a picture in
-// the output's own pixels; a window the compositor leaves to frame itself gets libdecor's frame.
+// the output's own pixels; the first window on a fractional scale is sized on the output as windows
+// see it; a window the compositor leaves to frame itself gets libdecor's frame.
 // Skipped where sway, swaymsg, grim or wtype cannot run.
 #include <gtest/gtest.h>
 
@@ -99,6 +100,30 @@ TEST(WaylandSway, TheCompositorsFrameAResizeStormAndAScaleChange) {
     ASSERT_TRUE(sway.type("q"));
     const console_test::Outcome r = shell_window::FinishWithin(p, 30000);
     EXPECT_EQ(r.code, 0);
+}
+
+// On a fractional scale the output tells windows a whole scale rounded up (2 for 1.25): the first
+// window is sized on the output's size as windows see it (xdg-output), 1536x864 for 1920x1080 at
+// 1.25, where the page takes the room at 4:3, not on 960x540, where it stayed 1x.
+TEST(WaylandSway, TheFirstWindowIsSizedOnAFractionalOutputAsWindowsSeeIt) {
+    Sway sway;
+    if (const std::string why = sway.start(1920, 1080); !why.empty()) GTEST_SKIP() << why;
+    ASSERT_TRUE(sway.message({"output", "HEADLESS-1", "scale", "1.25"}));
+    ASSERT_TRUE(sway.message({"for_window", "[app_id=zenobar]", "floating", "enable"}));
+    console_test::TempDir dir;
+    std::map<std::string, std::string> env = sway.environment();
+    env["ZB_VIDEO"] = "window";
+    const console_test::Process p =
+        console_test::start({console_test::probePath(), "SMOKE"}, env, dir.path().string());
+    ASSERT_TRUE(console_test::saw(p, "mouse -1 2", 1500));
+    std::string tree;
+    EXPECT_TRUE(Eventually(20000, [&] {
+        return sway.message({"-t", "get_tree"}, &tree) && field(tree, "geometry", "width") > 0;
+    }));
+    EXPECT_EQ(field(tree, "geometry", "width"), 1036);
+    EXPECT_EQ(field(tree, "geometry", "height"), 777);
+    ASSERT_TRUE(sway.type("q"));
+    EXPECT_EQ(shell_window::FinishWithin(p, 30000).code, 0);
 }
 
 // A compositor that offers its frame may still leave a window to frame itself: sway's

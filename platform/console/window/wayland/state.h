@@ -26,6 +26,7 @@
 #include "viewporter-client.h"
 #include "xdg-activation-v1-client.h"
 #include "xdg-decoration-unstable-v1-client.h"
+#include "xdg-output-unstable-v1-client.h"
 #include "xdg-shell-client.h"
 
 namespace console::window::wayland {
@@ -35,6 +36,8 @@ struct Output {
     uint32_t name = 0;
     int scale = 1;                  // its whole scale
     int widthPx = 0, heightPx = 0;  // its current mode
+    zxdg_output_v1* xdg = nullptr;  // its size as windows see it (xdg-output), where offered
+    int logicalWidth = 0, logicalHeight = 0;
 };
 
 struct Wl;
@@ -61,6 +64,7 @@ struct Wl {
     xdg_wm_base* wmBase = nullptr;
     wl_seat* seat = nullptr;
     zxdg_decoration_manager_v1* decorations = nullptr;
+    zxdg_output_manager_v1* xdgOutputs = nullptr;
     zwp_relative_pointer_manager_v1* relativePointers = nullptr;
     zwp_pointer_constraints_v1* constraints = nullptr;
     wp_viewporter* viewporter = nullptr;

@@ -53,6 +53,28 @@ void outputScale(void* data, wl_output* o, int32_t factor) {
 const wl_output_listener kOutputListener = {
     .geometry = outputGeometry, .mode = outputMode, .done = outputDone, .scale = outputScale};
 
+// The output's size in the units windows are measured in: its mode over its whole scale is too
+// small on a fractional scale (1.25 is told as 2) and turned on a rotated output.
+void logicalPosition(void*, zxdg_output_v1*, int32_t, int32_t) {}
+void logicalSize(void* data, zxdg_output_v1* xdg, int32_t width, int32_t height) {
+    Wl& wl = *static_cast<Wl*>(data);
+    for (Output& out : wl.outputs)
+        if (out.xdg == xdg) out.logicalWidth = width, out.logicalHeight = height;
+}
+void xdgOutputDone(void*, zxdg_output_v1*) {}
+const zxdg_output_v1_listener kXdgOutputListener = {
+    .logical_position = logicalPosition, .logical_size = logicalSize, .done = xdgOutputDone};
+
+// Each output's xdg-output, once both it and the manager are known (in either order).
+void describeOutputs(Wl& wl) {
+    if (wl.xdgOutputs == nullptr) return;
+    for (Output& out : wl.outputs)
+        if (out.xdg == nullptr) {
+            out.xdg = zxdg_output_manager_v1_get_xdg_output(wl.xdgOutputs, out.output);
+            zxdg_output_v1_add_listener(out.xdg, &kXdgOutputListener, &wl);
+        }
+}
+
 void surfaceEnter(void* data, wl_surface*, wl_output* o) {
     Wl& wl = *static_cast<Wl*>(data);
     wl.entered.push_back(o);
@@ -103,6 +125,11 @@ void global(void* data, wl_registry* registry, uint32_t name, const char* iface,
         out.name = name;
         wl.outputs.push_back(out);
         wl_output_add_listener(out.output, &kOutputListener, &wl);
+        describeOutputs(wl);
+    } else if (i == zxdg_output_manager_v1_interface.name) {
+        wl.xdgOutputs = bind<zxdg_output_manager_v1>(registry, name,
+                                                     &zxdg_output_manager_v1_interface, version, 1);
+        describeOutputs(wl);
     } else if (i == zxdg_decoration_manager_v1_interface.name)
         wl.decorations = bind<zxdg_decoration_manager_v1>(
             registry, name, &zxdg_decoration_manager_v1_interface, version, 1);
@@ -130,6 +157,7 @@ void globalRemove(void* data, wl_registry*, uint32_t name) {
         if (it->name == name) {
             wl.entered.erase(std::remove(wl.entered.begin(), wl.entered.end(), it->output),
                              wl.entered.end());
+            if (it->xdg != nullptr) zxdg_output_v1_destroy(it->xdg);
             wl_output_destroy(it->output);
             wl.outputs.erase(it);
             rescaled(wl);
@@ -291,7 +319,11 @@ WlWindow::~WlWindow() {
     close();
     if (wl.display == nullptr) return;
     dropInput(wl);
-    for (Output& out : wl.outputs) wl_output_destroy(out.output);
+    for (Output& out : wl.outputs) {
+        if (out.xdg != nullptr) zxdg_output_v1_destroy(out.xdg);
+        wl_output_destroy(out.output);
+    }
+    if (wl.xdgOutputs != nullptr) zxdg_output_manager_v1_destroy(wl.xdgOutputs);
     if (wl.seat != nullptr) wl_seat_destroy(wl.seat);
     if (wl.decorations != nullptr) zxdg_decoration_manager_v1_destroy(wl.decorations);
     if (wl.relativePointers != nullptr)
@@ -350,8 +382,10 @@ bool WlWindow::open(const std::string& title, int pageWidthPx, Scaling scaling,
     Rect size = firstWindow(scaling, pageWidthPx, 1, 0, 0);
     if (!wl.outputs.empty()) {
         const Output& out = wl.outputs.front();
-        size =
-            firstWindow(scaling, pageWidthPx, 1, out.widthPx / out.scale, out.heightPx / out.scale);
+        const bool logical = out.logicalWidth > 0 && out.logicalHeight > 0;
+        size = firstWindow(scaling, pageWidthPx, 1,
+                           logical ? out.logicalWidth : out.widthPx / out.scale,
+                           logical ? out.logicalHeight : out.heightPx / out.scale);
     }
     wl.width = size.w;
     wl.height = size.h;
