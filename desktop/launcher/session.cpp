@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -97,6 +98,8 @@ void SessionLock::raiseRunning() const {
     ::close(s);
 }
 
+constexpr time_t kStartingS = 60;
+
 void removeDeadSessions() {
     std::string error;
     const std::string folder = console::session::folder(error);
@@ -113,7 +116,9 @@ void removeDeadSessions() {
                 ::close(s);
                 continue;
             }
-            if (errno != ECONNREFUSED) continue;
+            // A socket refuses connections between its bind and its listen too: one made in the
+            // last minute may be a host's that is just starting, and stays.
+            if (errno != ECONNREFUSED || ::time(nullptr) - st.st_mtime < kStartingS) continue;
         }
         // Nobody listens: the host died. Its lock tells whether one is just starting
         // (quirk dead-sessions).

@@ -109,21 +109,27 @@ status=$?
 diff -r "$tmp/before" "$tmp/data/zenobar/ZB" >/dev/null || fail "a failed renewal changed the menu"
 [ -z "$(staging)" ] || fail "a failed renewal left staging: $(staging)"
 
-# What dead sessions left: a window host's socket nobody listens on, with its lock, and a
-# session file of a first program that has gone; and a killed older start's staging folder.
-# The next start removes them and keeps what a live session has.
+# What dead sessions left: a window host's socket nobody has listened on for minutes, with its
+# lock, and a session file of a first program that has gone; and a killed older start's staging
+# folder. The next start removes them and keeps what a live session has, and a socket just made
+# (a host starting at the same moment: it refuses connections until it listens).
 sessions=$tmp/t/zb-$(id -u)
 mkdir -p "$sessions" "$tmp/data/zenobar/.zb-install.OLD1/ZB"
 chmod 700 "$sessions"
 dead=4194000-1
-python3 -c "import socket,sys; socket.socket(socket.AF_UNIX, socket.SOCK_SEQPACKET).bind(sys.argv[1])" \
-    "$sessions/zb-window-$dead"
+starting=4194001-1
+python3 -c "
+import os, socket, sys, time
+socket.socket(socket.AF_UNIX, socket.SOCK_SEQPACKET).bind(sys.argv[1])
+os.utime(sys.argv[1], (time.time() - 300, time.time() - 300))
+socket.socket(socket.AF_UNIX, socket.SOCK_SEQPACKET).bind(sys.argv[2])" \
+    "$sessions/zb-window-$dead" "$sessions/zb-window-$starting"
 : >"$sessions/zb-window-$dead.lock"
 : >"$sessions/zb-session-$dead.state"
 : >"$sessions/zb-session-$$-1.state"
 zenobar ZB_SCRIPT="$tmp/quit" || fail "the start after dead sessions: $(cat "$tmp/err")"
-left=$(ls "$sessions")
-[ "$left" = "zb-session-$$-1.state" ] || fail "dead sessions' files: $left"
+left=$(ls "$sessions" | tr '\n' ' ')
+[ "$left" = "zb-session-$$-1.state zb-window-$starting " ] || fail "dead sessions' files: $left"
 [ -z "$(staging)" ] || fail "an older start's staging was left: $(staging)"
 
 # Menu files without ZB.BAT: left as they are, and the message says what to type.
