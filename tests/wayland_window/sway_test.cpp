@@ -33,15 +33,19 @@ int field(const std::string& tree, const std::string& rect, const std::string& k
     return at == std::string::npos ? -1 : std::atoi(tree.c_str() + at + key.size() + 4);
 }
 
+// The console's probe in a window on `sway`, the host's requests on its standard error.
+console_test::Process startProbe(Sway& sway, const console_test::TempDir& dir) {
+    std::map<std::string, std::string> env = sway.environment();
+    env["ZB_VIDEO"] = "window";
+    env["WAYLAND_DEBUG"] = "client";
+    return console_test::start({console_test::probePath(), "SMOKE"}, env, dir.path().string());
+}
+
 TEST(WaylandSway, TheCompositorsFrameAResizeStormAndAScaleChange) {
     Sway sway;
     if (const std::string why = sway.start(1920, 1080); !why.empty()) GTEST_SKIP() << why;
     console_test::TempDir dir;
-    std::map<std::string, std::string> env = sway.environment();
-    env["ZB_VIDEO"] = "window";
-    env["WAYLAND_DEBUG"] = "client";  // the host's requests, on the probe's standard error
-    const console_test::Process p =
-        console_test::start({console_test::probePath(), "SMOKE"}, env, dir.path().string());
+    const console_test::Process p = startProbe(sway, dir);
     ASSERT_TRUE(console_test::saw(p, "mouse -1 2", 1500));
     std::string tree;
     ASSERT_TRUE(Eventually(20000, [&] {
@@ -111,10 +115,7 @@ TEST(WaylandSway, TheFirstWindowIsSizedOnAFractionalOutputAsWindowsSeeIt) {
     ASSERT_TRUE(sway.message({"output", "HEADLESS-1", "scale", "1.25"}));
     ASSERT_TRUE(sway.message({"for_window", "[app_id=zenobar]", "floating", "enable"}));
     console_test::TempDir dir;
-    std::map<std::string, std::string> env = sway.environment();
-    env["ZB_VIDEO"] = "window";
-    const console_test::Process p =
-        console_test::start({console_test::probePath(), "SMOKE"}, env, dir.path().string());
+    const console_test::Process p = startProbe(sway, dir);
     ASSERT_TRUE(console_test::saw(p, "mouse -1 2", 1500));
     std::string tree;
     EXPECT_TRUE(Eventually(20000, [&] {
@@ -136,11 +137,7 @@ TEST(WaylandSway, AWindowTheCompositorLeavesUnframedDrawsAFrameOfItsOwn) {
     ASSERT_TRUE(sway.message({"for_window", "[app_id=zenobar]", "floating", "enable"}));
     ASSERT_TRUE(sway.message({"for_window", "[app_id=zenobar]", "border", "csd"}));
     console_test::TempDir dir;
-    std::map<std::string, std::string> env = sway.environment();
-    env["ZB_VIDEO"] = "window";
-    env["WAYLAND_DEBUG"] = "client";
-    const console_test::Process p =
-        console_test::start({console_test::probePath(), "SMOKE"}, env, dir.path().string());
+    const console_test::Process p = startProbe(sway, dir);
     ASSERT_TRUE(console_test::saw(p, "mouse -1 2", 1500));
     EXPECT_TRUE(Eventually(20000, [&] {
         return console_test::slurp(p.err).find("zxdg_toplevel_decoration_v1@") !=
