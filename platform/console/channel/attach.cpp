@@ -38,7 +38,7 @@ int startHost(const std::string& program, const std::string& where, bool stale,
         const int e = errno;
         ::close(listening);
         if (e == EADDRINUSE) return -2;
-        return error = where + ": " + std::strerror(e), -1;
+        return error = "cannot make the window's socket " + where + ": " + std::strerror(e), -1;
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -102,7 +102,9 @@ bool attach(const std::string& id, const std::string& name, const std::string& h
         started = r == 0;
         s = connectTo(where);
     }
-    if (s < 0) return error = where + ": " + std::strerror(errno), false;
+    if (s < 0)
+        return error = "cannot reach the window host at " + where + ": " + std::strerror(errno),
+               false;
     if (!sameUser(s)) {
         ::close(s);
         return error = where + " is another user's", false;
