@@ -128,6 +128,7 @@ int Host::run(const std::string& path, int listening, int readyFd) {
         while (display && presenter_->next(e)) window(e);
         if (display && presenter_->lost()) closed("the session's display has gone");
         if (tried) present();
+        if (snapshotWanted_) snapshot();
         speaker_.idle();
         if (finished()) break;
         if (display) presenter_->flush();
@@ -453,13 +454,16 @@ void Host::capture(bool on) {
 }
 
 void Host::snapshot() {
-    if (stack_.empty()) return;
+    if (stack_.empty()) return void(snapshotWanted_ = false);
     const std::string& dir = config::get().snapDir;
     const std::string folder = dir.empty() ? "." : dir;
     std::string base = stack_.back().name;
     for (char& c : base) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    // A page being drawn is taken once the program has drawn it (it says so, and the host
+    // comes here again): F12 is never lost to a clock that ticks at that moment.
     bool graphics = false;
     if (!compose(graphics)) return;
+    snapshotWanted_ = false;
     // The page as the program drew it, without the cursor.
     const Frame& f = *stack_.back().frame;
     std::vector<uint8_t> page = view_.pixels;
@@ -490,7 +494,10 @@ void Host::key(const Event& e) {
         return;
     }
     if (e.f12) {
-        if (!e.repeat) snapshot();
+        if (!e.repeat) {
+            snapshotWanted_ = true;
+            snapshot();
+        }
         return;
     }
     if (stack_.empty() || stack_.back().child) return;

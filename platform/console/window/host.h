@@ -82,6 +82,7 @@ class Host {
     View view_;
     std::string videoError_;
     bool video_ = false, dirty_ = false, captured_ = false;
+    bool snapshotWanted_ = false;  // F12 came while the program was drawing its page
     double fracX_ = 0, fracY_ = 0;
     int buttons_ = 0;
 };
