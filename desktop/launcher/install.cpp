@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -174,10 +175,11 @@ std::string joined(const std::vector<std::string>& names) {
     return out;
 }
 
-std::string removeAll(const std::string& folder) {
-    std::string output;
-    runStep({"/bin/rm", "-rf", "--", folder}, "/", stepEnvironment({}), output);
-    return output;
+// In this process, not as a step: a stop (which ends the steps) comes to remove what a stopped
+// step left, and must not end its own removal.
+void removeAll(const std::string& folder) {
+    std::error_code error;
+    std::filesystem::remove_all(folder, error);
 }
 
 // A staging folder beside the menu, with a lock that the steps working in it inherit and hold

@@ -1,5 +1,6 @@
 #include "desktop/launcher/process.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -7,8 +8,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 extern char** environ;
 
@@ -71,6 +76,41 @@ int waitFor(pid_t pid, int fd, Pump pump) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+// Whether a process of `group` still runs (not counting the ended ones that nobody has
+// reaped: where the system's first process reaps none, orphans stay so).
+bool groupRuns(pid_t group) {
+    DIR* proc = ::opendir("/proc");
+    if (proc == nullptr) return false;
+    bool runs = false;
+    while (const dirent* e = ::readdir(proc)) {
+        if (!std::isdigit(static_cast<unsigned char>(e->d_name[0]))) continue;
+        std::ifstream in(std::string("/proc/") + e->d_name + "/stat");
+        const std::string text((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+        const size_t name = text.rfind(')');
+        char state = 0;
+        long parent = 0, pgrp = 0;
+        if (name != std::string::npos &&
+            std::sscanf(text.c_str() + name + 1, " %c %ld %ld", &state, &parent, &pgrp) == 3 &&
+            pgrp == group && state != 'Z') {
+            runs = true;
+            break;
+        }
+    }
+    ::closedir(proc);
+    return runs;
+}
+
+// After a stop: the rest of a step's group (the programs the installer runs, which end once
+// their own child has) may go on writing for a moment after the step itself ended; they are
+// waited for, and killed when they take too long, so that what they wrote can be removed.
+void endGroup(pid_t group) {
+    for (int waitedMs = 0; groupRuns(group) && waitedMs < 2 * kStopGraceMs; waitedMs += 10) {
+        if (waitedMs == kStopGraceMs) ::kill(-group, SIGKILL);
+        ::usleep(10000);
+    }
+}
+
 }  // namespace
 
 void catchStops() {
@@ -129,6 +169,7 @@ int runStep(const std::vector<std::string>& argv, const std::string& folder,
         return n > 0 || (n < 0 && errno == EINTR);
     });
     ::close(pipe[0]);
+    if (g_stopped) endGroup(pid);
     return status;
 }
 
