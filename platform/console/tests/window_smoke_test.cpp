@@ -76,7 +76,8 @@ TEST_F(Window, KeysPointerAndSnapshotThroughRealXEvents) {
     ASSERT_TRUE(saw(p, "busy"));
     xdotool({"click", "--repeat", "2", "--delay", "100", "1"});
     std::vector<std::string> buttons;
-    for (int i = 0; i < 100 && buttons.size() < 4; ++i) {
+    // (The busy time is the probe's count of polls: on a loaded machine it lasts seconds.)
+    for (int i = 0; i < 500 && buttons.size() < 4; ++i) {
         buttons.clear();
         for (const std::string& line : lines(slurp(p.out)))
             if (line.rfind("buttons ", 0) == 0) buttons.push_back(line.substr(0, 9));
