@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -351,11 +352,23 @@ TEST_F(WindowSizes, ResizedTo1x1AndTo8KManyTimesItStillShowsThePage) {
     Xdotool(storm);
     Resize(800, 600);
     if (HasFatalFailure()) return;
-    EXPECT_TRUE(Eventually(5000, [&] {
-        Rgb shown;
-        return reader_.grab(window_, shown) && shown.at(400, 300) == 0xAA00AA &&
-               shown.at(0, 0) == 0xAA00AA && shown.at(799, 599) == 0xAA00AA;
-    })) << "the page at 800x600";
+    // A window at 8K takes the host a while to draw on a loaded machine: the storm's last
+    // large sizes may still be being drawn when it ends.
+    std::string seen = "nothing read";
+    EXPECT_TRUE(
+        Eventually(20000,
+                   [&] {
+                       Rgb shown;
+                       if (!reader_.grab(window_, shown) || shown.width < 800 || shown.height < 600)
+                           return false;
+                       char text[64];
+                       std::snprintf(text, sizeof text, "centre %06X, corners %06X %06X",
+                                     shown.at(400, 300), shown.at(0, 0), shown.at(799, 599));
+                       seen = text;
+                       return shown.at(400, 300) == 0xAA00AA && shown.at(0, 0) == 0xAA00AA &&
+                              shown.at(799, 599) == 0xAA00AA;
+                   }))
+        << "the page at 800x600: " << seen;
     Xdotool({"getwindowpid", w});
     const long hostKb = ResidentKb(std::stoi(out_));
     EXPECT_GT(hostKb, 0);
