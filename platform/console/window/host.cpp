@@ -149,10 +149,15 @@ int Host::run(const std::string& path, int listening, int readyFd) {
         timespec picture{0, 10 * 1000 * 1000};
         const bool holding =
             dirty_ && windowOpen() && !presenter_->shown() && nowMs() - openedMs_ < kFirstPictureMs;
+        // Events the display library read while the picture went out (a resize that came
+        // meanwhile) do not wake the poll: they are taken at once.
+        timespec now{0, 0};
+        const bool queued = display && presenter_->pending();
         const int n = ::ppoll(fds.data(), fds.size(),
-                              holding ? &picture
-                              : timed ? &second
-                                      : nullptr,
+                              queued    ? &now
+                              : holding ? &picture
+                              : timed   ? &second
+                                        : nullptr,
                               &waiting);
         if (g_terminated) closed("stopped by a signal");
         if (n < 0 && errno != EINTR) {  // nothing left to wait on: end instead of spinning

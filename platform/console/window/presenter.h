@@ -72,6 +72,9 @@ class Presenter {
     virtual bool capture(bool on) = 0;
     // The next event that is already there; false when there is none.
     virtual bool next(Event& e) = 0;
+    // Whether events have been read from the display already and wait to be taken: read while
+    // a picture was sent, they no longer make the display's descriptor readable.
+    virtual bool pending() const = 0;
     // Sends what is buffered to the display.
     virtual void flush() = 0;
     // The display's connection has closed: the window is given up without another word to

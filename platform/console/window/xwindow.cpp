@@ -440,6 +440,10 @@ bool XWindow::next(Event& e) {
     return false;
 }
 
+bool XWindow::pending() const {
+    return display_ != nullptr && !lost_ && XQLength(D(display_)) > 0;
+}
+
 bool XWindow::translate(void* xevent, Event& e) {
     XEvent& x = *static_cast<XEvent*>(xevent);
     Display* d = D(display_);

@@ -41,6 +41,7 @@ class XWindow : public Presenter {
     bool capture(bool on) override;
     // The next event that is already there; false when there is none.
     bool next(Event& e) override;
+    bool pending() const override;
     // Sends what is buffered to the display.
     void flush() override;
     // The display's connection has closed (the X server has gone): the window is given up

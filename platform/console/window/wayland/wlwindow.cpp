@@ -544,6 +544,10 @@ void WlWindow::frameItOurselves() {
     if (captured) setCapture(wl, true);
 }
 
+bool WlWindow::pending() const {
+    return !wl_->events.empty();
+}
+
 void WlWindow::flush() {
     Wl& wl = *wl_;
     if (wl.display == nullptr || wl.lost) return;

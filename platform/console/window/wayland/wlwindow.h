@@ -37,6 +37,7 @@ class WlWindow : public Presenter {
     std::string activationToken(const std::string& appId) override;
     bool capture(bool on) override;
     bool next(Event& e) override;
+    bool pending() const override;
     void flush() override;
     void hungUp() override;
     bool lost() const override;
