@@ -12,8 +12,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 extern char** environ;
 
@@ -84,9 +82,16 @@ bool groupRuns(pid_t group) {
     bool runs = false;
     while (const dirent* e = ::readdir(proc)) {
         if (!std::isdigit(static_cast<unsigned char>(e->d_name[0]))) continue;
-        std::ifstream in(std::string("/proc/") + e->d_name + "/stat");
-        const std::string text((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
+        // (Read plainly: a process that ends meanwhile makes the read fail, which a stream
+        // would throw.)
+        char buffer[512] = {};
+        const int fd =
+            ::open((std::string("/proc/") + e->d_name + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;
+        const ssize_t got = ::read(fd, buffer, sizeof buffer - 1);
+        ::close(fd);
+        if (got <= 0) continue;
+        const std::string text(buffer, static_cast<size_t>(got));
         const size_t name = text.rfind(')');
         char state = 0;
         long parent = 0, pgrp = 0;

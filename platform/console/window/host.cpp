@@ -590,8 +590,11 @@ namespace {
 
 // Wall time (ms since 1970) at which process `pid` started, or -1.
 int64_t startedMs(pid_t pid) {
+    // (A line through the stream, which takes a failed read as the end: a process that ends
+    // while it is read fails the read, which a buffer iterator would throw.)
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    std::string text;
+    std::getline(stat, text);
     const size_t nameEnd = text.rfind(')');
     if (nameEnd == std::string::npos) return -1;
     std::istringstream fields(text.substr(nameEnd + 2));
